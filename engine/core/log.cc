@@ -1,0 +1,134 @@
+// Log sinks: stderr and a rotating file through spdlog, plus in-process listeners.
+#include "engine/core/log.h"
+
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace kel {
+namespace {
+
+struct LogState {
+  std::mutex mutex;
+  LogLevel level = LogLevel::Info;
+  bool stderrEnabled = true;
+  std::shared_ptr<spdlog::sinks::stderr_sink_mt> stderrSink =
+      std::make_shared<spdlog::sinks::stderr_sink_mt>();
+  std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> fileSink;
+  std::vector<std::pair<int, LogListener>> listeners;
+  int nextId = 1;
+
+  LogState() { stderrSink->set_pattern("%v"); }
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+spdlog::level::level_enum ToSpd(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug: return spdlog::level::debug;
+    case LogLevel::Info: return spdlog::level::info;
+    case LogLevel::Warning: return spdlog::level::warn;
+    case LogLevel::Error: return spdlog::level::err;
+  }
+  return spdlog::level::info;
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view line) {
+  LogState& s = State();
+  std::vector<LogListener> listeners;
+  {
+    std::lock_guard lock(s.mutex);
+    if (level < s.level) return;
+    spdlog::details::log_msg msg(spdlog::source_loc{}, "kelvora", ToSpd(level),
+                                 spdlog::string_view_t(line.data(), line.size()));
+    if (s.stderrEnabled) s.stderrSink->log(msg);
+    if (s.fileSink) {
+      s.fileSink->log(msg);
+      s.fileSink->flush();
+    }
+    listeners.reserve(s.listeners.size());
+    for (auto& [id, listener] : s.listeners) listeners.push_back(listener);
+  }
+  // Listeners run outside the lock so they may log themselves.
+  for (auto& listener : listeners) listener(level, line);
+}
+
+void Log::Debug(std::string_view line) { Write(LogLevel::Debug, line); }
+void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
+void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
+void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
+
+void Log::SetLevel(LogLevel level) {
+  std::lock_guard lock(State().mutex);
+  State().level = level;
+}
+
+void Log::SetStderr(bool enabled) {
+  std::lock_guard lock(State().mutex);
+  State().stderrEnabled = enabled;
+}
+
+void Log::OpenFile(const std::filesystem::path& path, std::size_t maxBytes, std::size_t maxFiles) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.fileSink.reset();
+  if (path.empty()) return;
+  try {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    s.fileSink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path.string(), maxBytes,
+                                                                         maxFiles);
+    s.fileSink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+  } catch (const spdlog::spdlog_ex& e) {
+    if (s.stderrEnabled) {
+      std::string line = std::string("LOG: Cannot open log file ") + path.string() + ": " + e.what();
+      s.stderrSink->log(spdlog::details::log_msg(spdlog::source_loc{}, "kelvora", spdlog::level::err,
+                                                 line));
+    }
+  }
+}
+
+int Log::AddListener(LogListener listener) {
+  std::lock_guard lock(State().mutex);
+  int id = State().nextId++;
+  State().listeners.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Log::RemoveListener(int id) {
+  std::lock_guard lock(State().mutex);
+  auto& ls = State().listeners;
+  std::erase_if(ls, [id](const auto& entry) { return entry.first == id; });
+}
+
+LogCapture::LogCapture()
+    : id_(Log::AddListener([this](LogLevel level, std::string_view text) {
+        lines.push_back({level, std::string(text)});
+      })) {}
+
+LogCapture::~LogCapture() { Log::RemoveListener(id_); }
+
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+bool LogCapture::Contains(LogLevel level, std::string_view text) const {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const Line& l) { return l.level == level && l.text == text; });
+}
+
+int LogCapture::Count(std::string_view text) const {
+  return static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [&](const Line& l) { return l.text == text; }));
+}
+
+void LogCapture::Clear() { lines.clear(); }
+
+}  // namespace kel

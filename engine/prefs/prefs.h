@@ -1,0 +1,59 @@
+// PreferenceStore: the player's small persistent state, int, float and string entries by
+// exact key, kept in one SQLite file. Every write is committed before the call returns.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kel {
+
+class PreferenceStore {
+ public:
+  /// Opens or creates the store file at `path` (its folder is created). A file SQLite cannot
+  /// read, or that is not a preference store, is logged, kept aside beside it and replaced by
+  /// a fresh store, so the game always gets a working store. Returns null only when not even
+  /// a fresh file can be made (then the error is logged).
+  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& path);
+  /// A store that lives in memory only (tools, tests that need no file).
+  static std::unique_ptr<PreferenceStore> OpenInMemory();
+
+  ~PreferenceStore();
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+  /// The entry's value, or `defaultValue` when the key is absent or holds another type.
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.f) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+
+  /// Writes the entry (replacing any entry of that key, whatever its type) and commits it
+  /// durably. False, with a log line, when the file refused the write; the entry then keeps
+  /// its previous value.
+  bool SetInt(std::string_view key, int value);
+  bool SetFloat(std::string_view key, float value);
+  bool SetString(std::string_view key, std::string_view value);
+
+  bool HasKey(std::string_view key) const;
+  /// Removes the entry; true when it existed and is gone.
+  bool DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  /// The file the store lives in; empty for an in-memory store.
+  const std::filesystem::path& Path() const;
+
+  /// The store the game reads and writes. Installed by the application at start-up (and by
+  /// tests); asserts in debug builds when none is installed.
+  static PreferenceStore& Current();
+  static bool HasCurrent();
+  static void SetCurrent(PreferenceStore* store);
+
+  struct Impl;
+
+ private:
+  explicit PreferenceStore(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kel
