@@ -46,3 +46,29 @@ function(kelvora_bench name)
   target_compile_options(${name} PRIVATE ${KELVORA_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# kelvora_module(LAYER NAME SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# A library of one layer (engine, packages, sdk, game); the layer's umbrella target
+# (`kelvora_engine`, `kelvora_packages`, `kelvora_sdk`, `kelvora_game`) links every module.
+function(kelvora_module layer name)
+  kelvora_library(${name} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY KELVORA_${layer}_MODULES ${name})
+endfunction()
+
+# Adds every direct subfolder of the current folder that has a CMakeLists.txt, in name order.
+function(kelvora_add_subfolders)
+  file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT entries)
+  foreach(entry ${entries})
+    if(IS_DIRECTORY ${entry} AND EXISTS ${entry}/CMakeLists.txt)
+      add_subdirectory(${entry})
+    endif()
+  endforeach()
+endfunction()
+
+# Makes the umbrella target of a layer from the modules its folders registered.
+function(kelvora_layer layer target)
+  get_property(modules GLOBAL PROPERTY KELVORA_${layer}_MODULES)
+  add_library(${target} INTERFACE)
+  target_link_libraries(${target} INTERFACE ${modules})
+endfunction()

@@ -1,0 +1,606 @@
+// The frame loop and the object lifecycle.
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+
+namespace kel {
+namespace {
+Engine* current = nullptr;
+}  // namespace
+
+Engine::Engine(EngineDef def)
+    : clock_(def.clock ? std::move(def.clock) : std::make_unique<RealClock>()),
+      wall_(*clock_),
+      input_(std::make_unique<InputState>()),
+      maxDeltaTime_(def.maxDeltaTime),
+      targetFrameRate_(def.targetFrameRate) {
+  assert(!current && "only one engine runs at a time");
+  current = this;
+  time_.startClock = time_.lastClock = clock_->Now();
+}
+
+Engine::~Engine() {
+  // Every object gets OnDisable and OnDestroy, as on quit.
+  std::vector<GameObject*> roots;
+  for (auto& go : objects_)
+    if (!go->transform().Parent()) roots.push_back(go.get());
+  DestroyNow(std::move(roots), {});
+  systems_.clear();
+  current = nullptr;
+}
+
+Engine& Engine::Current() {
+  assert(current && "no engine is running");
+  return *current;
+}
+
+bool Engine::HasCurrent() { return current != nullptr; }
+
+// ---------------------------------------------------------------------------------------------
+// The frame.
+
+void Engine::RunFrame() {
+  BeginFrame();
+  RunPlatformEvents();
+  RunStarts();
+  StepFixed();
+  RunUpdate();
+  RunDueRoutinesAndInvokes();
+  RunLateUpdate();
+  Render();
+  RunEndOfFrameRoutines();
+  ApplyDestroys();
+  ApplySceneLoad();
+}
+
+long long Engine::Run(long long maxFrames) {
+  long long frames = 0;
+  while (!quitRequested_ && (maxFrames < 0 || frames < maxFrames)) {
+    double frameStart = clock_->Now();
+    RunFrame();
+    ++frames;
+    if (targetFrameRate_ > 0) clock_->SleepUntil(frameStart + 1.0 / targetFrameRate_);
+  }
+  return frames;
+}
+
+void Engine::Quit() { quitRequested_ = true; }
+
+void Engine::BeginFrame() {
+  clock_->BeginFrame();
+  double now = clock_->Now();
+  float unscaled = static_cast<float>(std::min<double>(now - time_.lastClock, maxDeltaTime_));
+  time_.lastClock = now;
+  time_.unscaledDeltaTime = unscaled;
+  time_.deltaTime = unscaled * time_.timeScale;
+  time_.unscaledTime += unscaled;
+  time_.time += time_.deltaTime;
+  time_.fixedAccumulator += time_.deltaTime;
+  ++time_.frameCount;
+}
+
+template <class Fn>
+void Engine::ForEachBehaviour(Fn&& fn) {
+  // Behaviours added while this walks the list are left for the next walk.
+  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enabled_ && !b->destroying_ && b->gameObject_->activeInHierarchy_) fn(*b);
+  }
+}
+
+void Engine::RunPlatformEvents() {
+  input_->BeginFrame();
+  for (auto& s : systems_) s->PollEvents();
+  std::vector<std::function<void()>> posted;
+  bool quit;
+  {
+    std::lock_guard lock(postedMutex_);
+    posted.swap(posted_);
+    quit = quitPosted_;
+    quitPosted_ = false;
+  }
+  for (auto& fn : posted) fn();
+  if (quit) {
+    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
+      if (Behaviour* b = behaviours_[i]; b && b->awoken_ && !b->destroying_) b->OnApplicationQuit();
+    quitRequested_ = true;
+  }
+}
+
+void Engine::PostApplicationPause(bool paused) {
+  std::lock_guard lock(postedMutex_);
+  posted_.push_back([this, paused] {
+    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
+      if (Behaviour* b = behaviours_[i]; b && b->awoken_ && !b->destroying_) b->OnApplicationPause(paused);
+  });
+}
+
+void Engine::PostApplicationFocus(bool focused) {
+  std::lock_guard lock(postedMutex_);
+  posted_.push_back([this, focused] {
+    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
+      if (Behaviour* b = behaviours_[i]; b && b->awoken_ && !b->destroying_) b->OnApplicationFocus(focused);
+  });
+}
+
+void Engine::PostQuit() {
+  std::lock_guard lock(postedMutex_);
+  quitPosted_ = true;
+}
+
+void Engine::PostMessage(std::string objectName, std::string method, std::string arg) {
+  std::lock_guard lock(postedMutex_);
+  posted_.push_back([objectName = std::move(objectName), method = std::move(method), arg = std::move(arg)] {
+    SendMessage(objectName, method, arg);
+  });
+}
+
+void Engine::RunStarts() {
+  std::vector<Behaviour*> pending;
+  pending.swap(unstarted_);
+  for (Behaviour* b : pending) {
+    if (!b || b->destroying_) continue;
+    if (b->enabled_ && b->gameObject_->activeInHierarchy_ && b->awoken_) {
+      b->started_ = true;
+      b->Start();
+    } else {
+      unstarted_.push_back(b);  // starts once it is enabled and active
+    }
+  }
+}
+
+void Engine::StepFixed() {
+  const double step = time_.fixedDeltaTime;
+  while (time_.fixedAccumulator >= step) {
+    time_.fixedAccumulator -= step;
+    time_.fixedTime += step;
+    time_.inFixedStep = true;
+    ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+    for (auto& s : systems_) s->FixedStep(static_cast<float>(step));
+    time_.inFixedStep = false;
+  }
+}
+
+void Engine::RunUpdate() {
+  for (auto& s : systems_) s->PreUpdate();
+  ForEachBehaviour([](Behaviour& b) { b.Update(); });
+  for (auto& s : systems_) s->Update();
+}
+
+void Engine::RunDueRoutinesAndInvokes() {
+  routines_.RunDue();
+  for (std::size_t i = 0, n = invokes_.size(); i < n; ++i) {
+    if (invokes_[i].cancelled || time_.time < invokes_[i].due) continue;
+    auto* owner = static_cast<Behaviour*>(Object::Lookup(invokes_[i].owner));
+    if (!owner || owner->destroying_) {
+      invokes_[i].cancelled = true;
+      continue;
+    }
+    std::string method = invokes_[i].method;
+    if (invokes_[i].repeat > 0)
+      invokes_[i].due += invokes_[i].repeat;
+    else
+      invokes_[i].cancelled = true;
+    owner->ReceiveMessage(method, {});  // may add or cancel invokes
+  }
+  std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
+  for (auto& d : delayedDestroys_)
+    if (time_.time >= d.due) {
+      if (auto* go = static_cast<GameObject*>(Object::Lookup(d.object))) Destroy(go);
+      d.object = {};
+    }
+  std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object; });
+}
+
+void Engine::RunLateUpdate() {
+  ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
+  for (auto& s : systems_) s->LateUpdate();
+}
+
+void Engine::Render() {
+  for (auto& s : systems_) s->Render();
+}
+
+void Engine::RunEndOfFrameRoutines() { routines_.RunEndOfFrame(); }
+
+void Engine::ApplyDestroys() {
+  // OnDestroy may destroy more; keep going until nothing is queued.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<GameObject*> roots;
+    std::vector<Component*> components;
+    roots.swap(destroyQueue_);
+    components.swap(componentDestroyQueue_);
+    DestroyNow(std::move(roots), std::move(components));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects and components.
+
+void Engine::QueueDestroy(Component& c) {
+  c.destroying_ = true;
+  componentDestroyQueue_.push_back(&c);
+}
+
+void Engine::MarkPersistent(GameObject& root) { root.persistent_ = true; }
+
+GameObject* Engine::NewObject(std::string name) {
+  objects_.push_back(std::make_unique<GameObject>(GameObject::Key{}, std::move(name)));
+  return objects_.back().get();
+}
+
+void Engine::OnComponentAttached(Component& c) {
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+  if (buildDepth_ > 0) {
+    pendingAwake_.push_back(&c);
+    return;
+  }
+  if (c.gameObject_->activeInHierarchy_) Wake(c);
+}
+
+void Engine::Wake(Component& c) {
+  if (c.awoken_ || c.destroying_) return;
+  c.awoken_ = true;
+  auto* b = dynamic_cast<Behaviour*>(&c);
+  if (b) unstarted_.push_back(b);
+  c.Awake();
+  if (b && b->enabled_ && !b->enableCalled_ && !b->destroying_ && b->gameObject_->activeInHierarchy_) {
+    b->enableCalled_ = true;
+    b->OnEnable();
+  }
+}
+
+void Engine::EndBuild() {
+  if (--buildDepth_ > 0) return;
+  std::vector<Component*> pending;
+  pending.swap(pendingAwake_);
+  std::vector<Ref<Component>> refs(pending.begin(), pending.end());
+  for (auto& ref : refs)  // an Awake may destroy a later component
+    if (Component* c = ref.Get(); c && c->gameObject_->activeInHierarchy_) Wake(*c);
+}
+
+void Engine::SetActiveTree(GameObject& root) {
+  // Recompute the subtree's active-in-hierarchy; collect what changed, parents first.
+  std::vector<GameObject*> changed;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    Transform* parent = go->transform_.Parent();
+    bool active = go->activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (active == go->activeInHierarchy_) continue;  // its children are unchanged too
+    go->activeInHierarchy_ = active;
+    changed.push_back(go);
+    for (auto it = go->transform_.Children().rbegin(); it != go->transform_.Children().rend(); ++it)
+      stack.push_back(&(*it)->gameObject());
+  }
+  std::vector<Ref<GameObject>> refs(changed.begin(), changed.end());
+  for (auto& ref : refs) {
+    GameObject* go = ref.Get();
+    if (!go || go->destroying_) continue;
+    std::vector<Ref<Component>> components;
+    for (auto& c : go->components_) components.emplace_back(c.get());
+    for (auto& cref : components) {
+      Component* c = cref.Get();
+      if (!c || c->destroying_) continue;
+      auto* b = dynamic_cast<Behaviour*>(c);
+      if (go->activeInHierarchy_) {
+        if (!c->awoken_) {
+          bool pending = std::find(pendingAwake_.begin(), pendingAwake_.end(), c) != pendingAwake_.end();
+          if (!pending) Wake(*c);
+        } else if (b && b->enabled_ && !b->enableCalled_) {
+          b->enableCalled_ = true;
+          b->OnEnable();
+        }
+      } else if (b) {
+        if (b->enableCalled_) {
+          b->enableCalled_ = false;
+          b->OnDisable();
+        }
+        routines_.StopOwnedBy(b);
+      }
+    }
+  }
+}
+
+void Engine::MarkDestroying(GameObject& go) {
+  go.destroying_ = true;
+  for (auto& c : go.components_) c->destroying_ = true;
+  for (Transform* child : go.transform_.Children()) MarkDestroying(child->gameObject());
+}
+
+void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> components) {
+  // Whole subtrees, parents before children.
+  std::vector<GameObject*> doomed;
+  for (GameObject* root : roots) {
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+      GameObject* go = stack.back();
+      stack.pop_back();
+      if (std::find(doomed.begin(), doomed.end(), go) != doomed.end()) continue;
+      doomed.push_back(go);
+      MarkDestroying(*go);
+      for (auto it = go->transform_.Children().rbegin(); it != go->transform_.Children().rend(); ++it)
+        stack.push_back(&(*it)->gameObject());
+    }
+  }
+  std::vector<Component*> dying = components;
+  for (GameObject* go : doomed)
+    for (auto& c : go->components_) dying.push_back(c.get());
+
+  for (Component* c : dying) {
+    c->destroying_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      routines_.StopOwnedBy(b);
+      if (b->enableCalled_) {
+        b->enableCalled_ = false;
+        b->OnDisable();
+      }
+    }
+  }
+  for (Component* c : dying)
+    if (c->awoken_) c->OnDestroy();
+
+  auto isDying = [&](const void* p) { return std::find(dying.begin(), dying.end(), p) != dying.end(); };
+  std::erase_if(behaviours_, [&](Behaviour* b) { return b && isDying(b); });
+  std::erase_if(unstarted_, [&](Behaviour* b) { return b && isDying(b); });
+  std::erase_if(pendingAwake_, [&](Component* c) { return isDying(c); });
+  routines_.Sweep();
+
+  for (Component* c : components) {
+    if (std::find(doomed.begin(), doomed.end(), c->gameObject_) != doomed.end()) continue;
+    auto& list = c->gameObject_->components_;
+    std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  }
+  for (GameObject* root : roots) root->transform_.DetachFromParent();
+  for (GameObject* go : doomed) go->transform_.children_.clear();
+  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& go) {
+    return std::find(doomed.begin(), doomed.end(), go.get()) != doomed.end();
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes.
+
+int Engine::FindScene(std::string_view name) const {
+  for (std::size_t i = 0; i < buildList_.size(); ++i)
+    if (buildList_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+void Engine::LoadSceneNow(std::string_view name) {
+  int index = FindScene(name);
+  if (index < 0) {
+    Log::Error("SCENE: Scene '" + std::string(name) + "' is not in the build list");
+    return;
+  }
+  LoadSceneImmediately(index);
+}
+
+void Engine::LoadSceneNow(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    Log::Error("SCENE: No scene at build index " + std::to_string(buildIndex));
+    return;
+  }
+  LoadSceneImmediately(buildIndex);
+}
+
+void Engine::ApplySceneLoad() {
+  if (pendingScene_ < 0) return;
+  int index = pendingScene_;
+  pendingScene_ = -1;
+  LoadSceneImmediately(index);
+}
+
+void Engine::LoadSceneImmediately(int buildIndex) {
+  Scene old = activeScene_;
+  std::vector<GameObject*> roots;
+  for (auto& go : objects_)
+    if (!go->transform().Parent() && !go->persistent_) roots.push_back(go.get());
+  DestroyNow(std::move(roots), {});
+  ApplyDestroys();
+  if (old.IsValid()) sceneUnloaded_.Invoke(old);
+
+  activeScene_ = {buildList_[static_cast<std::size_t>(buildIndex)].name, buildIndex};
+  {
+    BuildScope scope(*this);
+    SceneBuilder builder = buildList_[static_cast<std::size_t>(buildIndex)].builder;
+    if (builder) builder();
+  }
+  for (auto& s : systems_) s->OnSceneLoaded(activeScene_);
+  sceneLoaded_.Invoke(activeScene_);
+}
+
+int SceneManager::AddToBuild(std::string name, SceneBuilder builder) {
+  Engine& e = Engine::Current();
+  int index = e.FindScene(name);
+  if (index >= 0) {
+    e.buildList_[static_cast<std::size_t>(index)].builder = std::move(builder);
+    return index;
+  }
+  e.buildList_.push_back({std::move(name), std::move(builder)});
+  return static_cast<int>(e.buildList_.size()) - 1;
+}
+
+void SceneManager::LoadScene(std::string_view name) {
+  Engine& e = Engine::Current();
+  int index = e.FindScene(name);
+  if (index < 0) {
+    Log::Error("SCENE: Scene '" + std::string(name) + "' is not in the build list");
+    return;
+  }
+  e.pendingScene_ = index;
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+  Engine& e = Engine::Current();
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(e.buildList_.size())) {
+    Log::Error("SCENE: No scene at build index " + std::to_string(buildIndex));
+    return;
+  }
+  e.pendingScene_ = buildIndex;
+}
+
+Scene SceneManager::GetActiveScene() { return Engine::Current().activeScene_; }
+
+Scene SceneManager::GetSceneByBuildIndex(int buildIndex) {
+  Engine& e = Engine::Current();
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(e.buildList_.size())) return {};
+  return {e.buildList_[static_cast<std::size_t>(buildIndex)].name, buildIndex};
+}
+
+int SceneManager::SceneCountInBuildSettings() { return static_cast<int>(Engine::Current().buildList_.size()); }
+Event<const Scene&>& SceneManager::SceneLoaded() { return Engine::Current().sceneLoaded_; }
+Event<const Scene&>& SceneManager::SceneUnloaded() { return Engine::Current().sceneUnloaded_; }
+
+// ---------------------------------------------------------------------------------------------
+// Free functions on objects.
+
+GameObject* GameObject::Create(std::string name) { return Engine::Current().NewObject(std::move(name)); }
+
+void GameObject::ForEachObject(const std::function<void(GameObject&)>& fn) {
+  auto& objects = Engine::Current().objects_;
+  for (std::size_t i = 0, n = objects.size(); i < n; ++i) fn(*objects[i]);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.gameObject_ = this;
+  components_.push_back(std::move(component));
+  Engine::Current().OnComponentAttached(c);
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  Engine::Current().SetActiveTree(*this);
+}
+
+void GameObject::OnParentChanged() { Engine::Current().SetActiveTree(*this); }
+
+bool GameObject::IsPersistent() const {
+  return const_cast<GameObject*>(this)->transform_.Root().gameObject().persistent_;
+}
+
+void Destroy(GameObject* object, float delaySeconds) {
+  if (!object || object->IsDestroying()) return;
+  Engine& e = Engine::Current();
+  if (delaySeconds > 0.f) {
+    e.delayedDestroys_.push_back({object->Id(), e.time_.time + delaySeconds});
+    return;
+  }
+  e.MarkDestroying(*object);
+  e.destroyQueue_.push_back(object);
+}
+
+void Destroy(Component* component) {
+  if (!component || component->IsDestroying()) return;
+  Engine::Current().QueueDestroy(*component);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+  if (object) Engine::MarkPersistent(object->transform().Root().gameObject());
+}
+
+namespace {
+GameObject* CopyTree(const GameObject& original, Transform* parent, ObjectRemap& remap,
+                     std::vector<std::pair<Component*, const Component*>>& copies) {
+  GameObject* copy = GameObject::Create(original.Name());
+  remap.Add(original.Id(), copy->Id());
+  copy->SetTag(original.Tag());
+  copy->SetLayer(original.Layer());
+  if (parent) copy->transform().SetParent(parent, false);
+  copy->transform().SetLocalPosition(original.transform().LocalPosition());
+  copy->transform().SetLocalRotation(original.transform().LocalRotation());
+  copy->transform().SetLocalScale(original.transform().LocalScale());
+  copy->SetActive(original.ActiveSelf());
+  for (const auto& c : original.Components()) {
+    if (c->IsDestroying()) continue;
+    Component* made = copy->CloneComponent(*c);
+    if (made) {
+      remap.Add(c->Id(), made->Id());
+      copies.emplace_back(made, c.get());
+    }
+  }
+  for (Transform* child : original.transform().Children())
+    CopyTree(child->gameObject(), &copy->transform(), remap, copies);
+  return copy;
+}
+}  // namespace
+
+Component* GameObject::CloneComponent(const Component& c) {
+  if (!c.cloner_) {
+    Log::Error("OBJECT: A component of '" + c.Name() + "' cannot be copied; the copy lacks it");
+    return nullptr;
+  }
+  std::unique_ptr<Component> made = c.cloner_(c);
+  made->cloner_ = c.cloner_;
+  Component* raw = made.get();
+  Attach(std::move(made));
+  return raw;
+}
+
+GameObject* Instantiate(const GameObject& original, Vector3 positionWS, Quaternion rotationWS,
+                        Transform* parent) {
+  Engine& e = Engine::Current();
+  ObjectRemap remap;
+  std::vector<std::pair<Component*, const Component*>> copies;
+  GameObject* copy;
+  {
+    Engine::BuildScope scope(e);
+    copy = CopyTree(original, parent, remap, copies);
+    copy->transform().SetPositionAndRotation(positionWS, rotationWS);
+    for (auto& [made, from] : copies) made->RemapReferences(remap);
+  }
+  return copy;
+}
+
+GameObject* Instantiate(const GameObject& original, Transform* parent) {
+  Engine& e = Engine::Current();
+  ObjectRemap remap;
+  std::vector<std::pair<Component*, const Component*>> copies;
+  GameObject* copy;
+  {
+    Engine::BuildScope scope(e);
+    copy = CopyTree(original, parent, remap, copies);
+    for (auto& [made, from] : copies) made->RemapReferences(remap);
+  }
+  return copy;
+}
+
+void SendMessage(std::string_view objectName, std::string_view method, const std::string& arg) {
+  if (GameObject* go = GameObject::Find(objectName)) go->SendMessage(method, arg);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Time.
+
+float Time::DeltaTime() {
+  const auto& t = Engine::Current().TimeNow();
+  return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+}
+float Time::UnscaledDeltaTime() { return Engine::Current().TimeNow().unscaledDeltaTime; }
+double Time::TimeSinceStart() { return Engine::Current().TimeNow().time; }
+double Time::UnscaledTime() { return Engine::Current().TimeNow().unscaledTime; }
+double Time::RealtimeSinceStartup() {
+  Engine& e = Engine::Current();
+  return e.GetClock().Now() - e.TimeNow().startClock;
+}
+long long Time::FrameCount() { return Engine::Current().TimeNow().frameCount; }
+float Time::TimeScale() { return Engine::Current().TimeNow().timeScale; }
+void Time::SetTimeScale(float scale) { Engine::Current().MutableTime().timeScale = std::max(0.f, scale); }
+float Time::FixedDeltaTime() { return Engine::Current().TimeNow().fixedDeltaTime; }
+void Time::SetFixedDeltaTime(float seconds) {
+  if (seconds > 0.f) Engine::Current().MutableTime().fixedDeltaTime = seconds;
+}
+float Time::FixedStepFraction() {
+  const auto& t = Engine::Current().TimeNow();
+  return static_cast<float>(t.fixedAccumulator / t.fixedDeltaTime);
+}
+
+}  // namespace kel

@@ -1,0 +1,216 @@
+// Engine: owns the objects, the scenes, time, routines and the systems (physics, UI,
+// rendering, audio …) and runs the frame.
+//
+// One frame, in order:
+//   BeginFrame              clock and time advance
+//   RunPlatformEvents       input, window events, pause/focus/quit, posted messages
+//   RunStarts               Start of behaviours that have not started
+//   StepFixed               per fixed step: FixedUpdate, then systems (physics and contacts)
+//   RunUpdate               systems' PreUpdate (UI events), Update, systems' Update (tweens)
+//   RunDueRoutinesAndInvokes
+//   RunLateUpdate           LateUpdate, systems' LateUpdate
+//   Render                  systems draw
+//   RunEndOfFrameRoutines
+//   ApplyDestroys           OnDisable, OnDestroy; handles read null from here on
+//   ApplySceneLoad          old scene destroyed, unloaded event, builder, Awake/OnEnable, loaded event
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+
+namespace kel {
+
+class InputState;
+
+/// A part of the engine that takes part in the frame (physics world, UI event system, tween
+/// runner, renderer, audio mixer). Each hook is optional.
+class System {
+ public:
+  virtual ~System() = default;
+  /// Platform phase: read the window and devices, feed input.
+  virtual void PollEvents() {}
+  /// After the behaviours' FixedUpdate of one fixed step of `dt` seconds.
+  virtual void FixedStep(float /*dt*/) {}
+  /// Before the behaviours' Update (UI pointer events are delivered here).
+  virtual void PreUpdate() {}
+  /// After the behaviours' Update.
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void Render() {}
+  /// The active scene changed (after the new scene is built).
+  virtual void OnSceneLoaded(const Scene&) {}
+};
+
+struct EngineDef {
+  /// The real clock when null; tests and headless runs pass a VirtualClock.
+  std::unique_ptr<Clock> clock;
+  /// Longest frame time counted, in seconds; longer stalls are cut to this.
+  float maxDeltaTime = 1.f / 3.f;
+  /// Frames per second the loop is held to with a real clock; 0 for no cap.
+  int targetFrameRate = 0;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineDef def = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The running engine; asserts when there is none.
+  static Engine& Current();
+  static bool HasCurrent();
+
+  /// Loads a scene at once (start-up, tests). Prefer SceneManager::LoadScene in game code.
+  void LoadSceneNow(std::string_view name);
+  void LoadSceneNow(int buildIndex);
+
+  /// Runs one frame.
+  void RunFrame();
+  /// Runs frames until Quit (or `maxFrames` frames, when not negative). Returns the frames run.
+  long long Run(long long maxFrames = -1);
+  /// Ends the loop after this frame; behaviours get OnApplicationQuit first.
+  void Quit();
+  bool QuitRequested() const { return quitRequested_; }
+
+  template <class T>
+  T& AddSystem(std::unique_ptr<T> system) {
+    T& ref = *system;
+    systems_.push_back(std::move(system));
+    return ref;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Platform events, safe from any thread; delivered at the start of the next frame.
+  void PostApplicationPause(bool paused);
+  void PostApplicationFocus(bool focused);
+  void PostQuit();
+  /// SendMessage to the object named `objectName`, on the main thread next frame.
+  void PostMessage(std::string objectName, std::string method, std::string arg);
+
+  Clock& GetClock() { return *clock_; }
+  WallClock& Wall() { return wall_; }
+  InputState& Input() { return *input_; }
+  RoutineScheduler& Routines() { return routines_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  /// Live game objects, in creation order.
+  std::size_t ObjectCount() const { return objects_.size(); }
+
+  /// While a BuildScope lives, new components wait for Awake/OnEnable until it ends, then get
+  /// them in creation order (scene builders, Instantiate).
+  class BuildScope {
+   public:
+    explicit BuildScope(Engine& e) : engine_(e) { ++engine_.buildDepth_; }
+    ~BuildScope() { engine_.EndBuild(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    Engine& engine_;
+  };
+
+  struct TimeState {
+    float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1, fixedDeltaTime = 0.02f;
+    double time = 0, unscaledTime = 0, fixedTime = 0, fixedAccumulator = 0;
+    double lastClock = 0, startClock = 0;
+    long long frameCount = 0;
+    bool inFixedStep = false;
+  };
+  const TimeState& TimeNow() const { return time_; }
+  TimeState& MutableTime() { return time_; }
+
+ private:
+  friend class GameObject;
+  friend class Behaviour;
+  friend class SceneManager;
+  friend GameObject* Instantiate(const GameObject&, Vector3, Quaternion, Transform*);
+  friend void Destroy(GameObject*, float);
+  friend void Destroy(Component*);
+  friend void DontDestroyOnLoad(GameObject*);
+
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder builder;
+  };
+  struct InvokeEntry {
+    ObjectId owner;
+    std::string method;
+    double due;
+    float repeat;  // <= 0: once
+    bool cancelled = false;
+  };
+  struct DelayedDestroy {
+    ObjectId object;
+    double due;
+  };
+
+  void BeginFrame();
+  void RunPlatformEvents();
+  void RunStarts();
+  void StepFixed();
+  void RunUpdate();
+  void RunDueRoutinesAndInvokes();
+  void RunLateUpdate();
+  void Render();
+  void RunEndOfFrameRoutines();
+  void ApplyDestroys();
+  void ApplySceneLoad();
+
+  GameObject* NewObject(std::string name);
+  void OnComponentAttached(Component& c);
+  void EndBuild();
+  void Wake(Component& c);
+  void SetActiveTree(GameObject& go);
+  void MarkDestroying(GameObject& go);
+  void QueueDestroy(Component& c);
+  static void MarkPersistent(GameObject& root);
+  void DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> components);
+  template <class Fn>
+  void ForEachBehaviour(Fn&& fn);
+  void LoadSceneImmediately(int buildIndex);
+  int FindScene(std::string_view name) const;
+
+  std::unique_ptr<Clock> clock_;
+  WallClock wall_;
+  std::unique_ptr<InputState> input_;
+  float maxDeltaTime_;
+  int targetFrameRate_;
+  TimeState time_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Behaviour*> behaviours_;  // attach order; null where destroyed (compacted later)
+  std::vector<Behaviour*> unstarted_;
+  std::vector<Component*> pendingAwake_;
+  int buildDepth_ = 0;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<InvokeEntry> invokes_;
+  RoutineScheduler routines_;
+  std::vector<std::unique_ptr<System>> systems_;
+
+  std::vector<SceneEntry> buildList_;
+  Scene activeScene_;
+  int pendingScene_ = -1;
+  Event<const Scene&> sceneLoaded_, sceneUnloaded_;
+
+  std::mutex postedMutex_;
+  std::vector<std::function<void()>> posted_;
+  bool quitPosted_ = false;
+  bool quitRequested_ = false;
+};
+
+}  // namespace kel

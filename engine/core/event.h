@@ -1,0 +1,55 @@
+// Event: a list of listeners called in the order they were added. A listener may name an
+// owner object; it is dropped once that owner is destroyed, so no call reaches a dead object.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace kel {
+
+template <class... Args>
+class Event {
+ public:
+  using Listener = std::function<void(Args...)>;
+
+  /// Adds a listener; returns an id for Remove.
+  int Add(Listener listener, ObjectId owner = {}) {
+    int id = nextId_++;
+    entries_.push_back({id, owner, std::move(listener)});
+    return id;
+  }
+  void Remove(int id) {
+    for (auto& e : entries_)
+      if (e.id == id) e.removed = true;
+  }
+  void Clear() { entries_.clear(); }
+
+  /// Calls every listener added before this call; listeners may add or remove others.
+  void Invoke(Args... args) {
+    std::size_t n = entries_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Entry e = entries_[i];  // a copy: the listener may grow the list
+      if (e.removed) continue;
+      if (e.owner && !Object::Lookup(e.owner)) {
+        entries_[i].removed = true;
+        continue;
+      }
+      e.listener(args...);
+    }
+    std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+  }
+
+ private:
+  struct Entry {
+    int id;
+    ObjectId owner;
+    Listener listener;
+    bool removed = false;
+  };
+  std::vector<Entry> entries_;
+  int nextId_ = 1;
+};
+
+}  // namespace kel

@@ -1,0 +1,91 @@
+// Transform: an object's place in the hierarchy and in the world.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace kel {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  // Hierarchy. Children keep the order in which they were added (sibling order).
+  Transform* Parent() const { return parent_; }
+  /// Re-parents; with `keepWorld` the world position, rotation and scale stay as they are.
+  /// A null parent makes this a root. Refuses (and asserts) a parent inside this subtree.
+  void SetParent(Transform* parent, bool keepWorld = true);
+  Transform& Root();
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  /// The i-th child; asserts on an index out of range.
+  Transform& GetChild(int index) const;
+  /// The descendant at `path` ("a/b/c", names of children level by level), or null.
+  Transform* Find(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform& other) const;
+  const std::vector<Transform*>& Children() const { return children_; }
+
+  // Local space: relative to the parent.
+  Vector3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  Quaternion LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion r) { localRotation_ = r.Normalized(); }
+  Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vector3 deg) { localRotation_ = Quaternion::Euler(deg); }
+  Vector3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; }
+
+  // World space.
+  Vector3 Position() const;
+  void SetPosition(Vector3 positionWS);
+  Quaternion Rotation() const;
+  void SetRotation(Quaternion rotationWS);
+  Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+  void SetEulerAngles(Vector3 deg) { SetRotation(Quaternion::Euler(deg)); }
+  /// World scale, ignoring any shear from rotated, unevenly scaled parents.
+  Vector3 LossyScale() const;
+  void SetPositionAndRotation(Vector3 positionWS, Quaternion rotationWS);
+
+  Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+  Vector3 Right() const { return Rotation() * Vector3::Right(); }
+  Vector3 Left() const { return -Right(); }
+  Vector3 Up() const { return Rotation() * Vector3::Up(); }
+
+  /// Moves by `offset`, in world space or (by default, like game engines) in local axes.
+  void Translate(Vector3 offset, bool worldSpace = false);
+  /// Turns by Euler degrees about the local axes (or world axes).
+  void Rotate(Vector3 eulerDeg, bool worldSpace = false);
+  /// Turns so that forward points at `targetWS`.
+  void LookAt(Vector3 targetWS, Vector3 up = Vector3::Up());
+
+  Matrix4 LocalToWorldMatrix() const;
+  Matrix4 WorldToLocalMatrix() const { return LocalToWorldMatrix().InverseAffine(); }
+  Vector3 TransformPoint(Vector3 pointLS) const { return LocalToWorldMatrix().MultiplyPoint(pointLS); }
+  Vector3 InverseTransformPoint(Vector3 pointWS) const { return WorldToLocalMatrix().MultiplyPoint(pointWS); }
+  Vector3 TransformDirection(Vector3 dirLS) const { return Rotation() * dirLS; }
+  Vector3 InverseTransformDirection(Vector3 dirWS) const { return Rotation().Inverse() * dirWS; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void DetachFromParent();
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::One();
+};
+
+}  // namespace kel

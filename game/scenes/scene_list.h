@@ -1,0 +1,18 @@
+// The game's build list: every scene by name, in build-index order.
+#pragma once
+
+namespace kelvora {
+
+inline constexpr const char* kSampleScene = "SampleScene";
+inline constexpr const char* kBaseScene = "BaseScene";
+inline constexpr const char* kMenuScene = "Menu";
+inline constexpr const char* kStuntScene = "KelvoraGame";
+inline constexpr const char* kTaskModeScene = "KelvoraGame_TaskMode";
+inline constexpr const char* kAvatarScene = "Avatar1";
+inline constexpr const char* kLoginScene = "Login";
+
+/// Registers every scene with the running engine: index 0 "SampleScene", 1 "BaseScene", then
+/// the menu, the three level scenes and the login scene.
+void RegisterScenes();
+
+}  // namespace kelvora

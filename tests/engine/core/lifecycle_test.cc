@@ -1,0 +1,175 @@
+// The order and rules of the component lifecycle, checked as whole call sequences.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "tests/engine/core/recorder.h"
+#include "tests/support/engine_fixture.h"
+
+namespace kel::test {
+namespace {
+
+class LifecycleTest : public EngineTest {
+ protected:
+  Recorder* Add(const std::string& name, bool active = true) {
+    GameObject* go = GameObject::Create(name);
+    go->SetActive(active);
+    return go->AddComponent<Recorder>(&journal, name);
+  }
+  Journal journal;
+};
+
+TEST_F(LifecycleTest, SceneObjectsAwakeInBuildOrderAndStartBeforeFirstUpdate) {
+  LoadScene("Order", [this] {
+    Add("a");
+    Add("b");
+    Add("hidden", false);
+  });
+  EXPECT_EQ(journal, (Journal{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}));
+  journal.clear();
+  Frames(2);
+  EXPECT_EQ(journal, (Journal{"a:Start", "b:Start", "a:Update", "b:Update", "a:Update", "b:Update"}));
+}
+
+TEST_F(LifecycleTest, BuilderValuesAreSetBeforeAwake) {
+  struct Reader : Behaviour {
+    int value = 0;
+    int seenInAwake = -1;
+    void Awake() override { seenInAwake = value; }
+  };
+  Reader* reader = nullptr;
+  LoadScene("Values", [&] {
+    reader = GameObject::Create("r")->AddComponent<Reader>();
+    reader->value = 7;  // an editor value, set after creation
+  });
+  EXPECT_EQ(reader->seenInAwake, 7);
+}
+
+TEST_F(LifecycleTest, InactiveObjectAwakesOnFirstActivation) {
+  LoadScene("Empty");
+  Recorder* r = Add("late", false);
+  Frames(1);
+  EXPECT_TRUE(journal.empty());
+  r->gameObject().SetActive(true);
+  Frames(1);
+  r->gameObject().SetActive(false);
+  r->gameObject().SetActive(true);
+  EXPECT_EQ(journal, (Journal{"late:Awake", "late:OnEnable", "late:Start", "late:Update",
+                              "late:OnDisable", "late:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedDuringUpdateGetsItsFirstUpdateNextFrame) {
+  LoadScene("Spawn");
+  Recorder* spawner = Add("spawner");
+  bool spawned = false;
+  spawner->onUpdate = [&](Recorder&) {
+    if (!spawned) {
+      spawned = true;
+      Add("child");
+    }
+  };
+  Frames(2);
+  EXPECT_EQ(journal, (Journal{"spawner:Awake", "spawner:OnEnable", "spawner:Start", "spawner:Update",
+                              "child:Awake", "child:OnEnable", "child:Start", "spawner:Update",
+                              "child:Update"}));
+}
+
+TEST_F(LifecycleTest, DisablingALaterBehaviourDuringUpdateSkipsItsUpdate) {
+  LoadScene("Skip");
+  Recorder* first = Add("first");
+  Recorder* second = Add("second");
+  Frames(1);
+  journal.clear();
+  first->onUpdate = [second](Recorder&) { second->SetEnabled(false); };
+  Frames(1);
+  EXPECT_EQ(journal, (Journal{"first:Update", "second:OnDisable"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrame) {
+  LoadScene("Destroy");
+  Recorder* first = Add("first");
+  Recorder* second = Add("second");
+  Frames(1);
+  journal.clear();
+  Ref<Recorder> ref(second);
+  first->onUpdate = [second](Recorder& self) {
+    Destroy(&second->gameObject());
+    self.onUpdate = nullptr;
+  };
+  Frames(1);
+  EXPECT_EQ(journal, (Journal{"first:Update", "second:OnDisable", "second:OnDestroy"}));
+  EXPECT_FALSE(ref);
+  journal.clear();
+  Frames(1);
+  EXPECT_EQ(journal, (Journal{"first:Update"}));
+}
+
+TEST_F(LifecycleTest, DestroyedChildrenGoWithTheirParent) {
+  LoadScene("Tree");
+  Recorder* parent = Add("parent");
+  Recorder* child = Add("child");
+  child->transform().SetParent(&parent->transform());
+  Ref<GameObject> childRef(&child->gameObject());
+  Destroy(&parent->gameObject());
+  Frames(1);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(engine->ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourAwakesButDoesNotStartOrUpdate) {
+  LoadScene("Disabled", [this] { Add("off")->SetEnabled(false); });
+  Frames(2);
+  EXPECT_EQ(journal, (Journal{"off:Awake"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingParentDisablesChildren) {
+  LoadScene("Nest");
+  Recorder* parent = Add("p");
+  Recorder* child = Add("c");
+  child->transform().SetParent(&parent->transform());
+  journal.clear();
+  parent->gameObject().SetActive(false);
+  EXPECT_FALSE(child->gameObject().ActiveInHierarchy());
+  EXPECT_TRUE(child->gameObject().ActiveSelf());
+  EXPECT_EQ(journal, (Journal{"p:OnDisable", "c:OnDisable"}));
+}
+
+TEST_F(LifecycleTest, PlatformEventsReachEveryBehaviourNextFrame) {
+  LoadScene("Events");
+  Add("a");
+  Add("off")->SetEnabled(false);
+  journal.clear();
+  engine->PostApplicationPause(true);
+  engine->PostApplicationFocus(false);
+  EXPECT_TRUE(journal.empty());
+  Frames(1);
+  EXPECT_EQ(journal, (Journal{"a:Pause", "off:Pause", "a:Unfocus", "off:Unfocus", "a:Start", "a:Update"}));
+  journal.clear();
+  engine->PostQuit();
+  Frames(1);
+  EXPECT_EQ(journal, (Journal{"a:Quit", "off:Quit", "a:Update"}));
+  EXPECT_TRUE(engine->QuitRequested());
+}
+
+TEST_F(LifecycleTest, FixedUpdateRunsOnScaledTime) {
+  LoadScene("Fixed");
+  Recorder* r = Add("f");
+  r->recordFixed = true;
+  int fixedSteps = 0;
+  // 1 s of frames at time scale 1 gives 50 steps of 0.02 s.
+  Frames(1);
+  journal.clear();
+  RunFor(1.0);
+  for (auto& line : journal) fixedSteps += line == "f:FixedUpdate";
+  EXPECT_NEAR(fixedSteps, 50, 1);
+  journal.clear();
+  Time::SetTimeScale(0);
+  Frames(30);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "f:FixedUpdate"), 0);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "f:Update"), 30);
+}
+
+}  // namespace
+}  // namespace kel::test
