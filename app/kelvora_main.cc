@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/display.h"
 #include "engine/app/application.h"
 #include "engine/build_info.h"
 #include "engine/core/engine.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", opt.headless, "Run without a window (also when there is no display)");
   cli.add_option("--frames", opt.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--data-dir", opt.dataDir, "Folder for the player's data (default: XDG data home)");
+  kelvora::DisplayOptions displayOptions;
+  kelvora::AddDisplayOptions(cli, displayOptions);
   CLI11_PARSE(cli, argc, argv);
 
   bool headless = opt.headless || !HasDisplay();
@@ -56,14 +59,16 @@ int main(int argc, char** argv) {
   }
   kel::PreferenceStore::SetCurrent(prefs.get());
 
+  auto display = kelvora::OpenDisplay(displayOptions, headless);  // outlives the engine
+  headless = display->Headless();
+
   kel::EngineDef def;
   if (headless) def.clock = std::make_unique<kel::VirtualClock>(1.0 / 60.0);
   int exitCode = 0;
   {
     kel::Engine engine(std::move(def));
     kelvora::RegisterScenes();
-    engine.LoadSceneNow(0);
-    engine.Run(opt.frames);
+    exitCode = display->Run(engine, opt.frames);
   }
   kel::PreferenceStore::SetCurrent(nullptr);
   return exitCode;

@@ -1,0 +1,132 @@
+// The demo scene, built like any scene: objects, editor values, wiring.
+#include "app/demo_scene.h"
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "engine/app/application.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/render/primitives.h"
+#include "engine/render/render.h"
+
+namespace kelvora {
+namespace {
+
+using namespace kel;
+
+// Circles the camera slowly around a point, looking at it.
+class OrbitCamera : public Behaviour {
+ public:
+  Vector3 target{0, 1, 4};
+  float radius = 16.f;
+  float height = 6.f;
+  float degreesPerSecond = 8.f;
+  float angle = 215.f;
+
+  void LateUpdate() override {
+    angle += degreesPerSecond * Time::DeltaTime();
+    float a = angle * mathf::kDeg2Rad;
+    transform().SetPosition(target + Vector3{std::sin(a) * radius, height, std::cos(a) * radius});
+    transform().LookAt(target);
+  }
+};
+
+std::shared_ptr<Bitmap> CheckerTexture() {
+  auto tex = std::make_shared<Bitmap>(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      bool dark = ((x / 32) + (y / 32)) % 2 == 0;
+      float grain = static_cast<float>((x * 7 + y * 13) % 5) * 0.01f;
+      tex->SetPixel(x, y, dark ? Color{0.33f + grain, 0.52f + grain, 0.27f, 1} : Color{0.4f + grain, 0.6f + grain, 0.32f, 1});
+    }
+  tex->MarkChanged();
+  return tex;
+}
+
+void AddSound(GameObject& go, const char* file, float volume, bool loop) {
+  auto clip = AudioClip::LoadWav(Application::AssetsPath() / "sounds" / file);
+  if (!clip) return;
+  auto* source = go.AddComponent<AudioSource>();
+  source->clip = clip;
+  source->volume = volume;
+  source->loop = loop;
+}
+
+}  // namespace
+
+void BuildDemoScene(const DemoSize& size) {
+  auto sky = std::make_shared<Material>(Color{0.26f, 0.47f, 0.82f, 1}, Shader::Skybox);
+  sky->horizonColor = {0.78f, 0.86f, 0.95f, 1};
+  sky->groundColor = {0.4f, 0.38f, 0.34f, 1};
+  RenderSettings::SetSkybox(sky);
+  RenderSettings::SetAmbientLight({0.42f, 0.45f, 0.52f, 1});
+
+  GameObject* sun = GameObject::Create("Directional Light");
+  sun->SetTag("ShadowLight");
+  sun->transform().SetEulerAngles({50, -35, 0});
+  auto* light = sun->AddComponent<Light>();
+  light->color = {1.f, 0.96f, 0.88f, 1};
+  light->shadows = LightShadows::Hard;
+
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform().SetPosition({-9, 6, -11});
+  cam->transform().LookAt({0, 1, 4});
+  cam->AddComponent<Camera>()->farClipPlane = 400.f;
+  cam->AddComponent<AudioListener>();
+  if (size.orbitCamera) cam->AddComponent<OrbitCamera>();
+  AddSound(*cam, "music_loop.wav", 0.25f, true);
+
+  auto grass = std::make_shared<Material>();
+  grass->name = "Grass";
+  grass->mainTexture = CheckerTexture();
+  grass->mainTextureScale = {60, 60};
+  GameObject* ground = CreatePrimitive(PrimitiveType::Plane, "Ground", grass);
+  ground->transform().SetLocalScale({240, 1, 240});
+
+  auto rampPaint = std::make_shared<Material>(Color{0.95f, 0.55f, 0.12f, 1});
+  GameObject* ramp = CreatePrimitive(PrimitiveType::Wedge, "Ramp", rampPaint);
+  ramp->transform().SetPosition({0, 0.9f, 9});
+  ramp->transform().SetLocalScale({4.5f, 1.8f, 7});
+
+  const Color paints[] = {{0.8f, 0.1f, 0.1f, 1}, {0.1f, 0.35f, 0.8f, 1}, {0.95f, 0.8f, 0.1f, 1}, {0.15f, 0.65f, 0.3f, 1},
+                          {0.9f, 0.9f, 0.92f, 1}, {0.5f, 0.2f, 0.6f, 1}};
+  for (int i = 0; i < size.vehicles; ++i) {
+    GameObject* car = CreateLowPolyVehicle(i == 0 ? "Player Car" : "Car " + std::to_string(i), paints[i % 6]);
+    if (i == 0) {
+      car->transform().SetPosition({0, 0, 0});
+      AddSound(*car, "engine_loop.wav", 0.35f, true);
+    } else {
+      // Parked in rows on both sides of the track.
+      int row = (i - 1) / 10, slot = (i - 1) % 10;
+      float side = row % 2 == 0 ? -1.f : 1.f;
+      car->transform().SetPosition({side * (9.f + static_cast<float>(row / 2) * 6.f), 0, -20.f + static_cast<float>(slot) * 5.5f});
+      car->transform().SetEulerAngles({0, side * 90.f, 0});
+    }
+  }
+
+  auto crate = std::make_shared<Material>(Color{0.55f, 0.42f, 0.28f, 1});
+  auto concrete = std::make_shared<Material>(Color{0.62f, 0.62f, 0.6f, 1});
+  std::mt19937 rng(1234);  // the same layout every time, apart from the game's own generator
+  auto range = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi - 1)(rng); };
+  for (int i = 0; i < size.staticObjects; ++i) {
+    static constexpr PrimitiveType kinds[] = {PrimitiveType::Box, PrimitiveType::Cylinder, PrimitiveType::Wedge, PrimitiveType::Sphere};
+    PrimitiveType kind = kinds[i % 4];
+    GameObject* go = CreatePrimitive(kind, "Prop " + std::to_string(i), i % 3 == 0 ? concrete : crate);
+    float a = static_cast<float>(i) * 2.399963f;  // golden angle: an even spread
+    float r = 30.f + 3.5f * std::sqrt(static_cast<float>(i)) * 4.f;
+    float s = 1.f + static_cast<float>(range(0, 300)) / 100.f;
+    go->transform().SetPosition({std::sin(a) * r, s * 0.5f, std::cos(a) * r});
+    go->transform().SetLocalScale({s, s, s});
+    go->transform().SetEulerAngles({0, static_cast<float>(range(0, 360)), 0});
+  }
+}
+
+void RegisterDemoScene() {
+  SceneManager::AddToBuild(std::string(kDemoScene), [] { BuildDemoScene({}); });
+}
+
+}  // namespace kelvora
