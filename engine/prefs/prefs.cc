@@ -7,7 +7,6 @@
 
 #include <cassert>
 #include <chrono>
-#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -55,8 +54,8 @@ class Statement {
   bool Prepare(sqlite3* db, std::string_view sql) {
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;
-    return sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                              &stmt_, nullptr) == SQLITE_OK;
+    return sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()),
+                              SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) == SQLITE_OK;
   }
   sqlite3_stmt* get() const { return stmt_; }
   void Finalize() {
@@ -90,7 +89,7 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
 // Why a file could not be used as a store.
 enum class OpenFailure {
   kNone,
-  kUnusable,   // not SQLite, damaged, or someone else's database: keep it aside, start afresh
+  kUnusable,     // not SQLite, damaged, or someone else's database: keep it aside, start afresh
   kUnavailable,  // fine but cannot be opened now (locked, no permission): leave it alone
 };
 
@@ -153,8 +152,8 @@ struct PreferenceStore::Impl {
   // loads every entry.
   OpenFailure OpenDatabase(const std::string& target) {
     failure.clear();
-    int rc = sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
       failure = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
       return OpenFailure::kUnavailable;
@@ -171,7 +170,8 @@ struct PreferenceStore::Impl {
 
     // Someone else's file is recognised before anything is written to it.
     bool empty = *applicationId == 0 && *version == 0 && *tableCount == 0;
-    if (!empty && (*applicationId != kApplicationId || *version != kSchemaVersion || !HasOurTable())) {
+    if (!empty &&
+        (*applicationId != kApplicationId || *version != kSchemaVersion || !HasOurTable())) {
       failure = "not a preference store";
       return OpenFailure::kUnusable;
     }
@@ -182,9 +182,10 @@ struct PreferenceStore::Impl {
     }
     if (empty && !CreateSchema()) return FailureOf(sqlite3_errcode(db));
 
-    if (!upsert.Prepare(db,
-                        "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                        "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value") ||
+    if (!upsert.Prepare(
+            db,
+            "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+            "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value") ||
         !remove.Prepare(db, "DELETE FROM prefs WHERE key = ?1") ||
         !removeAll.Prepare(db, "DELETE FROM prefs")) {
       failure = sqlite3_errmsg(db);
@@ -205,7 +206,8 @@ struct PreferenceStore::Impl {
 
   bool HasOurTable() {
     Statement stmt;
-    if (!stmt.Prepare(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'")) {
+    if (!stmt.Prepare(db,
+                      "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'")) {
       return false;
     }
     if (sqlite3_step(stmt.get()) != SQLITE_ROW) return false;

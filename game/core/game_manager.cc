@@ -39,9 +39,11 @@ int GameManager::GetCost(std::string_view vname) {
 // own counts for the missing slots: the player is neither given a vehicle nor refused one
 // because of the damage, and DecVideoCount writes the mended array back.
 std::vector<int> GameManager::ReadVideoCounters() {
-  if (!Store().HasKey(kKeyVideoUnlockers)) PrefsArrayCodec::SetIntArray(kKeyVideoUnlockers, VideoUnlocks);
+  if (!Store().HasKey(kKeyVideoUnlockers))
+    PrefsArrayCodec::SetIntArray(kKeyVideoUnlockers, VideoUnlocks);
   std::vector<int> counters = PrefsArrayCodec::GetIntArray(kKeyVideoUnlockers);
-  for (std::size_t i = counters.size(); i < VideoUnlocks.size(); ++i) counters.push_back(VideoUnlocks[i]);
+  for (std::size_t i = counters.size(); i < VideoUnlocks.size(); ++i)
+    counters.push_back(VideoUnlocks[i]);
   return counters;
 }
 

@@ -16,6 +16,7 @@ class GameManager {
   /// Slots in the catalogue, the unlock list and the video counters.
   static constexpr int kSlotCount = 50;
 
+  // clang-format off
   /// Vehicle names by slot: "C1" … "C33", then "C35" (there is no "C34"), then 16 empty slots.
   static constexpr std::array<std::string_view, kSlotCount> DefinedNames = {
       "C1",  "C2",  "C3",  "C4",  "C5",  "C6",  "C7",  "C8",  "C9",  "C10",
@@ -34,6 +35,7 @@ class GameManager {
   static constexpr std::array<int, kSlotCount> VideoUnlocks = {
       0, 0, 3, 3, 0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3,
       3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
+  // clang-format on
   /// Vehicles every player may drive without paying.
   static constexpr std::array<std::string_view, 7> AlwaysUnlocked = {"C1",  "C2",  "C5", "C12",
                                                                      "C15", "C19", "C22"};
@@ -78,6 +80,7 @@ class GameManager {
 
   /// The ramp-jump counter, one for the whole game; 0 when never set.
   static int RampJumpCount();
+  /// Stores `value` as the ramp-jump counter.
   static void SetRampJumpCount(int value);
 
  private:

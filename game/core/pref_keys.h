@@ -25,6 +25,7 @@ inline constexpr std::string_view kKeyFollowInsta = "FollowInsta";
 inline constexpr std::string_view kKeySubYoutube = "SubYoutube";
 /// int 0/1: sound on (1) or off (0); absent reads as kDefaultAudioSet.
 inline constexpr std::string_view kKeyAudioSet = "KelvoraAudioSet";
+/// The sound setting when none is stored: on.
 inline constexpr int kDefaultAudioSet = 1;
 /// int: how many times the daily bonus has opened (absent: never).
 inline constexpr std::string_view kKeyCurrentDay = "CurrentDay";
@@ -52,6 +53,7 @@ inline constexpr std::string_view kKeyPreviousGifPkg = "previous_gif_pkg";
 inline constexpr std::string_view kKeyGifLastDownloadTime = "gif_last_download_time";
 /// string: the player's name on the login scene; absent reads as kDefaultPlayerName.
 inline constexpr std::string_view kKeyPlayerName = "player_name";
+/// The name shown before the player has one.
 inline constexpr std::string_view kDefaultPlayerName = "Guest";
 /// int: how the player signed in on the login scene (1 Facebook, 2 Twitter).
 inline constexpr std::string_view kKeyLoginAuthenticationType = "login_page_authetication_type";

@@ -24,7 +24,8 @@ constexpr char kBase64Alphabet[] =
 constexpr std::array<std::int8_t, 256> MakeBase64Values() {
   std::array<std::int8_t, 256> values{};
   for (auto& v : values) v = -1;
-  for (int i = 0; i < 64; ++i) values[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<std::int8_t>(i);
+  for (int i = 0; i < 64; ++i)
+    values[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<std::int8_t>(i);
   return values;
 }
 constexpr std::array<std::int8_t, 256> kBase64Values = MakeBase64Values();
@@ -152,7 +153,8 @@ void LogCorrupt(std::string_view key) {
 }
 
 void LogWrongType(std::string_view key, ArrayType expected) {
-  kel::Log::Error(std::string(key) + " is not a " + std::string(ArrayTypeName(expected)) + " array");
+  kel::Log::Error(std::string(key) + " is not a " + std::string(ArrayTypeName(expected)) +
+                  " array");
 }
 
 kel::PreferenceStore& Store() { return kel::PreferenceStore::Current(); }
@@ -166,13 +168,15 @@ std::optional<std::string> StoredText(std::string_view key) {
 
 // The three-argument reads: the stored array when the key exists, else a default array.
 template <typename T, typename Read>
-std::vector<T> GetOrDefault(std::string_view key, Read read, const T& defaultValue, int defaultSize) {
+std::vector<T> GetOrDefault(std::string_view key, Read read, const T& defaultValue,
+                            int defaultSize) {
   if (Store().HasKey(key)) return read(key);
   return std::vector<T>(static_cast<std::size_t>(std::max(defaultSize, 0)), defaultValue);
 }
 
 void PutU32(Bytes& bytes, std::uint32_t v) {
-  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(v >> shift));
+  for (int shift = 0; shift < 32; shift += 8)
+    bytes.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
 std::uint32_t GetU32(const std::uint8_t* p) {
@@ -286,14 +290,22 @@ std::string HighBitsKey(std::string_view key) { return std::string(key) + "_high
 
 std::string_view ArrayTypeName(ArrayType type) {
   switch (type) {
-    case ArrayType::Float: return "Float";
-    case ArrayType::Int32: return "Int32";
-    case ArrayType::Bool: return "Bool";
-    case ArrayType::String: return "String";
-    case ArrayType::Vector2: return "Vector2";
-    case ArrayType::Vector3: return "Vector3";
-    case ArrayType::Quaternion: return "Quaternion";
-    case ArrayType::Color: return "Color";
+    case ArrayType::Float:
+      return "Float";
+    case ArrayType::Int32:
+      return "Int32";
+    case ArrayType::Bool:
+      return "Bool";
+    case ArrayType::String:
+      return "String";
+    case ArrayType::Vector2:
+      return "Vector2";
+    case ArrayType::Vector3:
+      return "Vector3";
+    case ArrayType::Quaternion:
+      return "Quaternion";
+    case ArrayType::Color:
+      return "Color";
   }
   return "unknown";
 }
@@ -369,7 +381,8 @@ bool PrefsArrayCodec::SetStringArray(std::string_view key, std::span<const char*
   strings.reserve(values.size());
   for (const char* v : values) {
     if (!v) {
-      kel::Log::Error("Can't save null entries in the string array when setting " + std::string(key));
+      kel::Log::Error("Can't save null entries in the string array when setting " +
+                      std::string(key));
       return false;
     }
     strings.emplace_back(v);
@@ -439,15 +452,17 @@ bool PrefsArrayCodec::GetBool(std::string_view key, bool defaultValue) {
 bool PrefsArrayCodec::SetLong(std::string_view key, std::int64_t value) {
   auto bits = static_cast<std::uint64_t>(value);
   bool low = Store().SetInt(LowBitsKey(key), static_cast<int>(static_cast<std::uint32_t>(bits)));
-  bool high = Store().SetInt(HighBitsKey(key), static_cast<int>(static_cast<std::uint32_t>(bits >> 32)));
+  bool high =
+      Store().SetInt(HighBitsKey(key), static_cast<int>(static_cast<std::uint32_t>(bits >> 32)));
   return low && high;
 }
 
 std::int64_t PrefsArrayCodec::GetLong(std::string_view key, std::int64_t defaultValue) {
   auto defaultBits = static_cast<std::uint64_t>(defaultValue);
-  int low = Store().GetInt(LowBitsKey(key), static_cast<int>(static_cast<std::uint32_t>(defaultBits)));
-  int high =
-      Store().GetInt(HighBitsKey(key), static_cast<int>(static_cast<std::uint32_t>(defaultBits >> 32)));
+  int low =
+      Store().GetInt(LowBitsKey(key), static_cast<int>(static_cast<std::uint32_t>(defaultBits)));
+  int high = Store().GetInt(HighBitsKey(key),
+                            static_cast<int>(static_cast<std::uint32_t>(defaultBits >> 32)));
   std::uint64_t bits = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32) |
                        static_cast<std::uint32_t>(low);
   return static_cast<std::int64_t>(bits);
@@ -458,7 +473,9 @@ std::int64_t PrefsArrayCodec::GetLong(std::string_view key, std::int64_t default
 bool PrefsArrayCodec::SetFloatArray(std::string_view key, std::span<const float> values) {
   return SetFloats(key, values);
 }
-std::vector<float> PrefsArrayCodec::GetFloatArray(std::string_view key) { return GetFloats<float>(key); }
+std::vector<float> PrefsArrayCodec::GetFloatArray(std::string_view key) {
+  return GetFloats<float>(key);
+}
 std::vector<float> PrefsArrayCodec::GetFloatArray(std::string_view key, float defaultValue,
                                                   int defaultSize) {
   return GetFloatsOrDefault(key, defaultValue, defaultSize);
@@ -507,8 +524,8 @@ bool PrefsArrayCodec::SetColorArray(std::string_view key, std::span<const kel::C
 std::vector<kel::Color> PrefsArrayCodec::GetColorArray(std::string_view key) {
   return GetFloats<kel::Color>(key);
 }
-std::vector<kel::Color> PrefsArrayCodec::GetColorArray(std::string_view key, kel::Color defaultValue,
-                                                       int defaultSize) {
+std::vector<kel::Color> PrefsArrayCodec::GetColorArray(std::string_view key,
+                                                       kel::Color defaultValue, int defaultSize) {
   return GetFloatsOrDefault(key, defaultValue, defaultSize);
 }
 

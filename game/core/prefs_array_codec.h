@@ -80,7 +80,8 @@ class PrefsArrayCodec {
   /// reads behave as GetIntArray does.
   static bool SetFloatArray(std::string_view key, std::span<const float> values);
   static std::vector<float> GetFloatArray(std::string_view key);
-  static std::vector<float> GetFloatArray(std::string_view key, float defaultValue, int defaultSize);
+  static std::vector<float> GetFloatArray(std::string_view key, float defaultValue,
+                                          int defaultSize);
   static bool SetVector2Array(std::string_view key, std::span<const kel::Vector2> values);
   static std::vector<kel::Vector2> GetVector2Array(std::string_view key);
   static std::vector<kel::Vector2> GetVector2Array(std::string_view key, kel::Vector2 defaultValue,

@@ -85,7 +85,8 @@ class PreferenceStoreTest : public ::testing::Test {
   std::vector<fs::path> AsideFiles() const {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(dir_)) {
-      if (entry.path().filename().string().starts_with("prefs.db.corrupt-")) found.push_back(entry.path());
+      if (entry.path().filename().string().starts_with("prefs.db.corrupt-"))
+        found.push_back(entry.path());
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -101,9 +102,12 @@ void Write(PreferenceStore& store, std::string_view key, const Value& value) {
   bool written = std::visit(
       [&](const auto& v) {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, int>) return store.SetInt(key, v);
-        else if constexpr (std::is_same_v<T, float>) return store.SetFloat(key, v);
-        else return store.SetString(key, v);
+        if constexpr (std::is_same_v<T, int>)
+          return store.SetInt(key, v);
+        else if constexpr (std::is_same_v<T, float>)
+          return store.SetFloat(key, v);
+        else
+          return store.SetString(key, v);
       },
       value);
   EXPECT_TRUE(written) << key;
@@ -217,8 +221,9 @@ TEST_F(PreferenceStoreTest, AWriteThatReturnedSurvivesTheProcessBeingKilled) {
     close(fds[0]);
     auto store = PreferenceStore::Open(path_);
     bool ok = store && store->SetInt("KelvoraAvailCash", 100) &&
-              store->SetInt("KelvoraAvailCash", 4500) && store->SetString("CurrentTime", "12/05/2024") &&
-              store->SetInt("Gone", 1) && store->DeleteKey("Gone");
+              store->SetInt("KelvoraAvailCash", 4500) &&
+              store->SetString("CurrentTime", "12/05/2024") && store->SetInt("Gone", 1) &&
+              store->DeleteKey("Gone");
     char answer = ok ? 'y' : 'n';
     // Tell the parent the writes have returned, then wait to be killed with the store open.
     if (write(fds[1], &answer, 1) != 1) _exit(1);
@@ -245,6 +250,8 @@ struct BadFileCase {
   const char* name;
   std::function<void(const fs::path&)> make;
 };
+
+void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 
 class UnreadableStoreFile : public PreferenceStoreTest,
                             public ::testing::WithParamInterface<BadFileCase> {};
@@ -276,7 +283,8 @@ TEST_P(UnreadableStoreFile, IsKeptAsideAndAFreshStoreOpens) {
   EXPECT_TRUE(ReadFile(main) == original) << "the file kept aside is not the original";
   EXPECT_NE(log.lines[0].text.find(main.string()), std::string::npos);
   if (hadWal) {
-    EXPECT_TRUE(ReadFile(main.string() + "-wal") == originalWal) << "the WAL kept aside is not the original";
+    EXPECT_TRUE(ReadFile(main.string() + "-wal") == originalWal)
+        << "the WAL kept aside is not the original";
   }
 
   // The fresh store is a working one, and opening it again is quiet.
@@ -292,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"GarbageBytes",
                     [](const fs::path& p) {
                       std::string bytes;
-                      for (int i = 0; i < 8192; ++i) bytes += static_cast<char>((i * 37 + 11) % 256);
+                      for (int i = 0; i < 8192; ++i)
+                        bytes += static_cast<char>((i * 37 + 11) % 256);
                       WriteFile(p, bytes);
                     }},
         BadFileCase{"ShortText", [](const fs::path& p) { WriteFile(p, "cash=5000\n"); }},
@@ -303,8 +312,9 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         BadFileCase{"ForeignSqlite",
                     [](const fs::path& p) {
-                      RawExec(p, "CREATE TABLE scores (name TEXT, points INTEGER);"
-                                 "INSERT INTO scores VALUES ('ann', 10);");
+                      RawExec(p,
+                              "CREATE TABLE scores (name TEXT, points INTEGER);"
+                              "INSERT INTO scores VALUES ('ann', 10);");
                     }},
         BadFileCase{"OurMarksButAnotherTable",
                     [](const fs::path& p) {
@@ -316,7 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"DamagedPages",
                     [](const fs::path& p) {
                       auto store = PreferenceStore::Open(p);
-                      for (int i = 0; i < 200; ++i) store->SetString("Key" + std::to_string(i), std::string(100, 'v'));
+                      for (int i = 0; i < 200; ++i)
+                        store->SetString("Key" + std::to_string(i), std::string(100, 'v'));
                       store.reset();
                       std::string bytes = ReadFile(p);
                       ASSERT_GT(bytes.size(), 8192u);
@@ -384,6 +395,13 @@ TEST_F(PreferenceStoreTest, CurrentSlotHoldsTheInstalledStoreUntilItIsGone) {
   store.reset();
   EXPECT_FALSE(PreferenceStore::HasCurrent());
 }
+
+#ifndef NDEBUG
+TEST(PreferenceStoreDeathTest, CurrentWithNoStoreInstalledStopsADebugBuild) {
+  PreferenceStore::SetCurrent(nullptr);
+  EXPECT_DEATH(PreferenceStore::Current(), "before a store was installed");
+}
+#endif
 
 }  // namespace
 }  // namespace kel

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/prefs_array_codec.h"
+#include "tests/game/core/memory_store_test.h"
 
 namespace kelvora {
 namespace {
@@ -16,21 +17,7 @@ namespace {
 using Strings = std::vector<std::string>;
 using Ints = std::vector<int>;
 
-class GameManagerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    kel::Log::SetStderr(false);
-    store_ = kel::PreferenceStore::OpenInMemory();
-    kel::PreferenceStore::SetCurrent(store_.get());
-  }
-  void TearDown() override {
-    kel::PreferenceStore::SetCurrent(nullptr);
-    kel::Log::SetStderr(true);
-  }
-
-  std::unique_ptr<kel::PreferenceStore> store_;
-  kel::LogCapture log_;
-};
+using GameManagerTest = MemoryStoreTest;
 
 struct SlotRow {
   int slot;
@@ -40,21 +27,23 @@ struct SlotRow {
 };
 
 // The garage's price list, slot by slot.
+// clang-format off
 const SlotRow kCatalogue[] = {
-    {0, "C1", 0, 0},         {1, "C2", 0, 0},         {2, "C3", 5000, 3},      {3, "C4", 8000, 3},
-    {4, "C5", 0, 0},         {5, "C6", 7000, 3},      {6, "C7", 5000, 3},      {7, "C8", 10000, 3},
-    {8, "C9", 5000, 3},      {9, "C10", 4000, 3},     {10, "C11", 100000, 3},  {11, "C12", 0, 3},
-    {12, "C13", 50000, 3},   {13, "C14", 2000, 3},    {14, "C15", 40000, 3},   {15, "C16", 12500, 3},
-    {16, "C17", 7000, 3},    {17, "C18", 0, 3},       {18, "C19", 0, 3},       {19, "C20", 32000, 3},
-    {20, "C21", 30000, 3},   {21, "C22", 23000, 3},   {22, "C23", 110000, 3},  {23, "C24", 115000, 3},
-    {24, "C25", 120000, 3},  {25, "C26", 125000, 3},  {26, "C27", 130000, 3},  {27, "C28", 135000, 3},
-    {28, "C29", 140000, 3},  {29, "C30", 145000, 3},  {30, "C31", 150000, 3},  {31, "C32", 20000, 3},
-    {32, "C33", 25000, 3},   {33, "C35", 12000, 3},   {34, "", 15000, 3},      {35, "", 15000, 3},
-    {36, "", 15000, 3},      {37, "", 15000, 3},      {38, "", 15000, 3},      {39, "", 15000, 3},
-    {40, "", 10000, 3},      {41, "", 500, 3},        {42, "", 1000, 3},       {43, "", 12000, 3},
-    {44, "", 15000, 3},      {45, "", 15000, 3},      {46, "", 15000, 3},      {47, "", 15000, 3},
-    {48, "", 15000, 3},      {49, "", 15000, 3},
+    {0, "C1", 0, 0}, {1, "C2", 0, 0}, {2, "C3", 5000, 3}, {3, "C4", 8000, 3},
+    {4, "C5", 0, 0}, {5, "C6", 7000, 3}, {6, "C7", 5000, 3}, {7, "C8", 10000, 3},
+    {8, "C9", 5000, 3}, {9, "C10", 4000, 3}, {10, "C11", 100000, 3}, {11, "C12", 0, 3},
+    {12, "C13", 50000, 3}, {13, "C14", 2000, 3}, {14, "C15", 40000, 3}, {15, "C16", 12500, 3},
+    {16, "C17", 7000, 3}, {17, "C18", 0, 3}, {18, "C19", 0, 3}, {19, "C20", 32000, 3},
+    {20, "C21", 30000, 3}, {21, "C22", 23000, 3}, {22, "C23", 110000, 3}, {23, "C24", 115000, 3},
+    {24, "C25", 120000, 3}, {25, "C26", 125000, 3}, {26, "C27", 130000, 3}, {27, "C28", 135000, 3},
+    {28, "C29", 140000, 3}, {29, "C30", 145000, 3}, {30, "C31", 150000, 3}, {31, "C32", 20000, 3},
+    {32, "C33", 25000, 3}, {33, "C35", 12000, 3}, {34, "", 15000, 3}, {35, "", 15000, 3},
+    {36, "", 15000, 3}, {37, "", 15000, 3}, {38, "", 15000, 3}, {39, "", 15000, 3},
+    {40, "", 10000, 3}, {41, "", 500, 3}, {42, "", 1000, 3}, {43, "", 12000, 3},
+    {44, "", 15000, 3}, {45, "", 15000, 3}, {46, "", 15000, 3}, {47, "", 15000, 3},
+    {48, "", 15000, 3}, {49, "", 15000, 3},
 };
+// clang-format on
 
 TEST_F(GameManagerTest, CatalogueHoldsEverySlotsNamePriceAndVideos) {
   static_assert(std::size(kCatalogue) == GameManager::kSlotCount);
@@ -89,9 +78,9 @@ TEST_F(GameManagerTest, AFreshGameHasNoCashAndCreatesTheCountersOnFirstUse) {
 
 TEST_F(GameManagerTest, OnAFreshGameOnlyTheAlwaysUnlockedAndUnknownNamesAreUnlocked) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"C1", true},   {"C2", true},   {"C5", true},   {"C12", true},  {"C15", true},
-      {"C19", true},  {"C22", true},  {"C18", false}, {"C20", false}, {"C11", false},
-      {"C13", false}, {"C21", false}, {"C3", false},  {"C35", false}, {"C34", true},
+      {"C1", true},    {"C2", true},   {"C5", true},   {"C12", true},  {"C15", true},
+      {"C19", true},   {"C22", true},  {"C18", false}, {"C20", false}, {"C11", false},
+      {"C13", false},  {"C21", false}, {"C3", false},  {"C35", false}, {"C34", true},
       {"Truck", true}, {"", true},  // "" is in every free slot of the list
   };
   for (const auto& [name, unlocked] : cases) {
@@ -100,7 +89,8 @@ TEST_F(GameManagerTest, OnAFreshGameOnlyTheAlwaysUnlockedAndUnknownNamesAreUnloc
 }
 
 TEST_F(GameManagerTest, WatchingEveryVideoUnlocksWithoutAnEntryInTheList) {
-  const std::vector<std::pair<int, bool>> afterEachVideo = {{2, false}, {1, false}, {0, true}, {-1, true}};
+  const std::vector<std::pair<int, bool>> afterEachVideo = {
+      {2, false}, {1, false}, {0, true}, {-1, true}};
   for (const auto& [count, unlocked] : afterEachVideo) {
     GameManager::DecVideoCount("C7");
     EXPECT_EQ(GameManager::GetVideoCount("C7"), count);

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "tests/game/core/memory_store_test.h"
 
 namespace kelvora {
 namespace {
@@ -15,21 +16,9 @@ namespace {
 using Strings = std::vector<std::string>;
 using Ints = std::vector<int>;
 
-class PrefsArrayCodecTest : public ::testing::Test {
+class PrefsArrayCodecTest : public MemoryStoreTest {
  protected:
-  void SetUp() override {
-    kel::Log::SetStderr(false);
-    store_ = kel::PreferenceStore::OpenInMemory();
-    kel::PreferenceStore::SetCurrent(store_.get());
-  }
-  void TearDown() override {
-    kel::PreferenceStore::SetCurrent(nullptr);
-    kel::Log::SetStderr(true);
-  }
   std::string Stored(std::string_view key) const { return store_->GetString(key); }
-
-  std::unique_ptr<kel::PreferenceStore> store_;
-  kel::LogCapture log_;
 };
 
 const std::string kFiftyEmptyText = "Aw" + std::string(66, 'A') + "|";
