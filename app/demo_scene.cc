@@ -86,6 +86,7 @@ void BuildDemoScene(const DemoSize& size) {
   grass->mainTextureScale = {60, 60};
   GameObject* ground = CreatePrimitive(PrimitiveType::Plane, "Ground", grass);
   ground->transform().SetLocalScale({240, 1, 240});
+  ground->GetComponent<MeshRenderer>()->castShadows = false;  // nothing lies below it
 
   auto rampPaint = std::make_shared<Material>(Color{0.95f, 0.55f, 0.12f, 1});
   GameObject* ramp = CreatePrimitive(PrimitiveType::Wedge, "Ramp", rampPaint);

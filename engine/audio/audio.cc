@@ -182,16 +182,20 @@ void AudioSource::LateUpdate() {
 
 AudioSystem::AudioSystem(Output output) {
   if (output != Output::Device) return;
-  bool ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (!ready) {
+  if (!OpenDevice()) {
     // No sound server or card: SDL's dummy driver keeps time without making sound.
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!OpenDevice()) {
+      Log::Warning(std::string("AUDIO: No sound device: ") + SDL_GetError());
+      return;
+    }
   }
-  if (!ready) {
-    Log::Warning(std::string("AUDIO: No sound device: ") + SDL_GetError());
-    return;
-  }
+  Log::Info(std::string("AUDIO: Sound on the '") + SDL_GetCurrentAudioDriver() + "' driver");
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+bool AudioSystem::OpenDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{}, have{};
   want.freq = AudioClip::kSampleRate;
   want.format = AUDIO_F32SYS;
@@ -200,13 +204,8 @@ AudioSystem::AudioSystem(Output output) {
   want.callback = &AudioSystem::Callback;
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device_ == 0) {
-    Log::Warning(std::string("AUDIO: The sound device cannot be opened: ") + SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
-  Log::Info(std::string("AUDIO: Sound on the '") + SDL_GetCurrentAudioDriver() + "' driver");
-  SDL_PauseAudioDevice(device_, 0);
+  if (device_ == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return device_ != 0;
 }
 
 AudioSystem::~AudioSystem() {

@@ -128,6 +128,7 @@ class AudioSystem final : public System {
   void Update() override;
 
  private:
+  bool OpenDevice();
   static void Callback(void* self, std::uint8_t* stream, int bytes);
   Mixer mixer_;
   std::uint32_t device_ = 0;

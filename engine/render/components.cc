@@ -41,7 +41,7 @@ namespace {
 struct Settings {
   Color ambient{0.42f, 0.45f, 0.5f, 1};
   std::shared_ptr<Material> skybox;
-  float shadowDistance = 80.f;
+  float shadowDistance = 60.f;
 };
 
 Settings& CurrentSettings() {

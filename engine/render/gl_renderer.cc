@@ -512,8 +512,10 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, f.width, f.height);
   glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (f.cameras.empty() || f.cameras.front().clear == CameraClearFlags::Depth) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 
   // Shadow map, fitted around the first camera's view.
   bool shadows = s.shadowFbo && f.light.present && f.light.shadows && !f.cameras.empty();
@@ -555,21 +557,6 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
     } else {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
-    if (cam.clear == CameraClearFlags::Skybox && f.hasSky) {
-      glDisable(GL_DEPTH_TEST);
-      glDepthMask(GL_FALSE);
-      glUseProgram(s.skyProgram);
-      glUniformMatrix4fv(s.skyInvVP, 1, GL_FALSE, Inverse(vp).m);
-      glUniform3f(s.skyCamPos, cam.position.x, cam.position.y, cam.position.z);
-      glUniform3f(s.skyTop, f.skyTop.r, f.skyTop.g, f.skyTop.b);
-      glUniform3f(s.skyHorizon, f.skyHorizon.r, f.skyHorizon.g, f.skyHorizon.b);
-      glUniform3f(s.skyGround, f.skyGround.r, f.skyGround.g, f.skyGround.b);
-      glBindVertexArray(s.emptyVao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      ++stats.drawCalls;
-      glDepthMask(GL_TRUE);
-    }
-
     // Visible items: opaque ones grouped by mesh and texture, then blended ones.
     auto planes = FrustumPlanes(vp);
     std::vector<std::uint32_t> opaque, blended;
@@ -604,6 +591,24 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s.shadowTex);
     s.DrawGroups(f.items, opaque, false, stats);
+    if (cam.clear == CameraClearFlags::Skybox && f.hasSky) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);  // only where no mesh was drawn
+      glDepthMask(GL_FALSE);
+      glDisable(GL_CULL_FACE);
+      glUseProgram(s.skyProgram);
+      glUniformMatrix4fv(s.skyInvVP, 1, GL_FALSE, Inverse(vp).m);
+      glUniform3f(s.skyCamPos, cam.position.x, cam.position.y, cam.position.z);
+      glUniform3f(s.skyTop, f.skyTop.r, f.skyTop.g, f.skyTop.b);
+      glUniform3f(s.skyHorizon, f.skyHorizon.r, f.skyHorizon.g, f.skyHorizon.b);
+      glUniform3f(s.skyGround, f.skyGround.r, f.skyGround.g, f.skyGround.b);
+      glBindVertexArray(s.emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++stats.drawCalls;
+      glDepthMask(GL_TRUE);
+      glDepthFunc(GL_LESS);
+    }
+
     if (!blended.empty()) {
       // Far to near, so nearer glass covers farther glass.
       auto dist = [&](std::uint32_t i) { return Vector3::Dot(f.items[i].model.MultiplyPoint({}) - cam.position, cam.forward); };

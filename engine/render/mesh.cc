@@ -204,7 +204,7 @@ std::shared_ptr<Mesh> Mesh::MakeCapsule(float radius, float height, int segments
 }
 
 std::shared_ptr<const Mesh> Mesh::Cylinder() {
-  static const std::shared_ptr<const Mesh> mesh = MakeCylinder(16);
+  static const std::shared_ptr<const Mesh> mesh = MakeCylinder(12);
   return mesh;
 }
 
@@ -221,12 +221,12 @@ std::shared_ptr<const Mesh> Mesh::Plane() {
 }
 
 std::shared_ptr<const Mesh> Mesh::Sphere() {
-  static const std::shared_ptr<const Mesh> mesh = MakeSphere(16, 12);
+  static const std::shared_ptr<const Mesh> mesh = MakeSphere(12, 8);
   return mesh;
 }
 
 std::shared_ptr<const Mesh> Mesh::Capsule() {
-  static const std::shared_ptr<const Mesh> mesh = MakeCapsule(0.5f, 2.f, 16, 12);
+  static const std::shared_ptr<const Mesh> mesh = MakeCapsule(0.5f, 2.f, 12, 8);
   return mesh;
 }
 
