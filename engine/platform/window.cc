@@ -92,7 +92,6 @@ struct Window::Impl {
   SDL_GLContext context = nullptr;
   bool vsync = false;
   bool paused = false;
-  bool focused = true;
   bool gamepadsReady = false;
   std::unordered_map<SDL_JoystickID, SDL_GameController*> pads;
 
@@ -161,7 +160,6 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
     SDL_FreeSurface(icon);
   }
   impl->gamepadsReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  impl->focused = (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
   Log::Info(std::string("WINDOW: ") + std::to_string(def.width) + "x" + std::to_string(def.height) + " on the '" +
             SDL_GetCurrentVideoDriver() + "' video driver");
   return std::unique_ptr<Window>(new Window(std::move(impl)));
@@ -204,11 +202,9 @@ void Window::PumpEvents(Engine& engine) {
     s.paused = paused;
     engine.PostApplicationPause(paused);
   };
-  auto focus = [&](bool focused) {
-    if (s.focused == focused) return;
-    s.focused = focused;
-    engine.PostApplicationFocus(focused);
-  };
+  // SDL reports focus only when it changes; pause is deduplicated here because one minimise
+  // brings both "minimised" and "hidden".
+  auto focus = [&](bool focused) { engine.PostApplicationFocus(focused); };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
