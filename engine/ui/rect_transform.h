@@ -108,7 +108,6 @@ class Canvas : public Behaviour {
  public:
   int sortingOrder = 0;
 
-  void Awake() override;
   /// Screen pixels per canvas unit (from a CanvasScaler on this object; 1 without one).
   float ScaleFactor() const;
   /// The canvas's size in canvas units.
