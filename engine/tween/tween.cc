@@ -170,6 +170,7 @@ Tween TweenSystem::Add(Entry e) {
     e.channels = held;
   }
   int id = e.id;
+  if (e.kind == Kind::Punch) ++punches_;
   (stepping_ ? pending_ : entries_).push_back(std::move(e));
   return Tween(id);
 }
@@ -334,6 +335,10 @@ void TweenSystem::Advance(float scaledSeconds, float realSeconds) {
   for (Entry& e : entries_)
     if (!e.dead) Step(e, e.realTime ? realSeconds : scaledSeconds, completions);
 
+  if (layers_.empty() && punches_ == 0) {
+    FinishStep(completions);
+    return;
+  }
   layerIndex_.clear();
   for (std::size_t i = 0; i < layers_.size(); ++i) {
     layers_[i].sum = {};
@@ -365,12 +370,17 @@ void TweenSystem::Advance(float scaledSeconds, float realSeconds) {
     go->transform().SetLocalScale(l.written);
   }
   std::erase_if(layers_, [](const PunchLayer& l) { return !l.live || !l.target; });
+  FinishStep(completions);
+}
+
+void TweenSystem::FinishStep(std::vector<std::function<void()>>& completions) {
   std::erase_if(entries_, [](const Entry& e) { return e.dead; });
   stepping_ = false;
-
   for (auto& done : completions) done();
   for (Entry& e : pending_) entries_.push_back(std::move(e));
   pending_.clear();
+  punches_ = 0;
+  for (const Entry& e : entries_) punches_ += e.kind == Kind::Punch ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------

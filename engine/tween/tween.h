@@ -150,10 +150,12 @@ class TweenSystem : public System {
   void Write(Entry& e, float t);
   Vector3 Read(const Entry& e) const;
   float OwnValue(const Entry& e, int axis, float current) const;
+  void FinishStep(std::vector<std::function<void()>>& completions);
 
   std::vector<Entry> entries_, pending_;
   std::vector<PunchLayer> layers_;
   std::unordered_map<std::uint64_t, std::size_t> layerIndex_;
+  std::size_t punches_ = 0;  // punch entries as of the last step
   int nextId_ = 1;
   bool stepping_ = false;
 };

@@ -90,9 +90,12 @@ void RectTransform::SetAnchoredPosition(Vector2 p) {
   transform().SetLocalPosition({anchorRef_.x + p.x, anchorRef_.y + p.y, lp.z});
 }
 
-void RectTransform::RefreshAnchorRef() {
+// The layout pass's fast path: the parent's rect is known, so nothing walks up the tree.
+void RectTransform::Layout(Rect parentRect) {
   ObjectId parent = ParentId(transform());
-  Vector2 ref = ComputeAnchorRef();
+  float ax = mathf::Lerp(anchorMin_.x, anchorMax_.x, pivot_.x);
+  float ay = mathf::Lerp(anchorMin_.y, anchorMax_.y, pivot_.y);
+  Vector2 ref{parentRect.x + parentRect.width * ax, parentRect.y + parentRect.height * ay};
   if (hasRef_ && refParent_ == parent && !(ref == anchorRef_)) {
     Vector3 lp = transform().LocalPosition();
     transform().SetLocalPosition({lp.x + ref.x - anchorRef_.x, lp.y + ref.y - anchorRef_.y, lp.z});
@@ -100,6 +103,12 @@ void RectTransform::RefreshAnchorRef() {
   anchorRef_ = ref;
   refParent_ = parent;
   hasRef_ = true;
+}
+
+Rect RectTransform::LocalRectIn(Rect parentRect) const {
+  Vector2 s{(anchorMax_.x - anchorMin_.x) * parentRect.width + sizeDelta_.x,
+            (anchorMax_.y - anchorMin_.y) * parentRect.height + sizeDelta_.y};
+  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -161,14 +170,14 @@ struct CanvasLayout {
   std::vector<DrawItem>* out;
   int sortingOrder;
 
-  void Walk(GameObject& go, const Matrix4& parentWorld, Rect parentRect, bool clipped, Rect clip) {
+  void Walk(GameObject& go, const Matrix4& parentWorld, Rect parentRect, bool clipped, Rect clip, bool isRoot) {
     if (!go.ActiveInHierarchy() || go.IsDestroying()) return;
     Transform& t = go.transform();
     RectTransform* rt = go.GetComponent<RectTransform>();
     Rect rect = parentRect;
-    if (rt) {
-      rt->RefreshAnchorRef();
-      rect = rt->LocalRect();
+    if (rt && !isRoot) {  // a root canvas's rect is the screen's, placed by the pass itself
+      rt->Layout(parentRect);
+      rect = rt->LocalRectIn(parentRect);
     }
     Matrix4 world = parentWorld * Matrix4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
     bool childClipped = clipped;
@@ -188,7 +197,7 @@ struct CanvasLayout {
     for (auto& c : go.Components())
       if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled() && !g->IsDestroying())
         out->push_back({Ref<Graphic>(g), sortingOrder});
-    for (Transform* child : t.Children()) Walk(child->gameObject(), world, rect, childClipped, childClip);
+    for (Transform* child : t.Children()) Walk(child->gameObject(), world, rect, childClipped, childClip, false);
   }
 };
 
@@ -209,7 +218,7 @@ std::vector<DrawItem> UpdateCanvasLayout() {
     t.SetLocalScale({s, s, 1});
     Matrix4 parentWorld = t.Parent() ? t.Parent()->LocalToWorldMatrix() : Matrix4{};
     CanvasLayout layout{&items, canvas->sortingOrder};
-    layout.Walk(canvas->gameObject(), parentWorld, CenteredRect(canvas->Size()), false, {});
+    layout.Walk(canvas->gameObject(), parentWorld, CenteredRect(canvas->Size()), false, {}, true);
   }
   return items;
 }

@@ -73,9 +73,11 @@ class RectTransform : public Component {
   }
   Rect ParentRect() const;
   Vector2 ComputeAnchorRef() const;
-  /// Re-reads the anchor reference; moves the transform to keep the anchored position when
-  /// only the parent's rect changed.
-  void RefreshAnchorRef();
+  /// Re-reads the anchor reference against `parentRect`; moves the transform to keep the
+  /// anchored position when only the parent's rect changed.
+  void Layout(Rect parentRect);
+  /// LocalRect() for a known parent rect.
+  Rect LocalRectIn(Rect parentRect) const;
 
   Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f}, sizeDelta_{100, 100};
   mutable Vector2 anchorRef_;
