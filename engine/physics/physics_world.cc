@@ -154,12 +154,21 @@ PhysicsWorld::Impl::Impl(PhysicsWorldDef d) : def(d) {
   world->setGravity(ToBt(def.gravity));
   filter = std::make_unique<PairFilter>(this);
   world->getPairCache()->setOverlapFilterCallback(filter.get());
+  // Vehicles act at the start of each step, before gravity and the solver: their suspension
+  // impulses and gravity then cancel within the step, so a vehicle at rest reads as still and
+  // falls asleep.
+  world->setInternalTickCallback(
+      [](btDynamicsWorld* w, btScalar dt) {
+        auto* self = static_cast<Impl*>(w->getWorldUserInfo());
+        for (BodyEntry* b : self->bodyOrder)
+          if (b->vehicle) b->vehicle->updateAction(w, dt);
+      },
+      this, true);
   layerMasks.fill(~0u);
 }
 
 PhysicsWorld::Impl::~Impl() {
   for (BodyEntry* b : bodyOrder) {
-    if (b->vehicle) world->removeAction(b->vehicle.get());
     if (b->inWorld) world->removeRigidBody(b->body.get());
   }
   for (ColliderEntry* e : colliderOrder)
@@ -205,7 +214,6 @@ void PhysicsWorld::Impl::Unregister(Rigidbody& rb) {
   auto it = bodies.find(&rb);
   if (it == bodies.end()) return;
   BodyEntry* b = it->second.get();
-  if (b->vehicle) world->removeAction(b->vehicle.get());
   if (b->inWorld) world->removeRigidBody(b->body.get());
   for (ColliderEntry* e : colliderOrder)
     if (e->body == b) {
@@ -226,7 +234,6 @@ void PhysicsWorld::Impl::Unregister(RaycastVehicle& v) {
   vehicles.erase(&v);
   for (BodyEntry* b : bodyOrder)
     if (b->vehicleComponent == &v) {
-      if (b->vehicle) world->removeAction(b->vehicle.get());
       b->vehicle.reset();
       b->raycaster.reset();
       b->vehicleComponent = nullptr;

@@ -144,7 +144,6 @@ void PhysicsWorld::Impl::SyncVehicle(BodyEntry& b) {
   RaycastVehicle* v = b.vehicleComponent;
   bool want = v && b.inWorld && !b.rb->isKinematic;
   if (b.vehicle && (!want || v->WheelsChanged())) {
-    world->removeAction(b.vehicle.get());
     b.vehicle.reset();
     b.raycaster.reset();
   }
@@ -170,7 +169,6 @@ void PhysicsWorld::Impl::SyncVehicle(BodyEntry& b) {
       info.m_rollInfluence = d.rollInfluence;
     }
     for (int i = 0; i < b.vehicle->getNumWheels(); ++i) b.vehicle->updateWheelTransform(i, false);
-    world->addAction(b.vehicle.get());
   }
   bool wake = false;
   for (int i = 0; i < b.vehicle->getNumWheels(); ++i) {
