@@ -143,7 +143,7 @@ class Rigidbody final : public Component {
   bool useGravity = true;
   /// Moved only by its transform; pushes dynamic bodies, is not pushed.
   bool isKinematic = false;
-  /// Keeps the body from turning (on-foot characters).
+  /// Keeps the body upright: it turns only about the world's up axis (on-foot characters).
   bool freezeRotation = false;
   /// Place the transform between the last two physics states in every drawn frame.
   bool interpolate = false;

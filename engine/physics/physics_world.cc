@@ -425,7 +425,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
   }
   b.body->setDamping(std::clamp(rb.drag, 0.f, 1.f), std::clamp(rb.angularDrag, 0.f, 1.f));
   b.body->setSleepingThresholds(rb.sleepLinearSpeed, rb.sleepAngularSpeed * mathf::kDeg2Rad);
-  b.body->setAngularFactor(rb.freezeRotation ? 0.f : 1.f);
+  b.body->setAngularFactor(rb.freezeRotation ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
   int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
   if (rb.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   b.body->setCollisionFlags(flags);
