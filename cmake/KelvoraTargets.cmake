@@ -1,6 +1,7 @@
 # Helpers that give every target of ours the same language level, warnings and sanitizers.
 
-set(KELVORA_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+# -Wrestrict is off: g++ 12 reports false overlaps inside std::string at -O3 (GCC bug 105329).
+set(KELVORA_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -Wno-restrict)
 
 if(KELVORA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
