@@ -10,7 +10,10 @@
 #include "engine/build_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/event_system.h"
 #include "game/scenes/scene_list.h"
 
 namespace {
@@ -67,6 +70,9 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     kel::Engine engine(std::move(def));
+    engine.AddSystem(std::make_unique<kel::EventSystem>());
+    engine.AddSystem(std::make_unique<kel::TweenSystem>());
+    kel::PhysicsWorld::Install(engine);
     kelvora::RegisterScenes();
     exitCode = display->Run(engine, opt.frames);
   }
