@@ -11,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render.h"
+#include "engine/ui/ui.h"
 
 namespace kelvora {
 namespace {
@@ -34,25 +35,82 @@ class OrbitCamera : public Behaviour {
   }
 };
 
-std::shared_ptr<Bitmap> CheckerTexture() {
-  auto tex = std::make_shared<Bitmap>(64, 64);
+std::shared_ptr<Texture> CheckerTexture() {
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(64 * 64 * 4);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
       bool dark = ((x / 32) + (y / 32)) % 2 == 0;
-      float grain = static_cast<float>((x * 7 + y * 13) % 5) * 0.01f;
-      tex->SetPixel(x, y, dark ? Color{0.33f + grain, 0.52f + grain, 0.27f, 1} : Color{0.4f + grain, 0.6f + grain, 0.32f, 1});
+      auto grain = static_cast<std::uint8_t>((x * 7 + y * 13) % 5 * 3);
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>((dark ? 84 : 102) + grain), static_cast<std::uint8_t>((dark ? 133 : 153) + grain),
+                               static_cast<std::uint8_t>(dark ? 69 : 82), 255});
     }
-  tex->MarkChanged();
-  return tex;
+  return std::make_shared<Texture>(64, 64, std::move(rgba), "Checker");
 }
 
-void AddSound(GameObject& go, const char* file, float volume, bool loop) {
+AudioSource* AddSound(GameObject& go, const char* file, float volume, bool loop) {
   auto clip = AudioClip::LoadWav(Application::AssetsPath() / "sounds" / file);
-  if (!clip) return;
+  if (!clip) return nullptr;
   auto* source = go.AddComponent<AudioSource>();
   source->clip = clip;
   source->volume = volume;
   source->loop = loop;
+  return source;
+}
+
+// A rect hung from `anchor` of its parent, its same corner or edge `position` away. The
+// pivot stays centred (children laid out by stretching sit right only under centred pivots
+// in the UI's layout as it is), so the position is shifted by half the size instead.
+RectTransform& UiRect(const char* name, Transform& parent, Vector2 anchor, Vector2 position, Vector2 size) {
+  RectTransform& rt = CreateUiObject(name, parent);
+  rt.SetAnchors(anchor, anchor);
+  rt.SetSizeDelta(size);
+  rt.SetAnchoredPosition({position.x + (0.5f - anchor.x) * size.x, position.y + (0.5f - anchor.y) * size.y});
+  return rt;
+}
+
+Text& UiText(const char* name, Transform& parent, std::string text, int size, TextAnchor alignment) {
+  RectTransform& rt = CreateUiObject(name, parent);
+  rt.SetAnchors({0, 0}, {1, 1});
+  rt.SetSizeDelta({-16, -8});
+  auto* t = rt.gameObject().AddComponent<Text>();
+  t->text = std::move(text);
+  t->fontSize = size;
+  t->alignment = alignment;
+  t->color = Color::White();
+  return *t;
+}
+
+// The panel at the top-left: a title, a fuel bar at half, and a horn button.
+void BuildDemoPanel() {
+  GameObject* canvasObject = GameObject::Create("Canvas");
+  canvasObject->AddComponent<Canvas>();
+  canvasObject->AddComponent<CanvasScaler>()->referenceResolution = {1280, 720};
+
+  RectTransform& panel = UiRect("Panel", canvasObject->transform(), {0, 1}, {24, -24}, {380, 230});
+  panel.gameObject().AddComponent<Image>()->color = {0.05f, 0.07f, 0.12f, 0.78f};
+  RectTransform& title = UiRect("Title", panel.transform(), {0.5f, 1}, {0, -12}, {360, 44});
+  UiText("Label", title.transform(), "Kelvora — démo", 30, TextAnchor::MiddleCenter);
+
+  RectTransform& fuelBack = UiRect("Fuel Back", panel.transform(), {0.5f, 1}, {0, -76}, {320, 26});
+  fuelBack.gameObject().AddComponent<Image>()->color = {0.2f, 0.22f, 0.28f, 1};
+  RectTransform& fuel = UiRect("Fuel", fuelBack.transform(), {0.5f, 0.5f}, {0, 0}, {320, 26});
+  auto* bar = fuel.gameObject().AddComponent<Image>();
+  bar->color = {0.98f, 0.62f, 0.1f, 1};
+  bar->type = Image::Type::Filled;
+  bar->fillMethod = Image::FillMethod::Horizontal;
+  bar->SetFillAmount(0.5f);
+  RectTransform& fuelLabel = UiRect("Fuel Label", panel.transform(), {0.5f, 1}, {0, -106}, {320, 28});
+  UiText("Label", fuelLabel.transform(), "Fuel 50%", 18, TextAnchor::MiddleLeft);
+
+  RectTransform& horn = UiRect("Horn", panel.transform(), {0.5f, 0}, {0, 20}, {180, 52});
+  horn.gameObject().AddComponent<Image>()->color = {0.16f, 0.55f, 0.95f, 1};
+  auto* button = horn.gameObject().AddComponent<Button>();
+  UiText("Label", horn.transform(), "Horn", 24, TextAnchor::MiddleCenter);
+  if (AudioSource* click = AddSound(horn.gameObject(), "click.wav", 0.8f, false)) {
+    click->playOnAwake = false;
+    button->onClick.Add([click] { click->Play(); }, click->Id());
+  }
 }
 
 }  // namespace
@@ -78,6 +136,7 @@ void BuildDemoScene(const DemoSize& size) {
   cam->AddComponent<Camera>()->farClipPlane = 400.f;
   cam->AddComponent<AudioListener>();
   if (size.orbitCamera) cam->AddComponent<OrbitCamera>();
+  BuildDemoPanel();
   AddSound(*cam, "music_loop.wav", 0.25f, true);
 
   auto grass = std::make_shared<Material>();

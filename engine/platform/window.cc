@@ -9,6 +9,7 @@
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/ui/screen.h"
 
 namespace kel {
 namespace {
@@ -160,6 +161,9 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
     SDL_FreeSurface(icon);
   }
   impl->gamepadsReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(impl->window, &dw, &dh);
+  Screen::SetSize(dw, dh);
   Log::Info(std::string("WINDOW: ") + std::to_string(def.width) + "x" + std::to_string(def.height) + " on the '" +
             SDL_GetCurrentVideoDriver() + "' video driver");
   return std::unique_ptr<Window>(new Window(std::move(impl)));
@@ -273,6 +277,10 @@ void Window::PumpEvents(Engine& engine) {
   }
 }
 
-void PlatformSystem::PollEvents() { window_.PumpEvents(Engine::Current()); }
+void PlatformSystem::PollEvents() {
+  window_.PumpEvents(Engine::Current());
+  // The UI lays out against the drawable's size; a minimised window keeps the last one.
+  if (window_.Width() > 0 && window_.Height() > 0) Screen::SetSize(window_.Width(), window_.Height());
+}
 
 }  // namespace kel

@@ -1,58 +1,25 @@
-// Bitmaps: decoding, pixel access and JPEG output.
+// Bitmaps: pixel access and JPEG output.
 #include "engine/render/bitmap.h"
 
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <atomic>
-#include <fstream>
-#include <iterator>
+#include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/render/stb_bridge.h"
 
 namespace kel {
 namespace {
-
-std::atomic<std::uint64_t> nextBitmapId{1};
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(mathf::Clamp01(v) * 255.f)); }
 
 }  // namespace
 
 Bitmap::Bitmap(int width, int height, Color fill)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)), id_(nextBitmapId++) {
+    : width_(std::max(width, 1)), height_(std::max(height, 1)) {
   pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
   const std::uint8_t px[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
   for (std::size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, pixels_.begin() + static_cast<long>(i));
-}
-
-std::shared_ptr<Bitmap> Bitmap::Load(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("RENDER: Cannot open image '" + path.string() + "'");
-    return nullptr;
-  }
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return Decode(bytes, path.string());
-}
-
-std::shared_ptr<Bitmap> Bitmap::Decode(std::span<const std::uint8_t> bytes, std::string_view name) {
-  int w = 0, h = 0;
-  unsigned char* data = nullptr;
-  if (!bytes.empty() && bytes.size() < static_cast<std::size_t>(INT32_MAX))
-    data = detail::DecodeImage(bytes.data(), static_cast<int>(bytes.size()), &w, &h);
-  if (!data) {
-    std::string why = bytes.empty() ? "no data"
-                      : (w > detail::kMaxImageSide || h > detail::kMaxImageSide) ? "larger than 8192 pixels a side"
-                                                                                   : detail::DecodeFailure();
-    Log::Error("RENDER: Image '" + std::string(name) + "' cannot be decoded (" + why + ")");
-    return nullptr;
-  }
-  auto bitmap = std::make_shared<Bitmap>(w, h);
-  std::copy(data, data + static_cast<std::ptrdiff_t>(w) * h * 4, bitmap->pixels_.begin());
-  detail::FreeImage(data);
-  return bitmap;
 }
 
 Color Bitmap::GetPixel(int x, int y) const {

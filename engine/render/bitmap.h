@@ -1,13 +1,9 @@
-// Bitmap: an RGBA picture in memory — a texture for materials and UI drawing, decoded from
-// JPEG or PNG, or written out as JPEG (screen captures).
+// Bitmap: a drawn frame in memory, rows from the top, and its JPEG file (screen captures).
+// Textures for drawing are the engine's Texture resource (engine/ui/resources.h).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
-#include <span>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -18,12 +14,6 @@ class Bitmap {
  public:
   /// A `width` × `height` picture filled with `fill`. Sizes below 1 become 1.
   Bitmap(int width, int height, Color fill = Color::White());
-
-  /// Decodes a JPEG or PNG file; null, with a "RENDER:" log line, when it cannot.
-  static std::shared_ptr<Bitmap> Load(const std::filesystem::path& path);
-  /// Decodes JPEG or PNG bytes; `name` is for log lines. Pictures over 8192 pixels a side are
-  /// refused.
-  static std::shared_ptr<Bitmap> Decode(std::span<const std::uint8_t> bytes, std::string_view name);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -37,21 +27,9 @@ class Bitmap {
   /// Writes the picture as a JPEG of `quality` 1 to 100. False, with a log line, on failure.
   bool SaveJpeg(const std::filesystem::path& path, int quality = 90) const;
 
-  /// Call after changing pixels so the GPU copy is refreshed.
-  void MarkChanged() { ++version_; }
-  std::uint64_t Id() const { return id_; }
-  std::uint32_t Version() const { return version_; }
-
-  /// Repeat (true) or clamp texture coordinates outside 0..1.
-  bool repeat = true;
-  /// Bilinear (true) or nearest-pixel sampling. Mip-maps are always built; never anisotropic.
-  bool smooth = true;
-
  private:
   int width_, height_;
   std::vector<std::uint8_t> pixels_;
-  std::uint64_t id_;
-  std::uint32_t version_ = 0;
 };
 
 }  // namespace kel

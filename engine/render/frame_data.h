@@ -12,7 +12,7 @@
 
 namespace kel {
 
-struct DrawItem {
+struct MeshItem {
   const Mesh* mesh;
   const Material* material;  // never null (a white default stands in)
   Matrix4 model;
@@ -40,7 +40,7 @@ struct LightView {
 struct FrameData {
   int width = 0, height = 0;
   std::vector<CameraView> cameras;  // in drawing order
-  std::vector<DrawItem> items;
+  std::vector<MeshItem> items;
   LightView light;
   Color ambient;
   bool hasSky = false;

@@ -146,7 +146,7 @@ struct GlRenderer::Impl {
   };
   struct GpuTexture {
     GLuint id = 0;
-    std::uint32_t version = ~0u;
+    std::uint64_t version = 0;
     long long lastUsed = 0;
   };
   struct MeshProgram {
@@ -162,6 +162,8 @@ struct GlRenderer::Impl {
   GLuint emptyVao = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   GLuint whiteTex = 0, atlasTex = 0;
+  GLuint repeatSampler = 0, clampSampler = 0;  // meshes tile their textures; the UI does not
+  std::uint64_t nextTextureKey = 1;
   std::uint32_t atlasVersion = 0;
   std::size_t instanceCapacity = 0, uiCapacity = 0;
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
@@ -172,12 +174,12 @@ struct GlRenderer::Impl {
   std::vector<char> visible;
 
   GpuMesh& MeshFor(const Mesh& m);
-  GLuint TextureFor(const Bitmap* b);
+  GLuint TextureFor(const Texture* t);
   GLuint AtlasFor(Font& font);
   void Evict();
   void PointInstances(std::size_t firstInstance);
   Matrix4 ShadowMatrix(const FrameData& f, float& texelWorld) const;
-  void DrawGroups(const std::vector<DrawItem>& items, const std::vector<std::uint32_t>& list, bool depthOnly, RenderStats& stats);
+  void DrawGroups(const std::vector<MeshItem>& items, const std::vector<std::uint32_t>& list, bool depthOnly, RenderStats& stats);
   void DrawUi(const FrameData& f, RenderStats& stats);
 };
 
@@ -195,6 +197,8 @@ GlRenderer::~GlRenderer() {
   for (auto& [id, t] : s.textures) glDeleteTextures(1, &t.id);
   GLuint tex[] = {s.shadowTex, s.whiteTex, s.atlasTex};
   glDeleteTextures(3, tex);
+  GLuint samplers[] = {s.repeatSampler, s.clampSampler};
+  glDeleteSamplers(2, samplers);
   glDeleteFramebuffers(1, &s.shadowFbo);
   GLuint buffers[] = {s.instanceVbo, s.uiVbo};
   glDeleteBuffers(2, buffers);
@@ -284,6 +288,18 @@ bool GlRenderer::Init() {
     s.shadowFbo = 0;
   }
 
+  // Bilinear texels from the nearest mip level: cheap on software rasterisers. Never
+  // anisotropic: Mesa's software path slows to a crawl with it.
+  glGenSamplers(1, &s.repeatSampler);
+  glGenSamplers(1, &s.clampSampler);
+  for (GLuint smp : {s.repeatSampler, s.clampSampler}) {
+    GLint wrap = smp == s.repeatSampler ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glSamplerParameteri(smp, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(smp, GL_TEXTURE_WRAP_T, wrap);
+    glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(smp, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
+
   glFrontFace(GL_CW);  // meshes are wound clockwise as seen from the side they face
   glCullFace(GL_BACK);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -335,22 +351,22 @@ GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
   return g;
 }
 
-GLuint GlRenderer::Impl::TextureFor(const Bitmap* b) {
-  if (!b) return whiteTex;
-  GpuTexture& t = textures[b->Id()];
+GLuint GlRenderer::Impl::TextureFor(const Texture* tex) {
+  if (!tex || tex->Width() <= 0 || tex->Height() <= 0) return whiteTex;
+  // The texture's renderer slot holds our key; the GL copy lives here until unused a while.
+  auto& slot = const_cast<Texture*>(tex)->rendererHandle;
+  if (slot == 0) slot = nextTextureKey++;
+  GpuTexture& t = textures[slot];
   t.lastUsed = frame;
-  if (t.version == b->Version()) return t.id;
-  t.version = b->Version();
+  if (t.id && t.version == tex->Version()) return t.id;
+  t.version = tex->Version();
   if (!t.id) glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, b->Width(), b->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, b->Pixels().data());
+  std::size_t needed = static_cast<std::size_t>(tex->Width()) * static_cast<std::size_t>(tex->Height()) * 4;
+  const void* pixels = tex->Pixels().size() >= needed ? tex->Pixels().data() : nullptr;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glGenerateMipmap(GL_TEXTURE_2D);
-  GLint wrap = b->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  // Nearest mip level with bilinear texels: cheap on software rasterisers; no anisotropy.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, b->smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, b->smooth ? GL_LINEAR : GL_NEAREST);
+  const_cast<Texture*>(tex)->rendererVersion = tex->Version();
   return t.id;
 }
 
@@ -406,11 +422,11 @@ void GlRenderer::Impl::PointInstances(std::size_t firstInstance) {
 
 // Draws `list` (indices into items, already sorted by mesh and texture) from the instance
 // buffer, whose entries follow the same order.
-void GlRenderer::Impl::DrawGroups(const std::vector<DrawItem>& items, const std::vector<std::uint32_t>& list, bool depthOnly,
+void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std::vector<std::uint32_t>& list, bool depthOnly,
                                   RenderStats& stats) {
   instances.clear();
   for (std::uint32_t idx : list) {
-    const DrawItem& it = items[idx];
+    const MeshItem& it = items[idx];
     const Material& mat = *it.material;
     instances.insert(instances.end(), it.model.m, it.model.m + 16);
     instances.insert(instances.end(), {mat.color.r, mat.color.g, mat.color.b, mat.color.a, mat.mainTextureScale.x,
@@ -430,11 +446,11 @@ void GlRenderer::Impl::DrawGroups(const std::vector<DrawItem>& items, const std:
 
   std::size_t start = 0;
   while (start < list.size()) {
-    const DrawItem& first = items[list[start]];
-    const Bitmap* tex = depthOnly ? nullptr : first.material->mainTexture.get();
+    const MeshItem& first = items[list[start]];
+    const Texture* tex = depthOnly ? nullptr : first.material->mainTexture.get();
     std::size_t end = start + 1;
     while (end < list.size()) {
-      const DrawItem& next = items[list[end]];
+      const MeshItem& next = items[list[end]];
       if (next.mesh != first.mesh || (!depthOnly && next.material->mainTexture.get() != tex)) break;
       ++end;
     }
@@ -486,6 +502,7 @@ void GlRenderer::Impl::DrawUi(const FrameData& f, RenderStats& stats) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), p.Vertices().data());
   glActiveTexture(GL_TEXTURE0);
+  glBindSampler(0, clampSampler);
   for (const Painter::Batch& b : p.Batches()) {
     if (b.count == 0) continue;
     if (b.clipped) {
@@ -497,11 +514,13 @@ void GlRenderer::Impl::DrawUi(const FrameData& f, RenderStats& stats) {
     }
     GLuint tex = b.fontAtlas ? (f.font ? AtlasFor(*f.font) : whiteTex) : TextureFor(b.texture.get());
     glBindTexture(GL_TEXTURE_2D, tex);
+    glBindSampler(0, b.fontAtlas ? 0 : clampSampler);  // the atlas keeps its own linear filter
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     ++stats.drawCalls;
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
+  glBindSampler(0, 0);
   glBindVertexArray(0);
 }
 
@@ -526,7 +545,7 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
     auto planes = FrustumPlanes(shadowVP);
     s.order.clear();
     for (std::uint32_t i = 0; i < f.items.size(); ++i) {
-      const DrawItem& it = f.items[i];
+      const MeshItem& it = f.items[i];
       if (!it.castShadows || it.material->color.a < 0.99f) continue;
       Bounds b = it.mesh->GetBounds();
       if (SphereVisible(planes, it.model.MultiplyPoint(b.center), b.extents.Magnitude() * MaxScale(it.model))) s.order.push_back(i);
@@ -561,14 +580,14 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
     auto planes = FrustumPlanes(vp);
     std::vector<std::uint32_t> opaque, blended;
     for (std::uint32_t i = 0; i < f.items.size(); ++i) {
-      const DrawItem& it = f.items[i];
+      const MeshItem& it = f.items[i];
       Bounds b = it.mesh->GetBounds();
       if (!SphereVisible(planes, it.model.MultiplyPoint(b.center), b.extents.Magnitude() * MaxScale(it.model))) continue;
       (it.material->color.a < 0.99f ? blended : opaque).push_back(i);
     }
     if (ci == 0) stats.objects = static_cast<int>(opaque.size() + blended.size());
     auto byBatch = [&](std::uint32_t a, std::uint32_t b) {
-      const DrawItem &x = f.items[a], &y = f.items[b];
+      const MeshItem &x = f.items[a], &y = f.items[b];
       if (x.mesh != y.mesh) return x.mesh < y.mesh;
       return x.material->mainTexture.get() < y.material->mainTexture.get();
     };
@@ -590,6 +609,7 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
     glUniform1i(s.mesh.shadows, shadows ? 1 : 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s.shadowTex);
+    glBindSampler(0, s.repeatSampler);
     s.DrawGroups(f.items, opaque, false, stats);
     if (cam.clear == CameraClearFlags::Skybox && f.hasSky) {
       glEnable(GL_DEPTH_TEST);
@@ -636,7 +656,6 @@ void GlRenderer::ReadPixels(int width, int height, Bitmap& out) {
   for (int y = 0; y < height; ++y)
     std::memcpy(&px[static_cast<std::size_t>(y) * stride], &rows[static_cast<std::size_t>(height - 1 - y) * stride], stride);
   for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
-  out.MarkChanged();
 }
 
 }  // namespace kel

@@ -54,7 +54,7 @@ uniform float uShadowStrength;
 uniform int uShadows;
 out vec4 fragColor;
 void main() {
-  vec4 albedo = texture(uTex, vec2(vUV.x, 1.0 - vUV.y)) * vColor;
+  vec4 albedo = texture(uTex, vUV) * vColor;
   if (vFlags.x < 0.5) {
     fragColor = albedo;
     return;

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/math.h"
-#include "engine/render/bitmap.h"
+#include "engine/ui/resources.h"
 
 namespace kel {
 
@@ -24,7 +24,8 @@ class Material {
   std::string name;
   Color color = Color::White();  // alpha below 1 draws the surface blended
   Shader shader = Shader::Standard;
-  std::shared_ptr<const Bitmap> mainTexture;
+  /// Tiled (repeating) over the mesh's texture coordinates; null is plain colour.
+  std::shared_ptr<const Texture> mainTexture;
   /// Texture placement: uv' = uv × scale + offset (a growing offset scrolls the texture).
   Vector2 mainTextureOffset;
   Vector2 mainTextureScale{1, 1};

@@ -79,7 +79,7 @@ void Painter::PopClip() {
   if (!clips_.empty()) clips_.pop_back();
 }
 
-Painter::Batch& Painter::BatchFor(const std::shared_ptr<const Bitmap>& texture, bool fontAtlas) {
+Painter::Batch& Painter::BatchFor(const std::shared_ptr<const Texture>& texture, bool fontAtlas) {
   bool clipped = !clips_.empty();
   PixelRect clip = clipped ? clips_.back() : PixelRect{};
   if (!batches_.empty()) {
@@ -102,25 +102,24 @@ void Painter::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
   batches_.back().count += 3;
 }
 
-void Painter::DrawQuad(PixelRect r, Color color, const std::shared_ptr<const Bitmap>& texture, PixelRect uv) {
+void Painter::DrawQuad(PixelRect r, Color color, const std::shared_ptr<const Texture>& texture, PixelRect uv) {
   if (r.width <= 0 || r.height <= 0 || color.a <= 0) return;
   if (!clips_.empty() && Intersect(clips_.back(), r).width <= 0) return;
   BatchFor(texture, false);
   std::uint32_t c = PackColor(color);
-  // Textures keep their rows from the top, so v runs downward in the GPU's copy.
-  Vertex v0{r.x, r.y, uv.x, 1 - uv.y, c};
-  Vertex v1{r.x + r.width, r.y, uv.x + uv.width, 1 - uv.y, c};
-  Vertex v2{r.x + r.width, r.y + r.height, uv.x + uv.width, 1 - (uv.y + uv.height), c};
-  Vertex v3{r.x, r.y + r.height, uv.x, 1 - (uv.y + uv.height), c};
+  Vertex v0{r.x, r.y, uv.x, uv.y, c};
+  Vertex v1{r.x + r.width, r.y, uv.x + uv.width, uv.y, c};
+  Vertex v2{r.x + r.width, r.y + r.height, uv.x + uv.width, uv.y + uv.height, c};
+  Vertex v3{r.x, r.y + r.height, uv.x, uv.y + uv.height, c};
   Triangle(v0, v1, v2);
   Triangle(v0, v2, v3);
 }
 
-void Painter::DrawPolygon(std::span<const PaintVertex> corners, Color color, const std::shared_ptr<const Bitmap>& texture) {
+void Painter::DrawPolygon(std::span<const PaintVertex> corners, Color color, const std::shared_ptr<const Texture>& texture) {
   if (corners.size() < 3 || color.a <= 0) return;
   BatchFor(texture, false);
   std::uint32_t c = PackColor(color);
-  auto vtx = [c](const PaintVertex& p) { return Vertex{p.position.x, p.position.y, p.uv.x, 1 - p.uv.y, c}; };
+  auto vtx = [c](const PaintVertex& p) { return Vertex{p.position.x, p.position.y, p.uv.x, p.uv.y, c}; };
   for (std::size_t i = 1; i + 1 < corners.size(); ++i) Triangle(vtx(corners[0]), vtx(corners[i]), vtx(corners[i + 1]));
 }
 

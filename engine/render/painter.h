@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/render/bitmap.h"
+#include "engine/ui/resources.h"
 
 namespace kel {
 
@@ -42,11 +42,11 @@ class Painter {
 
   /// A filled rectangle, tinted by `color`; with a texture, the part `uv` of it (0..1,
   /// bottom-left origin).
-  void DrawQuad(PixelRect rect, Color color, const std::shared_ptr<const Bitmap>& texture = nullptr,
+  void DrawQuad(PixelRect rect, Color color, const std::shared_ptr<const Texture>& texture = nullptr,
                 PixelRect uv = {0, 0, 1, 1});
   /// A convex polygon as a fan from its first corner.
   void DrawPolygon(std::span<const PaintVertex> corners, Color color,
-                   const std::shared_ptr<const Bitmap>& texture = nullptr);
+                   const std::shared_ptr<const Texture>& texture = nullptr);
   /// Text laid out in `box`: lines break at "\n" and, with `wrap`, between words that would pass
   /// the box's width. `pixelSize` is the line height's font size in pixels.
   void DrawText(std::string_view utf8, PixelRect box, float pixelSize, Color color,
@@ -68,7 +68,7 @@ class Painter {
     std::uint32_t rgba;
   };
   struct Batch {
-    std::shared_ptr<const Bitmap> texture;  // null: plain colour; the font's atlas: fontAtlas
+    std::shared_ptr<const Texture> texture;  // null: plain colour (or the font's atlas: fontAtlas)
     bool fontAtlas = false;
     bool clipped = false;
     PixelRect clip;
@@ -79,7 +79,7 @@ class Painter {
   Font& GetFont();
 
  private:
-  Batch& BatchFor(const std::shared_ptr<const Bitmap>& texture, bool fontAtlas);
+  Batch& BatchFor(const std::shared_ptr<const Texture>& texture, bool fontAtlas);
   void Triangle(const Vertex& a, const Vertex& b, const Vertex& c);
 
   std::vector<Vertex> vertices_;

@@ -9,6 +9,7 @@
 #include "engine/render/frame_data.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render.h"
+#include "engine/render/ui_painter.h"
 
 namespace kel {
 namespace {
@@ -125,6 +126,7 @@ void RenderSystem::Render() {
   s.painter.Clear();
   if (w <= 0 || h <= 0) return;  // minimised
   s.Gather(w, h);
+  if (EventSystem* ui = EventSystem::Current()) PaintUi(s.painter, ui->DrawList());
   for (std::size_t i = 0; i < s.overlays.size(); ++i) s.overlays[i].draw(s.painter);
 
   if (!s.surface || s.glFailed) {

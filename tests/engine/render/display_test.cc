@@ -105,16 +105,13 @@ TEST_F(DrawTest, CaptureWritesTheFrameAsJpeg) {
   auto path = dir.Path() / "screenshot.jpg";
   ScreenCapture::CaptureScreenshot(path);
   Frames(1);
-  auto shot = Bitmap::Load(path);
+  auto shot = Texture::FromFile(path);
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->Width(), 320);
   EXPECT_EQ(shot->Height(), 240);
-  std::set<int> colours;
+  std::set<std::uint32_t> colours;
   for (int y = 0; y < 240; y += 8)
-    for (int x = 0; x < 320; x += 8) {
-      Color c = shot->GetPixel(x, y);
-      colours.insert(static_cast<int>(c.r * 8) * 100 + static_cast<int>(c.g * 8) * 10 + static_cast<int>(c.b * 8));
-    }
+    for (int x = 0; x < 320; x += 8) colours.insert(shot->PixelAt(x, y) & 0xE0E0E000u);  // coarse: JPEG noise aside
   EXPECT_GE(colours.size(), 3u);
 }
 
