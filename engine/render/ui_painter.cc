@@ -126,10 +126,12 @@ std::vector<Vector2> RadialFillPolygon(Image::FillMethod method, int origin, boo
   const float end = sweepDeg * amount;
   // Straight edges between samples, so samples at the square's corners keep it exact.
   std::vector<float> steps{0, end};
-  for (float c = 45; c < 720; c += 90) {
+  for (Vector2 corner : {Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}}) {
+    Vector2 d = corner - centre;
+    if (d.Magnitude() < 1e-6f) continue;  // the fan's own centre
+    float c = std::atan2(d.y, d.x) * mathf::kRad2Deg;
     float offset = std::fmod(dir * (c - startDeg) + 720.f, 360.f);
     if (offset > 0 && offset < end) steps.push_back(offset);
-    if (offset + 360 < end) steps.push_back(offset + 360);
   }
   std::sort(steps.begin(), steps.end());
   for (float s : steps) fan.push_back(edge(startDeg + dir * s));
