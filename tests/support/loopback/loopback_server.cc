@@ -59,6 +59,7 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
   // One request a connection: a kept-alive connection would hold the server's stop for its
   // whole keep-alive time.
   impl_->server.set_keep_alive_max_count(1);
+  impl_->server.set_tcp_nodelay(true);
   impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
   if (impl_->port <= 0) throw std::runtime_error("the loopback test server cannot bind 127.0.0.1");
   impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
