@@ -11,7 +11,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/net/network_pacing.h"
+#include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/event_system.h"
 #include "game/scenes/scene_list.h"
 #include "game/services/run_report.h"
 #include "game/services/settings.h"
@@ -89,6 +92,9 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     kel::Engine engine(std::move(def));
+    engine.AddSystem(std::make_unique<kel::EventSystem>());
+    engine.AddSystem(std::make_unique<kel::TweenSystem>());
+    kel::PhysicsWorld::Install(engine);
     // Headless frames take no real time; the network must not fall behind them.
     if (headless) engine.AddSystem(std::make_unique<kel::NetworkPacing>(1.0 / 60.0));
     kelvora::RunReport::Begin(processStart);

@@ -2,6 +2,9 @@
 // version check, the time service.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "game/services/internet_handler.h"
@@ -152,6 +155,15 @@ TEST_F(StartupTest, AnInHouseMenuAdFirstHoldsTheBaseSceneUntilItsPictureIsReady)
 
 class ProbeTest : public StartupTest {
  protected:
+  // Starts up with the probe held at the server, and waits (in real time) until it is there.
+  void StartWithHeldProbe() {
+    server.Hold("/probe");
+    Start();
+    Frames(1);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server.Hits("/probe") == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_EQ(server.Hits("/probe"), 1);
+  }
   // Lets the held probe answer, and waits (in real time) until its answer is in.
   void AnswerProbe() {
     server.Release();
@@ -160,9 +172,8 @@ class ProbeTest : public StartupTest {
 };
 
 TEST_F(ProbeTest, AnAnswerAfterNineSecondsIsOnline) {
-  server.Hold("/probe");
-  Start();
-  RunFor(9.0);  // no pacing: only frames pass
+  StartWithHeldProbe();
+  RunFor(9.0 - 1.0 / 60.0);  // no pacing: only frames pass
   AnswerProbe();
   ASSERT_TRUE(RunUntilScene("Menu"));
   EXPECT_TRUE(PluginManager::Instance->isInternetAvailable);
@@ -171,9 +182,8 @@ TEST_F(ProbeTest, AnAnswerAfterNineSecondsIsOnline) {
 }
 
 TEST_F(ProbeTest, NoAnswerAfterElevenSecondsIsOfflineAndTheLateAnswerIsIgnored) {
-  server.Hold("/probe");
-  Start();
-  RunFor(11.0);
+  StartWithHeldProbe();
+  RunFor(11.0 - 1.0 / 60.0);
   EXPECT_TRUE(InternetHandler::Instance->failed);
   EXPECT_FALSE(PluginManager::Instance->isInternetAvailable);
   AnswerProbe();
