@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/serial/nrbf.h"
+
 namespace kelvora {
 namespace {
 
@@ -112,6 +114,59 @@ TEST(GameDataFile, RefusesOtherRecords) {
   EXPECT_FALSE(DeserializeGameData(renamed));
   EXPECT_FALSE(DeserializeGameData(sizePastItems));
   EXPECT_FALSE(DeserializeGameData(Bytes{}));
+}
+
+// The same shape as another writer may put it: members in another order, a null list, or
+// a list whose strings are shared by reference and whose items include a null.
+TEST(GameDataFile, ReadsOtherWellFormedLayouts) {
+  using kel::nrbf::BinaryType;
+  using kel::nrbf::MemberInfo;
+  using kel::nrbf::PrimitiveType;
+  const MemberInfo reordered[] = {
+      {.name = "miniMoregamesVersion", .type = BinaryType::Primitive, .primitive = PrimitiveType::Int32},
+      {.name = "miniMoregames", .type = BinaryType::SystemClass, .className = std::string(kStringListClass)},
+      {.name = "isRated", .type = BinaryType::Primitive, .primitive = PrimitiveType::Boolean},
+  };
+  kel::nrbf::Writer nullList;
+  nullList.Header(1);
+  nullList.Library(2, "Other, Version=2.0.0.0");
+  nullList.Class(1, "GameData", reordered, 2);
+  nullList.Int32(4);
+  nullList.ObjectNull();
+  nullList.Boolean(true);
+  nullList.MessageEnd();
+  auto a = DeserializeGameData(nullList.Bytes());
+  ASSERT_TRUE(a);
+  EXPECT_TRUE(a->isRated);
+  EXPECT_EQ(a->miniMoregamesVersion, 4);
+  EXPECT_TRUE(a->miniMoregames.Empty());
+
+  const MemberInfo listMembers[] = {
+      {.name = "_items", .type = BinaryType::StringArray},
+      {.name = "_size", .type = BinaryType::Primitive, .primitive = PrimitiveType::Int32},
+      {.name = "_version", .type = BinaryType::Primitive, .primitive = PrimitiveType::Int32},
+  };
+  kel::nrbf::Writer shared;
+  shared.Header(1);
+  shared.Library(2, "Other");
+  shared.Class(1, "GameData", reordered, 2);
+  shared.Int32(0);
+  shared.MemberReference(3);
+  shared.Boolean(false);
+  shared.Class(3, kStringListClass, listMembers, 0);
+  shared.MemberReference(4);
+  shared.Int32(3);
+  shared.Int32(9);
+  shared.StringArray(4, 4);
+  shared.String(5, "com.a");
+  shared.MemberReference(5);
+  shared.Nulls(2);
+  shared.MessageEnd();
+  auto b = DeserializeGameData(shared.Bytes());
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->miniMoregames.Items(), (std::vector<std::string>{"com.a", "com.a", ""}));
+  EXPECT_EQ(b->miniMoregames.Version(), 9);
+  EXPECT_EQ(b->miniMoregames.Capacity(), 4);
 }
 
 TEST(GameDataJson, WritesAndReadsTheMembersByName) {
