@@ -10,6 +10,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/event_system.h"
 #include "game/scenes/scene_list.h"
 
 namespace {
@@ -61,6 +63,8 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     kel::Engine engine(std::move(def));
+    engine.AddSystem(std::make_unique<kel::EventSystem>());
+    engine.AddSystem(std::make_unique<kel::TweenSystem>());
     kelvora::RegisterScenes();
     engine.LoadSceneNow(0);
     engine.Run(opt.frames);
