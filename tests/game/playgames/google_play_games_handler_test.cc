@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <thread>
 
 #include "engine/app/application.h"
 #include "engine/core/game_object.h"
@@ -136,8 +135,11 @@ TEST_F(PlayGamesTest, CloudCopyRestoresADeviceWithoutARecordFile) {
 
 TEST_F(PlayGamesTest, LocalRecordOverwritesTheMostRecentCloudCopy) {
   WriteCloud("GameName.sav.tablet", R"({"isRated":true})");
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // file times must differ
   WriteCloud("GameName.sav", R"({"isRated":true,"miniMoregamesVersion":5})");
+  // The tablet's copy is older: the phone's, saved later, wins the conflict.
+  const auto now = std::filesystem::file_time_type::clock::now();
+  std::filesystem::last_write_time(cloud / "GameName.sav.tablet", now - std::chrono::hours(2));
+  std::filesystem::last_write_time(cloud / "GameName.sav", now - std::chrono::hours(1));
   Handler().SignIn(SignInType::CLOUD_DATA);
   Frames(5);
   EXPECT_TRUE(log.Contains(R"(Cloud Data::::{"isRated":true,"miniMoregamesVersion":5})"));
