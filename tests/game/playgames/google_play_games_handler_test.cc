@@ -136,13 +136,13 @@ TEST_F(PlayGamesTest, CloudCopyRestoresADeviceWithoutARecordFile) {
 TEST_F(PlayGamesTest, LocalRecordOverwritesTheMostRecentCloudCopy) {
   WriteCloud("GameName.sav.tablet", R"({"isRated":true})");
   WriteCloud("GameName.sav", R"({"isRated":true,"miniMoregamesVersion":5})");
-  // The tablet's copy is older: the phone's, saved later, wins the conflict.
+  // The tablet saved last: its copy wins the conflict.
   const auto now = std::filesystem::file_time_type::clock::now();
-  std::filesystem::last_write_time(cloud / "GameName.sav.tablet", now - std::chrono::hours(2));
-  std::filesystem::last_write_time(cloud / "GameName.sav", now - std::chrono::hours(1));
+  std::filesystem::last_write_time(cloud / "GameName.sav.tablet", now - std::chrono::hours(1));
+  std::filesystem::last_write_time(cloud / "GameName.sav", now - std::chrono::hours(2));
   Handler().SignIn(SignInType::CLOUD_DATA);
   Frames(5);
-  EXPECT_TRUE(log.Contains(R"(Cloud Data::::{"isRated":true,"miniMoregamesVersion":5})"));
+  EXPECT_TRUE(log.Contains(R"(Cloud Data::::{"isRated":true})"));
   EXPECT_FALSE(GameDataHandler::Instance->GameData->isRated);
   std::ifstream in(cloud / "GameName.sav");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
