@@ -9,6 +9,7 @@
 #include "engine/build_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     kel::Engine engine(std::move(def));
     engine.AddSystem(std::make_unique<kel::EventSystem>());
     engine.AddSystem(std::make_unique<kel::TweenSystem>());
+    kel::PhysicsWorld::Install(engine);
     kelvora::RegisterScenes();
     engine.LoadSceneNow(0);
     engine.Run(opt.frames);
