@@ -2,6 +2,7 @@
 // the engine, loads the first scene and runs the frame loop.
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 
@@ -9,11 +10,14 @@
 #include "engine/build_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/net/network_pacing.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
 #include "game/scenes/scene_list.h"
+#include "game/services/run_report.h"
+#include "game/services/settings.h"
 
 namespace {
 
@@ -21,6 +25,10 @@ struct Options {
   bool headless = false;
   long long frames = -1;
   std::string dataDir;
+  std::vector<std::string> settingsFiles;
+  std::vector<std::string> settingOverrides;
+  std::string reportFile;
+  std::string untilScene;
 };
 
 bool HasDisplay() {
@@ -29,15 +37,34 @@ bool HasDisplay() {
   return (x && *x) || (w && *w);
 }
 
+// The settings: the packaged file, the user's file, then the command line's files and values.
+void LoadSettings(const Options& opt) {
+  std::vector<std::filesystem::path> files = {std::filesystem::path(KELVORA_ASSETS_DIR) / "settings.json"};
+  if (auto user = kelvora::Settings::UserFile(); !user.empty()) files.push_back(user);
+  for (auto& f : opt.settingsFiles) files.push_back(f);
+  kelvora::Settings::Load(files, opt.settingOverrides);
+
+  std::string reach = kelvora::Settings::GetString("Device.internetReachability", "auto");
+  if (reach == "none") kel::Application::SetInternetReachability(kel::NetworkReachability::NotReachable);
+  if (reach == "lan") kel::Application::SetInternetReachability(kel::NetworkReachability::ReachableViaLocalAreaNetwork);
+  if (reach == "carrier")
+    kel::Application::SetInternetReachability(kel::NetworkReachability::ReachableViaCarrierDataNetwork);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  auto processStart = std::chrono::steady_clock::now();
   CLI::App cli{"Kelvora - a 3D car-stunt and mission driving game", "kelvora"};
   Options opt;
   cli.set_version_flag("--version", std::string("Kelvora ") + KELVORA_VERSION);
   cli.add_flag("--headless", opt.headless, "Run without a window (also when there is no display)");
   cli.add_option("--frames", opt.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--data-dir", opt.dataDir, "Folder for the player's data (default: XDG data home)");
+  cli.add_option("--settings", opt.settingsFiles, "Extra settings file (JSON), read after the packaged and user ones");
+  cli.add_option("--set", opt.settingOverrides, "One setting, Key.Path=value (e.g. PluginManager.NextScene=Menu)");
+  cli.add_option("--report", opt.reportFile, "Write a JSON report of the run to this file (kept current at each scene load, final at exit)");
+  cli.add_option("--until-scene", opt.untilScene, "Stop once this scene has loaded");
   CLI11_PARSE(cli, argc, argv);
 
   bool headless = opt.headless || !HasDisplay();
@@ -49,6 +76,7 @@ int main(int argc, char** argv) {
   info.persistentDataPath = opt.dataDir;
   info.assetsPath = KELVORA_ASSETS_DIR;
   kel::Application::Configure(info);
+  LoadSettings(opt);
   const auto& dataDir = kel::Application::PersistentDataPath();
   kel::Log::OpenFile(dataDir / "kelvora.log");
 
@@ -67,9 +95,24 @@ int main(int argc, char** argv) {
     engine.AddSystem(std::make_unique<kel::EventSystem>());
     engine.AddSystem(std::make_unique<kel::TweenSystem>());
     kel::PhysicsWorld::Install(engine);
+    // Headless frames take no real time; the network must not fall behind them.
+    if (headless) engine.AddSystem(std::make_unique<kel::NetworkPacing>(1.0 / 60.0));
+    kelvora::RunReport::Begin(processStart);
+    kel::SceneManager::SceneLoaded().Add([&engine, &opt, headless](const kel::Scene& scene) {
+      // The report on disk is kept current, so a run that is stopped from outside still has one.
+      if (!opt.reportFile.empty()) {
+        kelvora::RunReport::Set("headless", headless);
+        kelvora::RunReport::Write(opt.reportFile);
+      }
+      if (scene.name == opt.untilScene) engine.Quit();
+    });
     kelvora::RegisterScenes();
     engine.LoadSceneNow(0);
     engine.Run(opt.frames);
+    if (!opt.reportFile.empty()) {
+      kelvora::RunReport::Set("headless", headless);
+      if (!kelvora::RunReport::Write(opt.reportFile)) exitCode = 1;
+    }
   }
   kel::PreferenceStore::SetCurrent(nullptr);
   return exitCode;

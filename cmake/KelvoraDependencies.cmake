@@ -18,3 +18,6 @@ endif()
 if(KELVORA_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# Debian builds cpp-httplib with OpenSSL, zlib and Brotli; its pkg-config file carries the
+# matching compile definitions, which every user of httplib.h must share.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

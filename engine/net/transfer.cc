@@ -1,0 +1,317 @@
+// The network worker: one thread drives every transfer of the process on one libcurl multi
+// handle, so a request costs no thread of its own and a cancel is a handle removal.
+#include "engine/net/transfer.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace kel {
+namespace {
+
+// Counts transfers in flight and finishes, for WaitForNetworkActivity.
+struct Activity {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::size_t inFlight = 0;
+  std::uint64_t finished = 0;
+  std::uint64_t seenByWaiter = 0;
+};
+
+Activity& GetActivity() {
+  static Activity activity;
+  return activity;
+}
+
+void CountStarted() {
+  auto& a = GetActivity();
+  std::lock_guard lock(a.mutex);
+  ++a.inFlight;
+}
+
+void CountFinished() {
+  auto& a = GetActivity();
+  {
+    std::lock_guard lock(a.mutex);
+    --a.inFlight;
+    ++a.finished;
+  }
+  a.changed.notify_all();
+}
+
+void Publish(WebRequest::Transfer& t, WebResult result, std::string error) {
+  {
+    std::lock_guard lock(t.doneMutex);
+    t.result = result;
+    t.error = std::move(error);
+    t.done.store(true, std::memory_order_release);
+  }
+  t.doneChanged.notify_all();
+}
+
+void RemoveQuietly(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+}
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& t = *static_cast<WebRequest::Transfer*>(user);
+  std::size_t n = size * count;
+  if (t.received + n > t.limit) {
+    t.overLimit = true;
+    return 0;  // libcurl ends the transfer with a write error
+  }
+  t.received += n;
+  if (t.isDownload) return std::fwrite(data, 1, n, t.file);
+  t.body.append(data, n);
+  return n;
+}
+
+class Worker {
+ public:
+  Worker() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+    thread_ = std::thread([this] { Loop(); });
+  }
+  ~Worker() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    curl_multi_wakeup(multi_);
+    thread_.join();
+    for (auto& [easy, t] : active_) {
+      curl_multi_remove_handle(multi_, easy);
+      curl_easy_cleanup(easy);
+      Abandon(*t);
+    }
+    curl_multi_cleanup(multi_);
+  }
+
+  void Submit(std::shared_ptr<WebRequest::Transfer> t) {
+    {
+      std::lock_guard lock(mutex_);
+      pending_.push_back(std::move(t));
+    }
+    curl_multi_wakeup(multi_);
+  }
+
+  void Cancel(std::shared_ptr<WebRequest::Transfer> t) {
+    {
+      std::lock_guard lock(mutex_);
+      cancels_.push_back(std::move(t));
+    }
+    curl_multi_wakeup(multi_);
+  }
+
+ private:
+  void Loop() {
+    while (true) {
+      std::vector<std::shared_ptr<WebRequest::Transfer>> adds, cancels;
+      {
+        std::lock_guard lock(mutex_);
+        if (stop_) return;
+        adds.swap(pending_);
+        cancels.swap(cancels_);
+      }
+      for (auto& t : adds) Begin(std::move(t));
+      for (auto& t : cancels) Drop(t);
+      int running = 0;
+      curl_multi_perform(multi_, &running);
+      int queued = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        CURL* easy = msg->easy_handle;
+        CURLcode code = msg->data.result;
+        auto it = active_.find(easy);
+        if (it == active_.end()) continue;
+        auto t = std::move(it->second);
+        active_.erase(it);
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        std::string detail = errorBuffers_[easy];
+        errorBuffers_.erase(easy);
+        curl_multi_remove_handle(multi_, easy);
+        curl_easy_cleanup(easy);
+        Complete(*t, code, status, detail);
+      }
+      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    }
+  }
+
+  void Begin(std::shared_ptr<WebRequest::Transfer> t) {
+    if (t->cancelled.load()) {
+      Abandon(*t);
+      return;
+    }
+    if (t->isDownload) {
+      std::error_code ec;
+      if (t->path.has_parent_path()) std::filesystem::create_directories(t->path.parent_path(), ec);
+      t->file = std::fopen(t->tempPath.c_str(), "wb");
+      if (!t->file) {
+        Publish(*t, WebResult::DataProcessingError, "cannot write " + t->tempPath.string());
+        RunCompletion(*t);
+        CountFinished();
+        return;
+      }
+    }
+    CURL* easy = curl_easy_init();
+    auto& errorBuffer = errorBuffers_[easy];
+    errorBuffer.assign(CURL_ERROR_SIZE, '\0');
+    curl_easy_setopt(easy, CURLOPT_URL, t->url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, t->options.allowFile ? "http,https,file" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Kelvora");
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limit));
+    if (t->options.timeoutSeconds > 0)
+      curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t->options.timeoutSeconds * 1000.0));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer.data());
+    curl_multi_add_handle(multi_, easy);
+    active_.emplace(easy, std::move(t));
+  }
+
+  void Drop(const std::shared_ptr<WebRequest::Transfer>& t) {
+    for (auto it = active_.begin(); it != active_.end(); ++it) {
+      if (it->second != t) continue;
+      curl_multi_remove_handle(multi_, it->first);
+      curl_easy_cleanup(it->first);
+      errorBuffers_.erase(it->first);
+      active_.erase(it);
+      Abandon(*t);
+      return;
+    }
+    // Not active: it finished already, or was dropped in Begin.
+  }
+
+  // A cancelled transfer: its file is removed and it counts as finished; no completion runs.
+  static void Abandon(WebRequest::Transfer& t) {
+    if (t.file) {
+      std::fclose(t.file);
+      t.file = nullptr;
+      RemoveQuietly(t.tempPath);
+    }
+    Publish(t, WebResult::Cancelled, "cancelled");
+    CountFinished();
+  }
+
+  static void Complete(WebRequest::Transfer& t, CURLcode code, long status, const std::string& detail) {
+    t.responseCode = status;
+    WebResult result = WebResult::Success;
+    std::string error;
+    if (code == CURLE_OK) {
+      if (status >= 400) {
+        result = WebResult::ProtocolError;
+        error = "HTTP " + std::to_string(status);
+      }
+    } else if (t.overLimit || code == CURLE_FILESIZE_EXCEEDED) {
+      result = WebResult::DataProcessingError;
+      error = "body larger than " + std::to_string(t.limit) + " bytes";
+    } else {
+      result = WebResult::ConnectionError;
+      std::string text = detail.c_str();  // the buffer is NUL-padded
+      error = text.empty() ? curl_easy_strerror(code) : text;
+    }
+    if (t.isDownload) {
+      bool closed = std::fclose(t.file) == 0;
+      t.file = nullptr;
+      if (result == WebResult::Success && !closed) {
+        result = WebResult::DataProcessingError;
+        error = "cannot write " + t.tempPath.string();
+      }
+      if (result == WebResult::Success) {
+        std::error_code ec;
+        std::filesystem::rename(t.tempPath, t.path, ec);
+        if (ec) {
+          result = WebResult::DataProcessingError;
+          error = "cannot move the download to " + t.path.string() + ": " + ec.message();
+        }
+      }
+      if (result != WebResult::Success) RemoveQuietly(t.tempPath);
+    } else if (t.options.body == WebBody::Image && result == WebResult::Success) {
+      std::string decodeError;
+      t.image = DecodeImage(reinterpret_cast<const std::uint8_t*>(t.body.data()), t.body.size(), &decodeError);
+      if (!t.image.IsValid()) {
+        result = WebResult::DataProcessingError;
+        error = decodeError;
+      }
+    }
+    Publish(t, result, std::move(error));
+    RunCompletion(t);
+    CountFinished();
+  }
+
+  static void RunCompletion(WebRequest::Transfer& t) {
+    if (!t.completion) return;
+    std::lock_guard lock(t.completionMutex);
+    if (!t.cancelled.load()) t.completion(t.error);
+  }
+
+  CURLM* multi_ = nullptr;
+  std::thread thread_;
+  std::mutex mutex_;
+  bool stop_ = false;
+  std::vector<std::shared_ptr<WebRequest::Transfer>> pending_, cancels_;
+  std::unordered_map<CURL*, std::shared_ptr<WebRequest::Transfer>> active_;  // worker only
+  std::unordered_map<CURL*, std::string> errorBuffers_;                      // worker only
+};
+
+Worker& GetWorker() {
+  static Worker worker;
+  return worker;
+}
+
+}  // namespace
+
+bool WebRequest::Transfer::WaitUntilDone(double maxSeconds) const {
+  std::unique_lock lock(doneMutex);
+  return doneChanged.wait_for(lock, std::chrono::duration<double>(maxSeconds),
+                              [this] { return done.load(std::memory_order_acquire); });
+}
+
+namespace net_detail {
+
+void Submit(std::shared_ptr<WebRequest::Transfer> transfer) {
+  CountStarted();
+  GetWorker().Submit(std::move(transfer));
+}
+
+void Cancel(const std::shared_ptr<WebRequest::Transfer>& transfer) {
+  if (transfer->done.load(std::memory_order_acquire)) return;
+  {
+    std::lock_guard lock(transfer->completionMutex);
+    transfer->cancelled.store(true);
+  }
+  GetWorker().Cancel(transfer);
+}
+
+}  // namespace net_detail
+
+std::size_t NetworkTransfersInFlight() {
+  auto& a = GetActivity();
+  std::lock_guard lock(a.mutex);
+  return a.inFlight;
+}
+
+void WaitForNetworkActivity(double maxSeconds) {
+  auto& a = GetActivity();
+  std::unique_lock lock(a.mutex);
+  if (a.finished == a.seenByWaiter && a.inFlight > 0)
+    a.changed.wait_for(lock, std::chrono::duration<double>(maxSeconds),
+                       [&a] { return a.finished != a.seenByWaiter || a.inFlight == 0; });
+  a.seenByWaiter = a.finished;
+}
+
+}  // namespace kel

@@ -1,0 +1,157 @@
+// The hub's start-up: from the first scene to "BaseScene".
+#include "game/services/plugin_manager.h"
+
+#include "engine/app/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "game/services/internet_handler.h"
+#include "game/services/run_report.h"
+#include "game/services/server_data_handler.h"
+#include "game/services/service_links.h"
+#include "game/services/time_service.h"
+#include "game/services/track_installs_handler.h"
+
+namespace kelvora {
+namespace {
+
+constexpr const char* kBaseScene = "BaseScene";
+
+void ReportVersionCheck(const std::string& outcome, const std::string& published) {
+  RunReport::Set("versionCheck",
+                 {{"outcome", outcome}, {"appVersion", kel::Application::Version()}, {"publishedVersion", published}});
+}
+
+}  // namespace
+
+void PluginManager::Awake() {
+  Instance = this;
+  kel::DontDestroyOnLoad(&gameObject());
+  kel::Log::Info("Persistent data path: " + kel::Application::PersistentDataPath().string());
+}
+
+void PluginManager::Start() {
+  InternetHandler* internet = InternetHandler::Instance.Get();
+  if (!internet) {
+    kel::Log::Error("STARTUP: no InternetHandler; the game runs offline");
+    OnInternetChecked(false);
+    return;
+  }
+  StartCoroutine(internet->CheckInternetConnection([this](bool connected) { OnInternetChecked(connected); }));
+}
+
+void PluginManager::OnInternetChecked(bool isConnected) {
+  isInternetAvailable = isConnected;
+  RunReport::Set("online", isConnected);
+  StartCoroutine(TimeRoutine());
+  RequestingServerData();
+}
+
+void PluginManager::RequestingServerData() {
+  ServerDataHandler* data = ServerDataHandler::Instance.Get();
+  if (!data) {
+    kel::Log::Error("STARTUP: no ServerDataHandler; the game goes on without server data");
+    OnServerDataLoaded();
+    return;
+  }
+  StartCoroutine(data->LoadServerData());
+}
+
+void PluginManager::OnServerDataLoaded() {
+  ServerDataHandler* data = ServerDataHandler::Instance.Get();
+  const BaseData* base = data ? data->BaseData.get() : nullptr;
+  if (base) lastShown = base->AdsDelay.AdToAdDelay;
+  StartCoroutine(ExitImageRoutine(base ? base->ExitGame.gameLink : std::string{}));
+  CheckGameUpdatedVersion();
+}
+
+kel::Routine PluginManager::ExitImageRoutine(std::string url) {
+  // The address comes from a server document, so it may name only a web resource.
+  auto request = kel::WebRequest::Get(url, {.timeoutSeconds = requestTimeoutSeconds, .body = kel::WebBody::Image,
+                                            .allowFile = false});
+  co_await kel::WaitFor(*request);
+  if (request->Succeeded()) {
+    gameExitTexture = request->Image();
+    RunReport::Set("exitImage", "downloaded");
+  } else {
+    kel::Log::Error("STARTUP: the exit page image cannot be downloaded: " + request->Error());
+    RunReport::Set("exitImage", "failed");
+  }
+}
+
+void PluginManager::CheckGameUpdatedVersion() {
+  ServerDataHandler* data = ServerDataHandler::Instance.Get();
+  std::string published = data && data->HasBaseDataDocument() ? data->BaseData->version.armv7 : "";
+  if (!isInternetAvailable) {
+    ReportVersionCheck("skipped-offline", published);
+  } else if (!data || !data->HasBaseDataDocument()) {
+    ReportVersionCheck("skipped-no-document", published);
+  } else if (!NativeBridgeLink::Instance) {
+    ReportVersionCheck("skipped-no-native-bridge", published);
+  } else if (published != kel::Application::Version()) {
+    ReportVersionCheck("update-offered", published);
+    ShowUpdateVersionDailog();
+    return;
+  } else {
+    ReportVersionCheck("up-to-date", published);
+  }
+  ContinueToGame();
+}
+
+void PluginManager::ShowUpdateVersionDailog() {
+  if (NativeBridgeLink* bridge = NativeBridgeLink::Instance.Get())
+    bridge->ShowAlertDialog("Please Update The Game To Latest Version!!!", "Update", "Cancel",
+                            NativeDialogType::UPDATEPOPUP);
+}
+
+void PluginManager::OnUpdateVersionCancel() { ContinueToGame(); }
+
+void PluginManager::ContinueToGame() {
+  ServerDataHandler* data = ServerDataHandler::Instance.Get();
+  bool inHouseFirst = isInternetAvailable && data && data->HasBaseDataDocument() && !data->BaseData->MenuAds.empty() &&
+                      data->BaseData->MenuAds.front() == ADS::VANTREL;
+  MenuAdLink* menuAd = MenuAdLink::Instance.Get();
+  if (inHouseFirst && menuAd) {
+    menuAd->PrepareMenuAd();
+    return;
+  }
+  LoadNextScene();
+}
+
+void PluginManager::OnVantrelAdLoaded() { LoadNextScene(); }
+
+void PluginManager::LoadNextScene() {
+  if (kel::Application::InternetReachability() != kel::NetworkReachability::NotReachable) OnDataLoaded();
+  kel::SceneManager::LoadScene(kBaseScene);
+}
+
+void PluginManager::OnDataLoaded() {
+  if (TrackInstallsHandler* installs = TrackInstallsHandler::Instance.Get()) StartCoroutine(installs->Initialize());
+}
+
+kel::Routine PluginManager::TimeRoutine() {
+  if (!isInternetAvailable) {
+    currentDateTime = kel::DateTime::Now();
+    RunReport::Set("time", "device");
+    co_return;
+  }
+  auto request = kel::WebRequest::Get(timeServiceURL, {.timeoutSeconds = requestTimeoutSeconds});
+  co_await kel::WaitFor(*request);
+  std::optional<kel::DateTime> answer;
+  if (request->Succeeded()) answer = ParseTimeServiceAnswer(request->Text());
+  if (!answer) kel::Log::Error("STARTUP: no usable answer from the time service; the device clock is used");
+  currentDateTime = answer ? *answer : kel::DateTime::Now();
+  RunReport::Set("time", answer ? "server" : "device");
+}
+
+kel::DateTime PluginManager::CurrentDateTime() const {
+  return currentDateTime.AddSeconds(kel::Time::RealtimeSinceStartup());
+}
+
+void PluginManager::CreateDefaultServerJSON() {
+  kel::Log::Info(ToJson(SampleCommonData()));
+  kel::Log::Info(ToJson(SampleBaseData()));
+}
+
+}  // namespace kelvora

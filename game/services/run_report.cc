@@ -1,0 +1,53 @@
+// The run report: one JSON object, scenes appended as they load.
+#include "game/services/run_report.h"
+
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace kelvora {
+namespace {
+
+nlohmann::json& Root() {
+  static nlohmann::json root = nlohmann::json::object();
+  return root;
+}
+
+}  // namespace
+
+void RunReport::Begin(std::chrono::steady_clock::time_point processStart) {
+  Root()["scenes"] = nlohmann::json::array();
+  kel::SceneManager::SceneLoaded().Add([processStart](const kel::Scene& scene) {
+    double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count();
+    Root()["scenes"].push_back({{"name", scene.name},
+                                {"frame", kel::Time::FrameCount()},
+                                {"time", kel::Time::RealtimeSinceStartup()},
+                                {"wallMs", wallMs}});
+  });
+}
+
+void RunReport::Set(const std::string& key, nlohmann::json value) { Root()[key] = std::move(value); }
+
+void RunReport::SetIn(const std::string& section, const std::string& key, nlohmann::json value) {
+  auto& s = Root()[section];
+  if (!s.is_object()) s = nlohmann::json::object();
+  s[key] = std::move(value);
+}
+
+const nlohmann::json& RunReport::Get() { return Root(); }
+
+bool RunReport::Write(const std::filesystem::path& path) {
+  std::ofstream out(path);
+  out << Root().dump(2) << '\n';
+  if (!out) {
+    kel::Log::Error("REPORT: the run report cannot be written to " + path.string());
+    return false;
+  }
+  return true;
+}
+
+void RunReport::Clear() { Root() = nlohmann::json::object(); }
+
+}  // namespace kelvora

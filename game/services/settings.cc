@@ -1,0 +1,125 @@
+// Settings: merged JSON objects, read by dotted path.
+#include "game/services/settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace kelvora {
+namespace {
+
+using Json = nlohmann::json;
+
+Json& Root() {
+  static Json root = Json::object();
+  return root;
+}
+
+const Json* Find(std::string_view key) {
+  const Json* node = &Root();
+  std::size_t start = 0;
+  while (start <= key.size()) {
+    std::size_t dot = key.find('.', start);
+    std::string part(key.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+    if (!node->is_object()) return nullptr;
+    auto it = node->find(part);
+    if (it == node->end()) return nullptr;
+    node = &*it;
+    if (dot == std::string_view::npos) return node;
+    start = dot + 1;
+  }
+  return nullptr;
+}
+
+bool ApplyOverride(const std::string& text) {
+  std::size_t eq = text.find('=');
+  if (eq == std::string::npos || eq == 0) return false;
+  std::string key = text.substr(0, eq), raw = text.substr(eq + 1);
+  Json value = Json::parse(raw, nullptr, false);
+  if (value.is_discarded() || value.is_object() || value.is_array()) value = raw;
+  Json* node = &Root();
+  std::size_t start = 0;
+  while (true) {
+    std::size_t dot = key.find('.', start);
+    std::string part = key.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (part.empty()) return false;
+    if (!node->is_object()) *node = Json::object();
+    if (dot == std::string::npos) {
+      (*node)[part] = std::move(value);
+      return true;
+    }
+    node = &(*node)[part];
+    start = dot + 1;
+  }
+}
+
+}  // namespace
+
+bool Settings::Load(const std::vector<std::filesystem::path>& files, const std::vector<std::string>& overrides) {
+  Clear();
+  bool ok = true;
+  for (const auto& path : files) {
+    std::ifstream in(path);
+    if (!in) continue;
+    std::stringstream text;
+    text << in.rdbuf();
+    Json json = Json::parse(text.str(), nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+      kel::Log::Error("SETTINGS: " + path.string() + " is not a JSON object; it is skipped");
+      ok = false;
+      continue;
+    }
+    Root().merge_patch(json);
+  }
+  for (const auto& o : overrides) {
+    if (!ApplyOverride(o)) {
+      kel::Log::Error("SETTINGS: an override must read Key.Path=value; one is skipped");
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool Settings::LoadText(std::string_view json) {
+  Json parsed = Json::parse(json, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) return false;
+  Root() = std::move(parsed);
+  return true;
+}
+
+void Settings::Clear() { Root() = Json::object(); }
+
+std::string Settings::GetString(std::string_view key, std::string_view fallback) {
+  const Json* v = Find(key);
+  if (v && v->is_string()) return v->get<std::string>();
+  return std::string(fallback);
+}
+
+bool Settings::GetBool(std::string_view key, bool fallback) {
+  const Json* v = Find(key);
+  return v && v->is_boolean() ? v->get<bool>() : fallback;
+}
+
+double Settings::GetNumber(std::string_view key, double fallback) {
+  const Json* v = Find(key);
+  return v && v->is_number() ? v->get<double>() : fallback;
+}
+
+std::filesystem::path Settings::UserFile() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  std::filesystem::path base;
+  if (xdg && *xdg) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::filesystem::path(home) / ".config";
+  } else {
+    return {};
+  }
+  return base / "kelvora" / "settings.json";
+}
+
+}  // namespace kelvora

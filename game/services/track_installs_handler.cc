@@ -1,0 +1,37 @@
+// The one-time install report.
+#include "game/services/track_installs_handler.h"
+
+#include "engine/app/application.h"
+#include "engine/core/log.h"
+#include "engine/net/net.h"
+#include "engine/prefs/prefs.h"
+#include "game/core/pref_keys.h"
+#include "game/services/run_report.h"
+
+namespace kelvora {
+
+void TrackInstallsHandler::Awake() { Instance = this; }
+
+kel::Routine TrackInstallsHandler::Initialize() {
+  bool hasStore = kel::PreferenceStore::HasCurrent();
+  if (hasStore && kel::PreferenceStore::Current().HasKey(kKeyCountIncreasedOnInstall)) {
+    co_await kel::NextFrame();
+    RunReport::Set("installReport", "already-reported");
+    isInitialized = true;
+    co_return;
+  }
+  std::string url = TrackServer + "/gamedownload/installcount.php?gamesid=" + kel::UrlEncode(kel::Application::Identifier());
+  auto request = kel::WebRequest::Get(url, {.timeoutSeconds = requestTimeoutSeconds});
+  co_await kel::WaitFor(*request);
+  if (request->Succeeded()) {
+    kel::Log::Info("Download count increased Successfully");
+    if (hasStore) kel::PreferenceStore::Current().SetString(kKeyCountIncreasedOnInstall, "Increased");
+    RunReport::Set("installReport", "sent");
+  } else {
+    kel::Log::Error("Download count couldn't be increased");
+    RunReport::Set("installReport", "failed");
+  }
+  isInitialized = true;
+}
+
+}  // namespace kelvora
