@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "game/native/local_notification_handler_vantrel.h"
 #include "game/record/game_data_handler.h"
 #include "game/services/plugin_manager.h"
 #include "game/services/server_data_handler.h"
@@ -45,6 +46,8 @@ void VantrelLibHandler_Vantrel::Start() {
   Send("Initilize", {std::string(kCallbackObject)});
   Send("createNotificationChannel", {std::string("channel name"), std::string("channel_description"),
                                      std::string("channel_id")});
+  if (LocalNotificationHandler_Vantrel* reminders = LocalNotificationHandler_Vantrel::Instance.Get())
+    reminders->CancelAllNotifications();
 }
 
 kel::sdk::JavaResult VantrelLibHandler_Vantrel::Send(std::string_view method, const kel::sdk::JavaArgs& args) {
