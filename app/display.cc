@@ -55,7 +55,7 @@ double Percentile(std::vector<double> v, double q) {
 
 void AddDisplayOptions(CLI::App& cli, DisplayOptions& o) {
   cli.add_option("--scene", o.scene, "Start in this scene (\"demo\": the demo scene)");
-  cli.add_option("--screenshot", o.screenshot, "Capture the last frame (see --frames) into this JPEG file and quit");
+  cli.add_option("--screenshot", o.screenshot, "Capture the last frame (see --frames) into this JPEG (or .png) file and quit");
   cli.add_flag("--benchmark", o.benchmark, "Draw the demo scene with 60 cars, 200 props and a page; report frame times");
   cli.add_option("--max-fps", o.maxFps, "Frame cap (0: none)")->check(CLI::NonNegativeNumber);
   cli.add_option("--size", [&o](const CLI::results_t& r) {
@@ -131,12 +131,14 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
   const long long measured = frames > 0 ? frames : 600;
   std::vector<double> ms;
   ms.reserve(static_cast<std::size_t>(measured));
+  int shadowRedraws = 0;
   using clock = std::chrono::steady_clock;
   auto start = clock::now();
   for (long long i = 0; i < measured && !engine.QuitRequested(); ++i) {
     auto t0 = clock::now();
     engine.RunFrame();
     ms.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+    if (render->Stats().shadowCasters > 0) ++shadowRedraws;
   }
   double seconds = std::chrono::duration<double>(clock::now() - start).count();
   rusage usage{};
@@ -148,7 +150,12 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
               Percentile(ms, 0.99), Percentile(ms, 1.0));
   std::printf("drawn: %d objects, %d triangles, %d draw calls, %d page vertices\n", st.objects, st.triangles, st.drawCalls,
               st.uiVertices);
+  std::printf("shadow map redrawn in %d of %zu frames\n", shadowRedraws, ms.size());
   std::printf("peak memory: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+  if (!options_.screenshot.empty()) {  // what was measured, to look at
+    kel::ScreenCapture::CaptureScreenshot(options_.screenshot);
+    engine.RunFrame();
+  }
   return 0;
 }
 

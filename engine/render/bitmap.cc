@@ -1,10 +1,12 @@
-// Bitmaps: pixel access and JPEG output.
+// Bitmaps: pixel access and JPEG / PNG output.
 #include "engine/render/bitmap.h"
 
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "engine/core/log.h"
 
@@ -38,11 +40,20 @@ void Bitmap::SetPixel(int x, int y, Color c) {
   p[3] = ToByte(c.a);
 }
 
-bool Bitmap::SaveJpeg(const std::filesystem::path& path, int quality) const {
+bool Bitmap::SaveJpeg(const std::filesystem::path& path, int quality) const { return Write(path, false, quality); }
+
+bool Bitmap::Save(const std::filesystem::path& path, int quality) const {
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return Write(path, ext == ".png", quality);
+}
+
+bool Bitmap::Write(const std::filesystem::path& path, bool png, int quality) const {
   // Written next to the target, then renamed, so a reader never sees half a file.
   std::filesystem::path partial = path;
   partial += ".part";
-  int ok = stbi_write_jpg(partial.c_str(), width_, height_, 4, pixels_.data(), std::clamp(quality, 1, 100));
+  int ok = png ? stbi_write_png(partial.c_str(), width_, height_, 4, pixels_.data(), width_ * 4)
+               : stbi_write_jpg(partial.c_str(), width_, height_, 4, pixels_.data(), std::clamp(quality, 1, 100));
   std::error_code ec;
   if (ok) std::filesystem::rename(partial, path, ec);
   if (!ok || ec) {

@@ -26,8 +26,11 @@ class Bitmap {
 
   /// Writes the picture as a JPEG of `quality` 1 to 100. False, with a log line, on failure.
   bool SaveJpeg(const std::filesystem::path& path, int quality = 90) const;
+  /// Writes a PNG when `path` ends in ".png" (lossless, for looking at details), else a JPEG.
+  bool Save(const std::filesystem::path& path, int quality = 90) const;
 
  private:
+  bool Write(const std::filesystem::path& path, bool png, int quality) const;
   int width_, height_;
   std::vector<std::uint8_t> pixels_;
 };

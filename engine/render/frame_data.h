@@ -2,6 +2,7 @@
 // RenderSystem and handed to the OpenGL renderer.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -13,6 +14,7 @@
 namespace kel {
 
 struct MeshItem {
+  std::uint64_t key;  // the renderer's id: the same object from frame to frame
   const Mesh* mesh;
   const Material* material;  // never null (a white default stands in)
   Matrix4 model;

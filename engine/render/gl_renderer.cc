@@ -25,6 +25,16 @@ namespace {
 
 constexpr int kInstanceFloats = 28;  // mat4, colour, uv placement, flags
 constexpr long long kEvictAfterFrames = 300;
+// A caster that has kept its place this many frames joins the cached shadow map; the others
+// are drawn over a copy of it every frame.
+constexpr int kAtRestFrames = 10;
+// Built-in round meshes smaller than this on screen (radius, pixels) are drawn with fewer
+// sides: the difference does not show, the saved triangles do.
+constexpr float kLowDetailPixels = 10.f;
+// Meshes this large (bounding radius, metres) are the ground and its like: drawn first and
+// handed to the rasteriser at once, so it fills the screen while the many small meshes are
+// still being set up.
+constexpr float kGroundRadius = 50.f;
 
 GLuint Compile(GLenum type, const char* source, const char* name) {
   GLuint s = glCreateShader(type);
@@ -149,6 +159,16 @@ struct GlRenderer::Impl {
     std::uint64_t version = 0;
     long long lastUsed = 0;
   };
+  struct Caster {
+    Matrix4 model;
+    const Mesh* mesh = nullptr;
+    std::uint32_t meshVersion = 0;
+    int stillFrames = 0;
+    long long seen = 0;
+  };
+  struct ShadowMap {
+    GLuint fbo = 0, tex = 0;
+  };
   struct MeshProgram {
     GLuint id = 0;
     GLint viewProj, shadowVP, normalBias, tex, shadowMap, lightDir, lightColor, ambient, shadowStrength, shadows;
@@ -160,7 +180,18 @@ struct GlRenderer::Impl {
   GLint shadowViewProj = -1, skyInvVP = -1, skyCamPos = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
   GLint uiScreen = -1, uiTex = -1;
   GLuint emptyVao = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0;
-  GLuint shadowFbo = 0, shadowTex = 0;
+  // Shadows: `still` holds the casters at rest and is redrawn only when they, the light or
+  // the covered region change; `live` is a copy of it with this frame's moving casters added.
+  ShadowMap still, live;
+  bool stillValid = false;
+  Matrix4 stillVP;
+  std::vector<std::uint64_t> stillKeys, stillKeysNow;
+  std::unordered_map<std::uint64_t, Caster> casters;
+  std::vector<std::uint32_t> moving;
+  // Fewer-sided stand-ins for the built-in round meshes, and the mesh each item is drawn
+  // with this frame.
+  std::unordered_map<const Mesh*, std::shared_ptr<const Mesh>> lowDetail;
+  std::vector<const Mesh*> drawnMesh;
   GLuint whiteTex = 0, atlasTex = 0;
   GLuint repeatSampler = 0, clampSampler = 0;  // meshes tile their textures; the UI does not
   std::uint64_t nextTextureKey = 1;
@@ -176,10 +207,17 @@ struct GlRenderer::Impl {
   GpuMesh& MeshFor(const Mesh& m);
   GLuint TextureFor(const Texture* t);
   GLuint AtlasFor(Font& font);
+  bool MakeShadowMap(ShadowMap& map);
+  GLuint DrawShadows(const FrameData& f, const Matrix4& vp, RenderStats& stats);
+  void DrawCasters(const FrameData& f, const ShadowMap& map, const Matrix4& vp, std::vector<std::uint32_t>& list, bool clear,
+                   RenderStats& stats);
   void Evict();
   void PointInstances(std::size_t firstInstance);
   Matrix4 ShadowMatrix(const FrameData& f, float& texelWorld) const;
   void DrawGroups(const std::vector<MeshItem>& items, const std::vector<std::uint32_t>& list, bool depthOnly, RenderStats& stats);
+  const Mesh* MeshOf(const std::vector<MeshItem>& items, std::uint32_t i, bool depthOnly) const {
+    return depthOnly ? items[i].mesh : drawnMesh[i];
+  }
   void DrawUi(const FrameData& f, RenderStats& stats);
 };
 
@@ -195,11 +233,12 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &m.ibo);
   }
   for (auto& [id, t] : s.textures) glDeleteTextures(1, &t.id);
-  GLuint tex[] = {s.shadowTex, s.whiteTex, s.atlasTex};
-  glDeleteTextures(3, tex);
+  GLuint tex[] = {s.still.tex, s.live.tex, s.whiteTex, s.atlasTex};
+  glDeleteTextures(4, tex);
   GLuint samplers[] = {s.repeatSampler, s.clampSampler};
   glDeleteSamplers(2, samplers);
-  glDeleteFramebuffers(1, &s.shadowFbo);
+  GLuint fbos[] = {s.still.fbo, s.live.fbo};
+  glDeleteFramebuffers(2, fbos);
   GLuint buffers[] = {s.instanceVbo, s.uiVbo};
   glDeleteBuffers(2, buffers);
   GLuint vaos[] = {s.emptyVao, s.uiVao};
@@ -265,28 +304,10 @@ bool GlRenderer::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-  glGenTextures(1, &s.shadowTex);
-  glBindTexture(GL_TEXTURE_2D, s.shadowTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s.shadowSize, s.shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  // Hard shadows: one comparison per pixel, no filtering.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &s.shadowFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s.shadowTex, 0);
-  glDrawBuffer(GL_NONE);
-  glReadBuffer(GL_NONE);
-  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
-    Log::Error("RENDER: The shadow map cannot be made; shadows are off");
-    glDeleteFramebuffers(1, &s.shadowFbo);
-    s.shadowFbo = 0;
-  }
+  s.lowDetail[Mesh::Cylinder().get()] = Mesh::MakeCylinder(6);
+  s.lowDetail[Mesh::Sphere().get()] = Mesh::MakeSphere(8, 4);
+  s.lowDetail[Mesh::Capsule().get()] = Mesh::MakeCapsule(0.5f, 2.f, 8, 4);
+  if (!s.MakeShadowMap(s.still)) Log::Error("RENDER: The shadow map cannot be made; shadows are off");
 
   // Bilinear texels from the nearest mip level: cheap on software rasterisers. Never
   // anisotropic: Mesa's software path slows to a crawl with it.
@@ -305,6 +326,33 @@ bool GlRenderer::Init() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   return glGetError() == GL_NO_ERROR;
+}
+
+bool GlRenderer::Impl::MakeShadowMap(ShadowMap& map) {
+  glGenTextures(1, &map.tex);
+  glBindTexture(GL_TEXTURE_2D, map.tex);
+  // 16-bit depth: plenty over the map's few hundred metres, half the memory and bandwidth.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+  // Hard shadows: one comparison per pixel, no filtering.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &map.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.tex, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    glDeleteFramebuffers(1, &map.fbo);
+    glDeleteTextures(1, &map.tex);
+    map = {};
+  }
+  return complete;
 }
 
 GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
@@ -392,6 +440,7 @@ GLuint GlRenderer::Impl::AtlasFor(Font& font) {
 }
 
 void GlRenderer::Impl::Evict() {
+  std::erase_if(casters, [this](const auto& entry) { return frame - entry.second.seen > kEvictAfterFrames; });
   for (auto it = meshes.begin(); it != meshes.end();) {
     if (frame - it->second.lastUsed > kEvictAfterFrames) {
       glDeleteVertexArrays(1, &it->second.vao);
@@ -447,14 +496,15 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
   std::size_t start = 0;
   while (start < list.size()) {
     const MeshItem& first = items[list[start]];
+    const Mesh* mesh = MeshOf(items, list[start], depthOnly);
     const Texture* tex = depthOnly ? nullptr : first.material->mainTexture.get();
     std::size_t end = start + 1;
     while (end < list.size()) {
       const MeshItem& next = items[list[end]];
-      if (next.mesh != first.mesh || (!depthOnly && next.material->mainTexture.get() != tex)) break;
+      if (MeshOf(items, list[end], depthOnly) != mesh || (!depthOnly && next.material->mainTexture.get() != tex)) break;
       ++end;
     }
-    GpuMesh& g = MeshFor(*first.mesh);
+    GpuMesh& g = MeshFor(*mesh);
     glBindVertexArray(g.vao);
     PointInstances(start);
     if (!depthOnly) {
@@ -477,12 +527,79 @@ Matrix4 GlRenderer::Impl::ShadowMatrix(const FrameData& f, float& texelWorld) co
   Quaternion rot = Quaternion::LookRotation(f.light.direction, std::fabs(f.light.direction.y) > 0.99f ? Vector3::Forward() : Vector3::Up());
   Matrix4 lightView = Matrix4::TRS({}, rot, Vector3::One()).InverseAffine();
   Vector3 c = lightView.MultiplyPoint(centre);
-  // Whole shadow texels, so the map does not shimmer as the camera moves.
-  texelWorld = 2 * radius / static_cast<float>(shadowSize);
-  c.x = std::floor(c.x / texelWorld) * texelWorld;
-  c.y = std::floor(c.y / texelWorld) * texelWorld;
+  // The covered square moves in steps of a whole number of texels, a fifth of the view's
+  // reach, and is that much larger than the view needs: the cached map stays valid while the
+  // camera turns and moves within a step, and does not shimmer when it is redrawn.
+  const float half = radius * 1.25f;
+  texelWorld = 2 * half / static_cast<float>(shadowSize);
+  const float step = std::max(std::floor(radius * 0.25f / texelWorld), 1.f) * texelWorld;
+  c.x = std::floor(c.x / step) * step;
+  c.y = std::floor(c.y / step) * step;
+  c.z = std::floor(c.z / step) * step;
   const float above = 120.f;  // casters behind the view, up the light's path
-  return Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - above, c.z + radius) * lightView;
+  return Ortho(c.x - half, c.x + half, c.y - half, c.y + half, c.z - half - above, c.z + half) * lightView;
+}
+
+void GlRenderer::Impl::DrawCasters(const FrameData& f, const ShadowMap& map, const Matrix4& vp, std::vector<std::uint32_t>& list,
+                                   bool clear, RenderStats& stats) {
+  std::sort(list.begin(), list.end(), [&](std::uint32_t a, std::uint32_t b) { return f.items[a].mesh < f.items[b].mesh; });
+  glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+  glViewport(0, 0, shadowSize, shadowSize);
+  if (clear) glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);  // open meshes (planes) cast from both sides
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.f);
+  glUseProgram(shadowProgram);
+  glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, vp.m);
+  DrawGroups(f.items, list, true, stats);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  stats.shadowCasters += static_cast<int>(list.size());
+}
+
+// Brings the shadow map up to date for this frame; returns the texture to sample.
+GLuint GlRenderer::Impl::DrawShadows(const FrameData& f, const Matrix4& vp, RenderStats& stats) {
+  auto planes = FrustumPlanes(vp);
+  order.clear();
+  moving.clear();
+  stillKeysNow.clear();
+  for (std::uint32_t i = 0; i < f.items.size(); ++i) {
+    const MeshItem& it = f.items[i];
+    if (!it.castShadows || it.material->color.a < 0.99f) continue;
+    Caster& c = casters[it.key];
+    bool kept = c.mesh == it.mesh && c.meshVersion == it.mesh->Version() && std::memcmp(c.model.m, it.model.m, sizeof c.model.m) == 0;
+    c.stillFrames = kept ? std::min(c.stillFrames + 1, kAtRestFrames) : 0;
+    c.model = it.model;
+    c.mesh = it.mesh;
+    c.meshVersion = it.mesh->Version();
+    c.seen = frame;
+    Bounds b = it.mesh->GetBounds();
+    if (!SphereVisible(planes, it.model.MultiplyPoint(b.center), b.extents.Magnitude() * MaxScale(it.model))) continue;
+    if (c.stillFrames >= kAtRestFrames) {
+      order.push_back(i);
+      stillKeysNow.push_back(it.key);
+    } else {
+      moving.push_back(i);
+    }
+  }
+  if (!stillValid || stillKeysNow != stillKeys || std::memcmp(stillVP.m, vp.m, sizeof vp.m) != 0) {
+    DrawCasters(f, still, vp, order, true, stats);
+    stillKeys.swap(stillKeysNow);
+    stillVP = vp;
+    stillValid = true;
+  }
+  GLuint sampled = still.tex;
+  if (!moving.empty() && (live.fbo || MakeShadowMap(live))) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, still.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, live.fbo);
+    glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    DrawCasters(f, live, vp, moving, false, stats);
+    sampled = live.tex;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, f.width, f.height);
+  return sampled;
 }
 
 void GlRenderer::Impl::DrawUi(const FrameData& f, RenderStats& stats) {
@@ -537,34 +654,15 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
   }
 
   // Shadow map, fitted around the first camera's view.
-  bool shadows = s.shadowFbo && f.light.present && f.light.shadows && !f.cameras.empty();
+  bool shadows = s.still.fbo && f.light.present && f.light.shadows && !f.cameras.empty();
   Matrix4 shadowVP;
   float texelWorld = 0;
+  GLuint shadowTex = 0;
   if (shadows) {
     shadowVP = s.ShadowMatrix(f, texelWorld);
-    auto planes = FrustumPlanes(shadowVP);
-    s.order.clear();
-    for (std::uint32_t i = 0; i < f.items.size(); ++i) {
-      const MeshItem& it = f.items[i];
-      if (!it.castShadows || it.material->color.a < 0.99f) continue;
-      Bounds b = it.mesh->GetBounds();
-      if (SphereVisible(planes, it.model.MultiplyPoint(b.center), b.extents.Magnitude() * MaxScale(it.model))) s.order.push_back(i);
-    }
-    std::sort(s.order.begin(), s.order.end(), [&](std::uint32_t a, std::uint32_t b) { return f.items[a].mesh < f.items[b].mesh; });
-    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
-    glViewport(0, 0, s.shadowSize, s.shadowSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);  // open meshes (planes) cast from both sides
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.f);
-    glUseProgram(s.shadowProgram);
-    glUniformMatrix4fv(s.shadowViewProj, 1, GL_FALSE, shadowVP.m);
-    s.DrawGroups(f.items, s.order, true, stats);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, f.width, f.height);
+    shadowTex = s.DrawShadows(f, shadowVP, stats);
+  } else {
+    s.stillValid = false;
   }
 
   for (std::size_t ci = 0; ci < f.cameras.size(); ++ci) {
@@ -578,19 +676,30 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
     }
     // Visible items: opaque ones grouped by mesh and texture, then blended ones.
     auto planes = FrustumPlanes(vp);
-    std::vector<std::uint32_t> opaque, blended;
+    std::vector<std::uint32_t> ground, opaque, blended;
+    s.drawnMesh.resize(f.items.size());
+    // Pixels per metre at unit distance, for the on-screen size of round meshes.
+    const float pixelsAtOne = cam.projection.m[5] * 0.5f * static_cast<float>(f.height);
     for (std::uint32_t i = 0; i < f.items.size(); ++i) {
       const MeshItem& it = f.items[i];
       Bounds b = it.mesh->GetBounds();
-      if (!SphereVisible(planes, it.model.MultiplyPoint(b.center), b.extents.Magnitude() * MaxScale(it.model))) continue;
-      (it.material->color.a < 0.99f ? blended : opaque).push_back(i);
+      Vector3 centre = it.model.MultiplyPoint(b.center);
+      float radius = b.extents.Magnitude() * MaxScale(it.model);
+      if (!SphereVisible(planes, centre, radius)) continue;
+      s.drawnMesh[i] = it.mesh;
+      if (auto low = s.lowDetail.find(it.mesh); low != s.lowDetail.end()) {
+        float depth = Vector3::Dot(centre - cam.position, cam.forward);
+        if (depth > 0 && radius * pixelsAtOne < kLowDetailPixels * depth) s.drawnMesh[i] = low->second.get();
+      }
+      (it.material->color.a < 0.99f ? blended : radius > kGroundRadius ? ground : opaque).push_back(i);
     }
-    if (ci == 0) stats.objects = static_cast<int>(opaque.size() + blended.size());
+    if (ci == 0) stats.objects = static_cast<int>(ground.size() + opaque.size() + blended.size());
     auto byBatch = [&](std::uint32_t a, std::uint32_t b) {
       const MeshItem &x = f.items[a], &y = f.items[b];
-      if (x.mesh != y.mesh) return x.mesh < y.mesh;
+      if (s.drawnMesh[a] != s.drawnMesh[b]) return s.drawnMesh[a] < s.drawnMesh[b];
       return x.material->mainTexture.get() < y.material->mainTexture.get();
     };
+    std::sort(ground.begin(), ground.end(), byBatch);
     std::sort(opaque.begin(), opaque.end(), byBatch);
 
     glEnable(GL_DEPTH_TEST);
@@ -608,8 +717,12 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
     glUniform1f(s.mesh.shadowStrength, f.light.shadowStrength);
     glUniform1i(s.mesh.shadows, shadows ? 1 : 0);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, s.shadowTex);
+    glBindTexture(GL_TEXTURE_2D, shadowTex ? shadowTex : s.still.tex);
     glBindSampler(0, s.repeatSampler);
+    if (!ground.empty()) {
+      s.DrawGroups(f.items, ground, false, stats);
+      glFlush();  // the rasteriser shades the ground while the rest is binned
+    }
     s.DrawGroups(f.items, opaque, false, stats);
     if (cam.clear == CameraClearFlags::Skybox && f.hasSky) {
       glEnable(GL_DEPTH_TEST);

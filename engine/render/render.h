@@ -100,6 +100,7 @@ struct RenderStats {
   int objects = 0;     // mesh renderers drawn
   int triangles = 0;
   int uiVertices = 0;
+  int shadowCasters = 0;  // drawn into the shadow map this frame (0 when the cached map held)
 };
 
 class RenderSystem final : public System {
@@ -126,7 +127,7 @@ class RenderSystem final : public System {
   /// Whether frames reach a real surface (false on the null backend, or if OpenGL failed).
   bool IsDrawing() const;
 
-  /// Captures the next drawn frame into a JPEG file. On the null backend nothing is written.
+  /// Captures the next drawn frame into a JPEG file (PNG when the path ends in ".png"). On the null backend nothing is written.
   void CaptureScreenshot(std::filesystem::path path, int quality = 90);
   /// Reads the last drawn frame (before it was shown): rows from the top, RGBA. Empty on the
   /// null backend. Tests use it to look at pixels.

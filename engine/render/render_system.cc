@@ -97,7 +97,8 @@ void RenderSystem::Impl::Gather(int width, int height) {
   for (MeshRenderer* r : GameObject::FindObjectsOfType<MeshRenderer>()) {
     if (!r->Enabled() || !r->mesh || r->mesh->vertices.empty()) continue;
     const Material* mat = r->material ? r->material.get() : &DefaultMaterial();
-    f.items.push_back({r->mesh.get(), mat, r->transform().LocalToWorldMatrix(), r->castShadows, r->receiveShadows});
+    ObjectId id = r->Id();
+    f.items.push_back({(static_cast<std::uint64_t>(id.generation) << 32) | id.index, r->mesh.get(), mat, r->transform().LocalToWorldMatrix(), r->castShadows, r->receiveShadows});
   }
   f.light = {};
   for (Light* l : GameObject::FindObjectsOfType<Light>()) {
@@ -152,7 +153,7 @@ void RenderSystem::Render() {
     if (!s.lastFrame) s.lastFrame = std::make_unique<Bitmap>(w, h);
     s.gl->ReadPixels(w, h, *s.lastFrame);
     for (const auto& c : s.captures)
-      if (s.lastFrame->SaveJpeg(c.path, c.quality)) Log::Info("RENDER: Screen captured to '" + c.path.string() + "'");
+      if (s.lastFrame->Save(c.path, c.quality)) Log::Info("RENDER: Screen captured to '" + c.path.string() + "'");
     s.captures.clear();
   }
   s.surface->Present();
