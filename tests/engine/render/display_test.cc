@@ -73,6 +73,39 @@ TEST_F(DrawTest, BoxCastsAShadowOnTheGround) {
   EXPECT_LT(shaded.g, lit.g - 0.15f) << "shaded " << shaded.g << " lit " << lit.g;
 }
 
+// The shadow map keeps casters at rest from frame to frame; a caster that moves again, or
+// one that never rests, must still shadow where it is now.
+TEST_F(DrawTest, ShadowsFollowCastersThatMoveAfterResting) {
+  LoadScene("s", [] {
+    BuildSmallScene(CameraClearFlags::Skybox);
+    GameObject::Find("sun")->transform().SetEulerAngles({50, 90, 0});  // low, shining toward +X
+    GameObject::Find("cam")->transform().SetPosition({0, 12, -0.5f});
+    GameObject::Find("cam")->transform().LookAt({0, 0, 0});
+  });
+  auto shaded = [&](int x) { return PixelFromBottom(x, 120).g < PixelFromBottom(300, 120).g - 0.15f; };
+  Frames(20);
+  EXPECT_EQ(render->Stats().shadowCasters, 0) << "a scene at rest draws its shadows once";
+  EXPECT_TRUE(shaded(160 + 20));
+
+  // About 17 pixels a metre: 3 m to the left is 51 pixels.
+  Transform& crate = GameObject::Find("crate")->transform();
+  crate.SetPosition({-3, 1, 0});
+  Frames(1);
+  EXPECT_FALSE(shaded(160 + 20)) << "the old shadow stays behind";
+  EXPECT_TRUE(shaded(160 - 51 + 20));
+
+  // A second box that moves every frame, beside the first one back at rest.
+  Frames(20);
+  GameObject* mover = CreatePrimitive(PrimitiveType::Box, "mover", std::make_shared<Material>(Color{0.9f, 0.9f, 0.1f, 1}, Shader::Unlit));
+  for (int i = 0; i < 5; ++i) {
+    mover->transform().SetPosition({3, 1, 0.01f * static_cast<float>(i)});
+    Frames(1);
+  }
+  EXPECT_GT(render->Stats().shadowCasters, 0);
+  EXPECT_TRUE(shaded(160 - 51 + 20)) << "the resting box keeps its shadow";
+  EXPECT_TRUE(shaded(160 + 51 + 20)) << "the moving box casts one";
+}
+
 TEST_F(DrawTest, QuadsAndTextLandWherePlaced) {
   LoadScene("s", [] { BuildSmallScene(CameraClearFlags::SolidColor); });
   GameObject::Find("crate")->SetActive(false);
