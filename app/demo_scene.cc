@@ -113,6 +113,56 @@ void BuildDemoPanel() {
   }
 }
 
+// A full page over the scene, like the one after a level: a panel with a title, a paragraph,
+// a row of pictures, a reward dial filling up, a toggle and six buttons, and the cash box.
+void BuildResultPage() {
+  GameObject* canvasObject = GameObject::Create("Result Canvas");
+  canvasObject->AddComponent<Canvas>();
+  canvasObject->AddComponent<CanvasScaler>()->referenceResolution = {1280, 720};
+  Transform& root = canvasObject->transform();
+
+  RectTransform& panel = UiRect("Result Panel", root, {0.5f, 0.5f}, {0, 0}, {768, 504});
+  panel.gameObject().AddComponent<Image>()->color = {0.05f, 0.07f, 0.12f, 0.78f};
+  RectTransform& title = UiRect("Title", panel.transform(), {0.5f, 1}, {0, -24}, {700, 60});
+  UiText("Label", title.transform(), "LEVEL COMPLETE", 44, TextAnchor::MiddleCenter);
+  RectTransform& summary = UiRect("Summary", panel.transform(), {0, 1}, {38, -100}, {692, 80});
+  UiText("Label", summary.transform(),
+         "Cash earned: 1500  Damage: 34%  Ramp jumps: 12\nWatch a video to double your reward, or carry on to the next level.", 20,
+         TextAnchor::UpperLeft)
+      .color = {0.9f, 0.9f, 0.9f, 1};
+  for (int i = 0; i < 8; ++i) {
+    RectTransform& pic = UiRect("Picture", panel.transform(), {0, 1}, {38.f + static_cast<float>(i) * 64.f, -196}, {56, 56});
+    pic.gameObject().AddComponent<Image>()->color = {0.2f + 0.1f * static_cast<float>(i % 4), 0.6f, 0.9f, 1};
+  }
+  RectTransform& dial = UiRect("Reward Dial", panel.transform(), {1, 1}, {-38, -180}, {88, 88});
+  auto* fill = dial.gameObject().AddComponent<Image>();
+  fill->color = {1, 0.85f, 0.2f, 1};
+  fill->type = Image::Type::Filled;
+  fill->fillMethod = Image::FillMethod::Radial360;
+  fill->SetFillAmount(0.7f);
+
+  RectTransform& toggleRect = UiRect("Double Reward", panel.transform(), {0, 0}, {38, 110}, {32, 32});
+  toggleRect.gameObject().AddComponent<Image>()->color = {0.9f, 0.9f, 0.9f, 1};
+  auto* toggle = toggleRect.gameObject().AddComponent<Toggle>();
+  RectTransform& check = UiRect("Checkmark", toggleRect.transform(), {0.5f, 0.5f}, {0, 0}, {20, 20});
+  auto* mark = check.gameObject().AddComponent<Image>();
+  mark->color = {0.15f, 0.6f, 0.25f, 1};
+  toggle->graphic = mark;
+  RectTransform& toggleLabel = UiRect("Toggle Label", panel.transform(), {0, 0}, {80, 106}, {400, 40});
+  UiText("Label", toggleLabel.transform(), "Double the reward", 20, TextAnchor::MiddleLeft);
+
+  for (int i = 0; i < 6; ++i) {
+    RectTransform& b = UiRect("Button", panel.transform(), {0, 0}, {38.f + static_cast<float>(i) * 118.f, 36}, {102, 48});
+    b.gameObject().AddComponent<Image>()->color = {0.95f, 0.55f, 0.12f, 1};
+    b.gameObject().AddComponent<Button>();
+    UiText("Label", b.transform(), "Button " + std::to_string(i + 1), 16, TextAnchor::MiddleCenter);
+  }
+
+  RectTransform& cash = UiRect("Cash", root, {0, 0}, {20, 20}, {220, 40});
+  cash.gameObject().AddComponent<Image>()->color = {0, 0, 0, 0.5f};
+  UiText("Label", cash.transform(), "$ 12,340", 26, TextAnchor::MiddleLeft).color = {1, 0.85f, 0.2f, 1};
+}
+
 }  // namespace
 
 void BuildDemoScene(const DemoSize& size) {
@@ -137,6 +187,7 @@ void BuildDemoScene(const DemoSize& size) {
   cam->AddComponent<AudioListener>();
   if (size.orbitCamera) cam->AddComponent<OrbitCamera>();
   BuildDemoPanel();
+  if (size.resultPage) BuildResultPage();
   AddSound(*cam, "music_loop.wav", 0.25f, true);
 
   auto grass = std::make_shared<Material>();

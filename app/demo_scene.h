@@ -13,6 +13,7 @@ struct DemoSize {
   int vehicles = 1;
   int staticObjects = 0;  // extra crates, pillars and ramps around the track
   bool orbitCamera = true;
+  bool resultPage = false;  // a full page of widgets over the scene, as after a level
 };
 
 /// Builds the demo scene into the scene being built.

@@ -23,27 +23,6 @@ namespace {
 constexpr int kBenchmarkVehicles = 60;
 constexpr int kBenchmarkStatics = 200;
 
-// A stand-in for a full game page: a panel, a row of buttons with labels, pictures and a
-// paragraph — about what the result page draws.
-void DrawBenchmarkPage(kel::Painter& p, int w, int h) {
-  using kel::Color;
-  using kel::PixelRect;
-  float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  p.DrawQuad({fw * 0.2f, fh * 0.15f, fw * 0.6f, fh * 0.7f}, {0.05f, 0.07f, 0.12f, 0.78f});
-  p.DrawText("LEVEL COMPLETE", {fw * 0.2f, fh * 0.72f, fw * 0.6f, 60}, 44, Color::White(), kel::HorizontalAlign::Center);
-  for (int i = 0; i < 6; ++i) {
-    PixelRect b{fw * 0.23f + static_cast<float>(i) * fw * 0.092f, fh * 0.2f, fw * 0.08f, 48};
-    p.DrawQuad(b, {0.95f, 0.55f, 0.12f, 1});
-    p.DrawText("Button " + std::to_string(i + 1), b, 16, Color::White(), kel::HorizontalAlign::Center, kel::VerticalAlign::Middle);
-  }
-  for (int i = 0; i < 8; ++i)
-    p.DrawQuad({fw * 0.23f + static_cast<float>(i) * 64, fh * 0.42f, 56, 56}, {0.2f + 0.1f * static_cast<float>(i % 4), 0.6f, 0.9f, 1});
-  p.DrawText("Cash earned: 1500  Damage: 34%  Ramp jumps: 12\nWatch a video to double your reward, or carry on to the next level.",
-             {fw * 0.23f, fh * 0.3f, fw * 0.54f, 80}, 20, {0.9f, 0.9f, 0.9f, 1});
-  p.DrawQuad({20, fh - 60, 220, 40}, {0, 0, 0, 0.5f});
-  p.DrawText("$ 12,340", {30, fh - 60, 200, 40}, 26, {1, 0.85f, 0.2f, 1}, kel::HorizontalAlign::Left, kel::VerticalAlign::Middle);
-}
-
 double Percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -119,12 +98,11 @@ int Display::RunScreenshot(kel::Engine& engine, long long frames) {
 
 int Display::RunBenchmark(kel::Engine& engine, long long frames) {
   kel::SceneManager::AddToBuild("benchmark", [] {
-    BuildDemoScene({.vehicles = kBenchmarkVehicles, .staticObjects = kBenchmarkStatics, .orbitCamera = true});
+    BuildDemoScene({.vehicles = kBenchmarkVehicles, .staticObjects = kBenchmarkStatics, .orbitCamera = true, .resultPage = true});
   });
   engine.LoadSceneNow("benchmark");
   auto* render = engine.GetSystem<kel::RenderSystem>();
   int w = window_->Width(), h = window_->Height();
-  render->AddOverlay([w, h](kel::Painter& p) { DrawBenchmarkPage(p, w, h); });
   engine.SetTargetFrameRate(0);
   for (int i = 0; i < 30; ++i) engine.RunFrame();  // warm-up: uploads, glyphs, shader variants
 
