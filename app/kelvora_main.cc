@@ -11,7 +11,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/net/network_pacing.h"
+#include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/event_system.h"
 #include "game/scenes/scene_list.h"
 #include "game/services/run_report.h"
 #include "game/services/settings.h"
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
   cli.add_option("--data-dir", opt.dataDir, "Folder for the player's data (default: XDG data home)");
   cli.add_option("--settings", opt.settingsFiles, "Extra settings file (JSON), read after the packaged and user ones");
   cli.add_option("--set", opt.settingOverrides, "One setting, Key.Path=value (e.g. PluginManager.NextScene=Menu)");
-  cli.add_option("--report", opt.reportFile, "Write a JSON report of the run to this file at exit");
+  cli.add_option("--report", opt.reportFile, "Write a JSON report of the run to this file (kept current at each scene load, final at exit)");
   cli.add_option("--until-scene", opt.untilScene, "Stop once this scene has loaded");
   CLI11_PARSE(cli, argc, argv);
 
@@ -89,13 +92,20 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     kel::Engine engine(std::move(def));
+    engine.AddSystem(std::make_unique<kel::EventSystem>());
+    engine.AddSystem(std::make_unique<kel::TweenSystem>());
+    kel::PhysicsWorld::Install(engine);
     // Headless frames take no real time; the network must not fall behind them.
     if (headless) engine.AddSystem(std::make_unique<kel::NetworkPacing>(1.0 / 60.0));
     kelvora::RunReport::Begin(processStart);
-    if (!opt.untilScene.empty())
-      kel::SceneManager::SceneLoaded().Add([&engine, &opt](const kel::Scene& scene) {
-        if (scene.name == opt.untilScene) engine.Quit();
-      });
+    kel::SceneManager::SceneLoaded().Add([&engine, &opt, headless](const kel::Scene& scene) {
+      // The report on disk is kept current, so a run that is stopped from outside still has one.
+      if (!opt.reportFile.empty()) {
+        kelvora::RunReport::Set("headless", headless);
+        kelvora::RunReport::Write(opt.reportFile);
+      }
+      if (scene.name == opt.untilScene) engine.Quit();
+    });
     kelvora::RegisterScenes();
     engine.LoadSceneNow(0);
     engine.Run(opt.frames);

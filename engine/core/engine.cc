@@ -545,32 +545,26 @@ Component* GameObject::CloneComponent(const Component& c) {
   return raw;
 }
 
-GameObject* Instantiate(const GameObject& original, Vector3 positionWS, Quaternion rotationWS,
-                        Transform* parent) {
-  Engine& e = Engine::Current();
+namespace {
+GameObject* InstantiateTree(const GameObject& original, Transform* parent, const Vector3* positionWS,
+                            const Quaternion* rotationWS) {
   ObjectRemap remap;
   std::vector<std::pair<Component*, const Component*>> copies;
-  GameObject* copy;
-  {
-    Engine::BuildScope scope(e);
-    copy = CopyTree(original, parent, remap, copies);
-    copy->transform().SetPositionAndRotation(positionWS, rotationWS);
-    for (auto& [made, from] : copies) made->RemapReferences(remap);
-  }
-  return copy;
+  Engine::BuildScope scope(Engine::Current());
+  GameObject* copy = CopyTree(original, parent, remap, copies);
+  if (positionWS) copy->transform().SetPositionAndRotation(*positionWS, *rotationWS);
+  for (auto& [made, from] : copies) made->RemapReferences(remap);
+  return copy;  // the scope ends here: the copy's components wake
+}
+}  // namespace
+
+GameObject* Instantiate(const GameObject& original, Vector3 positionWS, Quaternion rotationWS,
+                        Transform* parent) {
+  return InstantiateTree(original, parent, &positionWS, &rotationWS);
 }
 
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
-  Engine& e = Engine::Current();
-  ObjectRemap remap;
-  std::vector<std::pair<Component*, const Component*>> copies;
-  GameObject* copy;
-  {
-    Engine::BuildScope scope(e);
-    copy = CopyTree(original, parent, remap, copies);
-    for (auto& [made, from] : copies) made->RemapReferences(remap);
-  }
-  return copy;
+  return InstantiateTree(original, parent, nullptr, nullptr);
 }
 
 void SendMessage(std::string_view objectName, std::string_view method, const std::string& arg) {

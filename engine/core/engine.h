@@ -136,7 +136,6 @@ class Engine {
   friend class GameObject;
   friend class Behaviour;
   friend class SceneManager;
-  friend GameObject* Instantiate(const GameObject&, Vector3, Quaternion, Transform*);
   friend void Destroy(GameObject*, float);
   friend void Destroy(Component*);
   friend void DontDestroyOnLoad(GameObject*);

@@ -24,10 +24,15 @@ class Event {
     for (auto& e : entries_)
       if (e.id == id) e.removed = true;
   }
-  void Clear() { entries_.clear(); }
+  /// Removes every listener (during a call, they stop being called).
+  void Clear() {
+    for (auto& e : entries_) e.removed = true;
+    if (depth_ == 0) entries_.clear();
+  }
 
   /// Calls every listener added before this call; listeners may add or remove others.
   void Invoke(Args... args) {
+    ++depth_;
     std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Entry e = entries_[i];  // a copy: the listener may grow the list
@@ -38,7 +43,9 @@ class Event {
       }
       e.listener(args...);
     }
-    std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+    // Only the outermost call compacts, so a listener that raises the same event again
+    // cannot shift the entries under an outer walk.
+    if (--depth_ == 0) std::erase_if(entries_, [](const Entry& e) { return e.removed; });
   }
 
  private:
@@ -50,6 +57,7 @@ class Event {
   };
   std::vector<Entry> entries_;
   int nextId_ = 1;
+  int depth_ = 0;
 };
 
 }  // namespace kel

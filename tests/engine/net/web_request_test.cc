@@ -50,12 +50,6 @@ std::string ReadFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// A port on 127.0.0.1 where nothing listens: a server is started and stopped on it.
-int ClosedPort() {
-  LoopbackServer gone;
-  return gone.Port();
-}
-
 void WaitForAllTransfers() {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (NetworkTransfersInFlight() > 0 && std::chrono::steady_clock::now() < deadline)
@@ -76,7 +70,7 @@ TEST_F(WebRequestTest, NetworkFailuresAreKeptApartFromErrorStatuses) {
   auto file = spaced.Path() / "a b" / "doc.txt";
   std::filesystem::create_directories(file.parent_path());
   WriteFile(file, "packaged");
-  std::string refused = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x";
+  std::string refused = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/x";
 
   struct Case {
     std::string url;

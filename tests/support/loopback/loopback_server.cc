@@ -79,6 +79,11 @@ LoopbackServer::~LoopbackServer() {
 
 int LoopbackServer::Port() const { return impl_->port; }
 
+int LoopbackServer::ClosedPort() {
+  LoopbackServer gone;
+  return gone.Port();
+}
+
 std::string LoopbackServer::Url(std::string_view path) const {
   return "http://127.0.0.1:" + std::to_string(impl_->port) + std::string(path);
 }

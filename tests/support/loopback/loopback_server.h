@@ -29,6 +29,8 @@ class LoopbackServer {
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   int Port() const;
+  /// A port on 127.0.0.1 where nothing listens (a server was started and stopped on it).
+  static int ClosedPort();
   /// "http://127.0.0.1:<port>" + path.
   std::string Url(std::string_view path) const;
 

@@ -1,0 +1,162 @@
+// The physics world's insides: what each collider and body is in Bullet. Private to
+// engine/physics.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/physics.h"
+
+namespace kel {
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+struct Pose {
+  Vector3 position;
+  Quaternion rotation;
+  bool operator==(const Pose&) const = default;
+};
+inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
+inline Pose FromBt(const btTransform& t) { return {FromBt(t.getOrigin()), FromBt(t.getRotation())}; }
+
+struct BodyEntry;
+
+/// What a registered collider is in the world right now.
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  std::uint64_t order = 0;  // registration order: keeps rebuilds deterministic
+  // The state the world was last built from; a difference means a rebuild.
+  bool live = false;
+  ShapeDesc desc;
+  Vector3 scale;
+  Transform* parentSeen = nullptr;
+  bool triggerSeen = false;
+  int layerSeen = 0;
+  BodyEntry* body = nullptr;  // the body it moves with (also for a trigger on a body)
+  int childIndex = -1;        // in the body's compound; -1 for a trigger or a static collider
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  std::vector<btVector3> meshVertices;
+  std::vector<int> meshIndices;
+  /// Own Bullet object: for static colliders and for triggers.
+  std::unique_ptr<btCollisionObject> object;
+  Pose poseSeen;  // transform pose the own object was placed at
+};
+
+/// A raycast vehicle that rests with its chassis: a sleeping chassis casts no wheel rays and
+/// takes no suspension impulses, so it stays exactly where it is.
+class KelVehicle final : public btRaycastVehicle {
+ public:
+  using btRaycastVehicle::btRaycastVehicle;
+  void updateAction(btCollisionWorld* world, btScalar step) override {
+    if (!getRigidBody()->isActive()) return;
+    btRaycastVehicle::updateAction(world, step);
+  }
+};
+
+struct BodyEntry {
+  Rigidbody* rb = nullptr;
+  std::uint64_t order = 0;
+  bool live = false;
+  bool structureDirty = true;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderEntry*> children;
+  bool inWorld = false;
+  // Poses of the rigid body's centre of mass after the last two steps (for interpolation)
+  // and the transform pose the world last wrote or read.
+  Pose prev, cur;
+  Pose written;
+  bool hasWritten = false;
+  Pose displayed;
+  // Settings the Bullet body was made with.
+  float massSeen = -1.f;
+  bool kinematicSeen = false, gravitySeen = true, freezeSeen = false;
+  Vector3 comSeen;
+  Vector3 preStepVelocity;
+  // The vehicle on this body, if any.
+  RaycastVehicle* vehicleComponent = nullptr;
+  std::unique_ptr<btVehicleRaycaster> raycaster;
+  std::unique_ptr<KelVehicle> vehicle;
+};
+
+struct PhysicsWorld::Impl {
+  explicit Impl(PhysicsWorldDef def);
+  ~Impl();
+
+  // Scene -> world.
+  void Register(Collider& c);
+  void Unregister(Collider& c);
+  void Register(Rigidbody& rb);
+  void Unregister(Rigidbody& rb);
+  void Register(RaycastVehicle& v);
+  void Unregister(RaycastVehicle& v);
+  void Sync();
+  void SyncCollider(ColliderEntry& e);
+  void SyncBody(BodyEntry& b);
+  void RebuildBody(BodyEntry& b);
+  void RemoveOwnObject(ColliderEntry& e);
+  void AddOwnObject(ColliderEntry& e);
+  void SyncVehicle(BodyEntry& b);
+  BodyEntry* FindBody(const Rigidbody* rb);
+  BodyEntry* EnsureBody(const Rigidbody* rb);
+
+  // Step and after.
+  void Step(float dt);
+  void WriteTransforms();
+  void Interpolate(float fraction);
+  void CollectContacts();
+  void Dispatch();
+
+  // Contact bookkeeping.
+  struct PairKey {
+    ObjectId a, b;  // the two colliders, a < b by (index, generation)
+    bool operator==(const PairKey&) const = default;
+  };
+  struct TouchingPair {
+    PairKey key;
+    bool trigger = false;
+  };
+  struct PendingEvent {
+    enum class Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
+    Ref<Collider> self, other;
+    Ref<Rigidbody> selfBody;
+    Collision collision;  // for CollisionEnter
+  };
+
+  PhysicsWorldDef def;
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btBroadphaseInterface> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<btOverlapFilterCallback> filter;
+
+  std::uint64_t nextOrder = 1;
+  std::unordered_map<const Collider*, std::unique_ptr<ColliderEntry>> colliders;
+  std::unordered_map<const Rigidbody*, std::unique_ptr<BodyEntry>> bodies;
+  std::vector<ColliderEntry*> colliderOrder;  // registration order
+  std::vector<BodyEntry*> bodyOrder;
+  std::unordered_map<const RaycastVehicle*, Rigidbody*> vehicles;
+  bool vehiclesDirty = true;
+
+  std::array<std::uint32_t, 32> layerMasks;  // bit j of entry i: layers i and j collide
+  std::vector<TouchingPair> touching;
+  std::vector<PendingEvent> events;
+  bool syncing = false;
+};
+
+/// The Bullet object's user index says what its user pointer is.
+enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
+
+}  // namespace kel

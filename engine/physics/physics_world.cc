@@ -1,0 +1,565 @@
+// The physics world: keeps Bullet in step with the scene's colliders and bodies, steps it at the
+// fixed step and writes the bodies' poses back to their transforms.
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/physics/physics_internal.h"
+
+namespace kel {
+
+namespace {
+
+// Broadphase groups: bodies collide with everything, static pieces with everything but other
+// static pieces, triggers with everything (so a trigger fires against static colliders too).
+constexpr int kBodyGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+constexpr int kAll = btBroadphaseProxy::AllFilter;
+
+Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+
+Pose TransformPose(const Transform& t) { return {t.Position(), t.Rotation()}; }
+
+// The world pose of a collider's shape: its object's pose moved by the scaled centre.
+Pose ShapePose(const Collider& c, Vector3 scale) {
+  const Transform& t = c.transform();
+  Quaternion r = t.Rotation();
+  return {t.Position() + r * Vector3::Scale(c.center, scale), r};
+}
+
+// Makes the Bullet shape of a collider at a given world scale.
+void BuildShape(ColliderEntry& e, bool forDynamicBody) {
+  const ShapeDesc& d = e.desc;
+  const Vector3 s = e.scale;
+  e.meshArray.reset();
+  switch (d.kind) {
+    case ShapeDesc::Kind::Box:
+      e.shape = std::make_unique<btBoxShape>(ToBt(Vector3::Scale(Abs(d.size), s) * 0.5f));
+      break;
+    case ShapeDesc::Kind::Sphere:
+      e.shape = std::make_unique<btSphereShape>(std::fabs(d.radius) * std::max({s.x, s.y, s.z}));
+      break;
+    case ShapeDesc::Kind::Capsule: {
+      int axis = std::clamp(static_cast<int>(d.size.z), 0, 2);
+      float axisScale = axis == 0 ? s.x : (axis == 1 ? s.y : s.z);
+      float sideScale = axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+      float r = std::fabs(d.size.x) * sideScale;
+      float cylinder = std::max(0.f, std::fabs(d.size.y) * axisScale - 2.f * r);
+      if (axis == 0)
+        e.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+      else if (axis == 1)
+        e.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+      else
+        e.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      break;
+    }
+    case ShapeDesc::Kind::ConvexMesh:
+    case ShapeDesc::Kind::TriangleMesh: {
+      const auto* mesh = static_cast<const MeshData*>(d.mesh);
+      bool convex = d.kind == ShapeDesc::Kind::ConvexMesh || forDynamicBody;
+      if (d.kind == ShapeDesc::Kind::TriangleMesh && forDynamicBody)
+        Log::Warning("PHYSICS: A triangle mesh on the moving body '" + e.collider->Name() +
+                     "' is taken as its convex hull");
+      e.meshVertices.clear();
+      for (Vector3 v : mesh->vertices) e.meshVertices.push_back(ToBt(Vector3::Scale(v, s)));
+      if (convex) {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (const btVector3& v : e.meshVertices) hull->addPoint(v, false);
+        hull->recalcLocalAabb();
+        e.shape = std::move(hull);
+        break;
+      }
+      e.meshIndices = mesh->triangles;
+      btIndexedMesh part;
+      part.m_numTriangles = static_cast<int>(e.meshIndices.size() / 3);
+      part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(e.meshIndices.data());
+      part.m_triangleIndexStride = 3 * sizeof(int);
+      part.m_numVertices = static_cast<int>(e.meshVertices.size());
+      part.m_vertexBase = reinterpret_cast<const unsigned char*>(e.meshVertices.data());
+      part.m_vertexStride = sizeof(btVector3);
+      part.m_indexType = PHY_INTEGER;
+      part.m_vertexType = PHY_FLOAT;
+      e.meshArray = std::make_unique<btTriangleIndexVertexArray>();
+      e.meshArray->addIndexedMesh(part, PHY_INTEGER);
+      e.shape = std::make_unique<btBvhTriangleMeshShape>(e.meshArray.get(), true);
+      break;
+    }
+    case ShapeDesc::Kind::None:
+      e.shape.reset();
+      break;
+  }
+}
+
+// A mesh collider with no usable data gets no shape.
+bool UsableShape(const ShapeDesc& d) {
+  if (d.kind == ShapeDesc::Kind::None) return false;
+  if (d.kind == ShapeDesc::Kind::ConvexMesh || d.kind == ShapeDesc::Kind::TriangleMesh) {
+    const auto* mesh = static_cast<const MeshData*>(d.mesh);
+    if (!mesh || mesh->vertices.empty()) return false;
+    if (d.kind == ShapeDesc::Kind::TriangleMesh) {
+      if (mesh->triangles.empty() || mesh->triangles.size() % 3 != 0) return false;
+      for (int i : mesh->triangles)
+        if (i < 0 || i >= static_cast<int>(mesh->vertices.size())) return false;
+    }
+  }
+  return true;
+}
+
+// Keeps out pairs on ignored layer pairs, a body's parts against each other, and two triggers
+// that have no body between them.
+struct PairFilter final : btOverlapFilterCallback {
+  const PhysicsWorld::Impl* impl;
+  explicit PairFilter(const PhysicsWorld::Impl* i) : impl(i) {}
+
+  static BodyEntry* OwnerOf(const btCollisionObject* o) {
+    if (o->getUserIndex() == kBodyObject) return static_cast<BodyEntry*>(o->getUserPointer());
+    return static_cast<ColliderEntry*>(o->getUserPointer())->body;
+  }
+  static int LayerOf(const btCollisionObject* o) {
+    if (o->getUserIndex() == kBodyObject) return static_cast<BodyEntry*>(o->getUserPointer())->rb->gameObject().Layer();
+    return static_cast<ColliderEntry*>(o->getUserPointer())->layerSeen;
+  }
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    BodyEntry* b0 = OwnerOf(o0);
+    BodyEntry* b1 = OwnerOf(o1);
+    if (b0 && b0 == b1) return false;
+    bool t0 = p0->m_collisionFilterGroup == kTriggerGroup, t1 = p1->m_collisionFilterGroup == kTriggerGroup;
+    if (t0 && t1 && !b0 && !b1) return false;
+    int l0 = std::clamp(LayerOf(o0), 0, 31), l1 = std::clamp(LayerOf(o1), 0, 31);
+    return (impl->layerMasks[l0] >> l1) & 1u;
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+PhysicsWorld::Impl::Impl(PhysicsWorldDef d) : def(d) {
+  config = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  broadphase = std::make_unique<btDbvtBroadphase>();
+  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  world->setGravity(ToBt(def.gravity));
+  filter = std::make_unique<PairFilter>(this);
+  world->getPairCache()->setOverlapFilterCallback(filter.get());
+  // Vehicles act at the start of each step, before gravity and the solver: their suspension
+  // impulses and gravity then cancel within the step, so a vehicle at rest reads as still and
+  // falls asleep.
+  world->setInternalTickCallback(
+      [](btDynamicsWorld* w, btScalar dt) {
+        auto* self = static_cast<Impl*>(w->getWorldUserInfo());
+        for (BodyEntry* b : self->bodyOrder)
+          if (b->vehicle) b->vehicle->updateAction(w, dt);
+      },
+      this, true);
+  layerMasks.fill(~0u);
+}
+
+PhysicsWorld::Impl::~Impl() {
+  for (BodyEntry* b : bodyOrder) {
+    if (b->inWorld) world->removeRigidBody(b->body.get());
+  }
+  for (ColliderEntry* e : colliderOrder)
+    if (e->object) world->removeCollisionObject(e->object.get());
+}
+
+void PhysicsWorld::Impl::Register(Collider& c) {
+  auto e = std::make_unique<ColliderEntry>();
+  e->collider = &c;
+  e->order = nextOrder++;
+  colliderOrder.push_back(e.get());
+  colliders[&c] = std::move(e);
+}
+
+void PhysicsWorld::Impl::Unregister(Collider& c) {
+  auto it = colliders.find(&c);
+  if (it == colliders.end()) return;
+  ColliderEntry* e = it->second.get();
+  RemoveOwnObject(*e);
+  if (e->body) e->body->structureDirty = true;
+  std::erase(colliderOrder, e);
+  for (BodyEntry* b : bodyOrder) std::erase(b->children, e);
+  colliders.erase(it);
+}
+
+void PhysicsWorld::Impl::Register(Rigidbody& rb) {
+  auto b = std::make_unique<BodyEntry>();
+  b->rb = &rb;
+  b->order = nextOrder++;
+  bodyOrder.push_back(b.get());
+  bodies[&rb] = std::move(b);
+  // Colliders already in its subtree now belong to it.
+  for (ColliderEntry* e : colliderOrder)
+    if (e->collider->transform().IsChildOf(rb.transform()) || &e->collider->gameObject() == &rb.gameObject()) {
+      RemoveOwnObject(*e);
+      if (e->body) e->body->structureDirty = true;
+      e->body = nullptr;
+      e->live = false;
+    }
+}
+
+void PhysicsWorld::Impl::Unregister(Rigidbody& rb) {
+  auto it = bodies.find(&rb);
+  if (it == bodies.end()) return;
+  BodyEntry* b = it->second.get();
+  if (b->inWorld) world->removeRigidBody(b->body.get());
+  for (ColliderEntry* e : colliderOrder)
+    if (e->body == b) {
+      RemoveOwnObject(*e);
+      e->body = nullptr;
+      e->live = false;
+    }
+  std::erase(bodyOrder, b);
+  bodies.erase(it);
+}
+
+void PhysicsWorld::Impl::Register(RaycastVehicle& v) {
+  vehicles[&v] = nullptr;
+  vehiclesDirty = true;
+}
+
+void PhysicsWorld::Impl::Unregister(RaycastVehicle& v) {
+  vehicles.erase(&v);
+  for (BodyEntry* b : bodyOrder)
+    if (b->vehicleComponent == &v) {
+      b->vehicle.reset();
+      b->raycaster.reset();
+      b->vehicleComponent = nullptr;
+    }
+  vehiclesDirty = true;
+}
+
+BodyEntry* PhysicsWorld::Impl::FindBody(const Rigidbody* rb) {
+  auto it = bodies.find(rb);
+  return it == bodies.end() ? nullptr : it->second.get();
+}
+
+BodyEntry* PhysicsWorld::Impl::EnsureBody(const Rigidbody* rb) {
+  BodyEntry* b = FindBody(rb);
+  if (b && !b->body && !syncing) Sync();
+  return b && b->body ? b : nullptr;
+}
+
+void PhysicsWorld::Impl::RemoveOwnObject(ColliderEntry& e) {
+  if (e.object) world->removeCollisionObject(e.object.get());
+  e.object.reset();
+}
+
+void PhysicsWorld::Impl::AddOwnObject(ColliderEntry& e) {
+  e.object = std::make_unique<btCollisionObject>();
+  e.object->setCollisionShape(e.shape.get());
+  e.object->setUserPointer(&e);
+  e.object->setUserIndex(kColliderObject);
+  e.object->setFriction(e.collider->friction);
+  e.object->setRestitution(e.collider->bounciness);
+  e.poseSeen = ShapePose(*e.collider, e.scale);
+  e.object->setWorldTransform(ToBt(e.poseSeen));
+  if (e.triggerSeen) {
+    // Always awake, so that it is tested against sleeping and static colliders as well.
+    e.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    e.object->setActivationState(DISABLE_DEACTIVATION);
+    world->addCollisionObject(e.object.get(), kTriggerGroup, kAll);
+  } else {
+    e.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    world->addCollisionObject(e.object.get(), kStaticGroup, kAll ^ kStaticGroup);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene -> world
+
+void PhysicsWorld::Impl::Sync() {
+  syncing = true;
+  for (BodyEntry* b : bodyOrder) {
+    const Rigidbody& rb = *b->rb;
+    bool live = rb.gameObject().ActiveInHierarchy() && !rb.IsDestroying() && !rb.gameObject().IsDestroying();
+    if (live != b->live) {
+      b->live = live;
+      b->structureDirty = true;
+      for (ColliderEntry* e : colliderOrder)
+        if (e->body == b) e->live = false, RemoveOwnObject(*e), e->body = nullptr;
+    }
+    if (rb.mass != b->massSeen || rb.isKinematic != b->kinematicSeen || rb.useGravity != b->gravitySeen ||
+        rb.freezeRotation != b->freezeSeen || rb.centerOfMass != b->comSeen)
+      b->structureDirty = true;
+  }
+  for (ColliderEntry* e : colliderOrder) SyncCollider(*e);
+  for (BodyEntry* b : bodyOrder) {
+    if (b->structureDirty) RebuildBody(*b);
+    if (b->inWorld) SyncBody(*b);
+  }
+  if (vehiclesDirty) {
+    for (auto& [component, owner] : vehicles) {
+      (void)owner;
+      if (auto* rb = component->GetComponent<Rigidbody>())
+        if (BodyEntry* b = FindBody(rb)) b->vehicleComponent = const_cast<RaycastVehicle*>(component);
+    }
+    vehiclesDirty = false;
+  }
+  for (BodyEntry* b : bodyOrder) SyncVehicle(*b);
+  syncing = false;
+}
+
+void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
+  Collider& c = *e.collider;
+  GameObject& go = c.gameObject();
+  bool live = c.IsActiveAndEnabled() && !c.IsDestroying() && !go.IsDestroying();
+  if (!live) {
+    if (e.live) {
+      RemoveOwnObject(e);
+      if (e.body) e.body->structureDirty = true;
+      e.body = nullptr;
+      e.live = false;
+    }
+    return;
+  }
+  ShapeDesc desc = c.Shape();
+  Vector3 scale = Abs(c.transform().LossyScale());
+  Transform* parent = c.transform().Parent();
+  if (e.live && desc == e.desc && scale == e.scale && parent == e.parentSeen && c.isTrigger == e.triggerSeen &&
+      go.Layer() == e.layerSeen) {
+    if (e.object) {
+      Pose p = ShapePose(c, scale);
+      if (!(p == e.poseSeen)) {
+        e.poseSeen = p;
+        e.object->setWorldTransform(ToBt(p));
+        world->updateSingleAabb(e.object.get());
+      }
+    }
+    return;
+  }
+  // Something about it changed: take it out and put it back as it is now.
+  RemoveOwnObject(e);
+  if (e.body) e.body->structureDirty = true;
+  e.body = nullptr;
+  e.live = true;
+  e.desc = desc;
+  e.scale = scale;
+  e.parentSeen = parent;
+  e.triggerSeen = c.isTrigger;
+  e.layerSeen = go.Layer();
+  e.childIndex = -1;
+  if (!UsableShape(desc)) {
+    Log::Warning("PHYSICS: The collider on '" + c.Name() + "' has no usable shape and is left out");
+    e.shape.reset();
+    return;
+  }
+  BodyEntry* owner = nullptr;
+  if (Rigidbody* rb = go.GetComponentInParent<Rigidbody>())
+    if (BodyEntry* b = FindBody(rb); b && b->live) owner = b;
+  e.body = owner;
+  BuildShape(e, owner && !c.isTrigger && !owner->rb->isKinematic);
+  if (owner && !c.isTrigger)
+    owner->structureDirty = true;
+  else
+    AddOwnObject(e);
+}
+
+void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
+  b.structureDirty = false;
+  Rigidbody& rb = *b.rb;
+  btVector3 linear(0, 0, 0), angular(0, 0, 0);
+  bool hadBody = b.body != nullptr;
+  bool wasSleeping = hadBody && b.inWorld && !b.body->isActive();
+  if (hadBody) {
+    linear = b.body->getLinearVelocity();
+    angular = b.body->getAngularVelocity();
+  }
+  if (b.inWorld) world->removeRigidBody(b.body.get());
+  b.inWorld = false;
+  b.children.clear();
+  if (!b.live) return;
+  for (ColliderEntry* e : colliderOrder)
+    if (e->body == &b && e->live && !e->triggerSeen && e->shape) b.children.push_back(e);
+
+  b.massSeen = rb.mass;
+  b.kinematicSeen = rb.isKinematic;
+  b.gravitySeen = rb.useGravity;
+  b.freezeSeen = rb.freezeRotation;
+  b.comSeen = rb.centerOfMass;
+
+  // The body's frame is its centre of mass; the children sit relative to it.
+  const Transform& t = rb.transform();
+  Pose objectPose = TransformPose(t);
+  Vector3 bodyScale = Abs(t.LossyScale());
+  Vector3 comWS = objectPose.rotation * Vector3::Scale(rb.centerOfMass, bodyScale);
+  Pose bodyPose{objectPose.position + comWS, objectPose.rotation};
+  Quaternion inv = bodyPose.rotation.Inverse();
+  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+  for (std::size_t i = 0; i < b.children.size(); ++i) {
+    ColliderEntry* e = b.children[i];
+    Pose p = ShapePose(*e->collider, e->scale);
+    Pose local{inv * (p.position - bodyPose.position), (inv * p.rotation).Normalized()};
+    compound->addChildShape(ToBt(local), e->shape.get());
+    e->childIndex = static_cast<int>(i);
+  }
+  float mass = rb.isKinematic ? 0.f : std::max(rb.mass, 0.001f);
+  btVector3 inertia(0, 0, 0);
+  if (mass > 0.f && !b.children.empty()) compound->calculateLocalInertia(mass, inertia);
+  if (!b.body) {
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(&b);
+    b.body->setUserIndex(kBodyObject);
+  } else {
+    b.body->setCollisionShape(compound.get());
+    b.body->setMassProps(mass, inertia);
+    b.body->updateInertiaTensor();
+  }
+  b.compound = std::move(compound);
+  if (!b.children.empty()) {
+    b.body->setFriction(b.children.front()->collider->friction);
+    b.body->setRestitution(b.children.front()->collider->bounciness);
+  }
+  b.body->setDamping(std::clamp(rb.drag, 0.f, 1.f), std::clamp(rb.angularDrag, 0.f, 1.f));
+  b.body->setSleepingThresholds(rb.sleepLinearSpeed, rb.sleepAngularSpeed * mathf::kDeg2Rad);
+  b.body->setAngularFactor(rb.freezeRotation ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
+  int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (rb.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  b.body->setCollisionFlags(flags);
+  if (hadBody) {
+    b.body->setLinearVelocity(linear);
+    b.body->setAngularVelocity(angular);
+  }
+  b.body->setWorldTransform(ToBt(bodyPose));
+  b.body->setInterpolationWorldTransform(ToBt(bodyPose));
+  b.prev = b.cur = b.displayed = bodyPose;
+  b.written = objectPose;
+  b.hasWritten = true;
+  if (b.children.empty()) return;  // nothing to collide with: it stays out of the world
+  world->addRigidBody(b.body.get(), kBodyGroup, kAll);
+  if (!rb.useGravity) b.body->setGravity(btVector3(0, 0, 0));
+  if (rb.isKinematic) {
+    b.body->setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    b.body->forceActivationState(wasSleeping ? ISLAND_SLEEPING : ACTIVE_TAG);
+    b.body->setDeactivationTime(0);
+  }
+  b.inWorld = true;
+}
+
+void PhysicsWorld::Impl::SyncBody(BodyEntry& b) {
+  Rigidbody& rb = *b.rb;
+  Pose now = TransformPose(rb.transform());
+  if (now == b.written) {
+    if (rb.isKinematic && !b.body->getLinearVelocity().isZero()) b.body->setLinearVelocity(btVector3(0, 0, 0));
+    return;
+  }
+  // Game code placed the object: the body goes there (kinematic bodies follow every move).
+  Vector3 comWS = now.rotation * Vector3::Scale(rb.centerOfMass, Abs(rb.transform().LossyScale()));
+  Pose bodyPose{now.position + comWS, now.rotation};
+  if (rb.isKinematic) {
+    float dt = Time::FixedDeltaTime();
+    b.body->setLinearVelocity(ToBt((bodyPose.position - b.cur.position) / dt));
+  } else {
+    b.body->activate(true);
+  }
+  b.body->setWorldTransform(ToBt(bodyPose));
+  b.body->setInterpolationWorldTransform(ToBt(bodyPose));
+  world->updateSingleAabb(b.body.get());
+  b.prev = b.cur = b.displayed = bodyPose;
+  b.written = now;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stepping
+
+void PhysicsWorld::Impl::Step(float dt) {
+  Sync();
+  for (BodyEntry* b : bodyOrder)
+    if (b->inWorld) b->preStepVelocity = FromBt(b->body->getLinearVelocity());
+  // One internal step of exactly dt: no sub-stepping or Bullet-side interpolation.
+  world->stepSimulation(dt, 0, dt);
+  WriteTransforms();
+  CollectContacts();
+  Dispatch();
+}
+
+void PhysicsWorld::Impl::WriteTransforms() {
+  for (BodyEntry* b : bodyOrder) {
+    if (!b->inWorld || b->rb->isKinematic) continue;
+    b->prev = b->cur;
+    b->cur = FromBt(b->body->getWorldTransform());
+    if (b->rb->interpolate) continue;  // placed once a frame by Interpolate
+    if (b->cur == b->displayed) continue;  // asleep or at rest: the transform stays exactly
+    Rigidbody& rb = *b->rb;
+    Transform& t = rb.transform();
+    Vector3 comWS = b->cur.rotation * Vector3::Scale(rb.centerOfMass, Abs(t.LossyScale()));
+    t.SetPositionAndRotation(b->cur.position - comWS, b->cur.rotation);
+    b->written = TransformPose(t);
+    b->displayed = b->cur;
+  }
+}
+
+void PhysicsWorld::Impl::Interpolate(float fraction) {
+  fraction = std::clamp(fraction, 0.f, 1.f);
+  for (BodyEntry* b : bodyOrder) {
+    if (!b->inWorld || b->rb->isKinematic || !b->rb->interpolate) continue;
+    Pose show = b->cur;
+    if (!(b->prev == b->cur))
+      show = {Vector3::Lerp(b->prev.position, b->cur.position, fraction),
+              Quaternion::Slerp(b->prev.rotation, b->cur.rotation, fraction)};
+    if (show == b->displayed) continue;  // at rest the transform is left exactly as it is
+    Rigidbody& rb = *b->rb;
+    Transform& t = rb.transform();
+    Vector3 comWS = show.rotation * Vector3::Scale(rb.centerOfMass, Abs(t.LossyScale()));
+    t.SetPositionAndRotation(show.position - comWS, show.rotation);
+    b->written = TransformPose(t);
+    b->displayed = show;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(PhysicsWorldDef def) : impl_(std::make_unique<Impl>(def)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
+  if (auto* w = engine.GetSystem<PhysicsWorld>()) return *w;
+  return engine.AddSystem(std::make_unique<PhysicsWorld>());
+}
+
+void PhysicsWorld::FixedStep(float dt) { impl_->Step(dt); }
+void PhysicsWorld::PreUpdate() { impl_->Interpolate(Time::FixedStepFraction()); }
+
+Vector3 PhysicsWorld::Gravity() const { return FromBt(impl_->world->getGravity()); }
+void PhysicsWorld::SetGravity(Vector3 gravity) {
+  impl_->world->setGravity(ToBt(gravity));
+  for (BodyEntry* b : impl_->bodyOrder)
+    if (b->inWorld && !b->rb->useGravity) b->body->setGravity(btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
+    Log::Error("PHYSICS: Layers are 0 to 31");
+    return;
+  }
+  auto set = [&](int a, int b) {
+    if (ignore)
+      impl_->layerMasks[a] &= ~(1u << b);
+    else
+      impl_->layerMasks[a] |= 1u << b;
+  };
+  set(layerA, layerB);
+  set(layerB, layerA);
+}
+
+int PhysicsWorld::CollisionObjectCount() const {
+  impl_->Sync();
+  return impl_->world->getNumCollisionObjects();
+}
+
+}  // namespace kel

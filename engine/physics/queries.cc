@@ -1,0 +1,205 @@
+// Ray casts: the engine's query, which looks past a collider the ray starts inside, and the
+// raycast vehicle's wheel rays, which see only colliders that take part in collisions.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/physics/physics_internal.h"
+
+namespace kel {
+
+namespace {
+
+// The collider a ray result stands for (a compound's child by its index).
+ColliderEntry* HitCollider(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
+  if (o->getUserIndex() == kColliderObject) return static_cast<ColliderEntry*>(o->getUserPointer());
+  auto* b = static_cast<BodyEntry*>(o->getUserPointer());
+  int index = info ? info->m_triangleIndex : 0;
+  if (index < 0 || index >= static_cast<int>(b->children.size())) return nullptr;
+  return b->children[static_cast<std::size_t>(index)];
+}
+
+btTransform ShapeWorldTransform(const ColliderEntry& e) {
+  if (e.object) return e.object->getWorldTransform();
+  const btTransform& body = e.body->body->getWorldTransform();
+  return body * e.body->compound->getChildTransform(e.childIndex);
+}
+
+// Whether a point lies inside a collider's (convex) shape. Triangle meshes have no inside.
+bool Contains(const ColliderEntry& e, const btVector3& pointWS) {
+  const btCollisionShape* shape = e.shape.get();
+  btTransform wt = ShapeWorldTransform(e);
+  btVector3 p = wt.invXform(pointWS);
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      return std::fabs(p.x()) < h.x() && std::fabs(p.y()) < h.y() && std::fabs(p.z()) < h.z();
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+      return p.length2() < r * r;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* c = static_cast<const btCapsuleShape*>(shape);
+      int axis = c->getUpAxis();
+      btVector3 q = p;
+      q[axis] = std::clamp(p[axis], -c->getHalfHeight(), c->getHalfHeight());
+      return (p - q).length2() < c->getRadius() * c->getRadius();
+    }
+    case CONVEX_HULL_SHAPE_PROXYTYPE: {
+      btGjkEpaSolver2::sResults results;
+      btScalar d = btGjkEpaSolver2::SignedDistance(pointWS, 0.f, static_cast<const btConvexShape*>(shape), wt, results);
+      return d < 0.f;
+    }
+    default:
+      return false;
+  }
+}
+
+struct EngineRayCallback final : btCollisionWorld::RayResultCallback {
+  btVector3 from;
+  std::uint32_t layerMask;
+  QueryTriggers triggers;
+  ColliderEntry* hit = nullptr;
+  btVector3 normal;
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    ColliderEntry* e = HitCollider(r.m_collisionObject, r.m_localShapeInfo);
+    if (!e || !e->shape || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    if (!((layerMask >> std::clamp(e->layerSeen, 0, 31)) & 1u)) return m_closestHitFraction;
+    if (e->triggerSeen && triggers == QueryTriggers::Ignore) return m_closestHitFraction;
+    if (Contains(*e, from)) return m_closestHitFraction;
+    hit = e;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return m_closestHitFraction;
+  }
+};
+
+// Wheel rays: the closest collider that takes part in collisions, never the chassis itself and
+// never a trigger lying on the road (Bullet's own caster would take the trigger and then drop
+// the hit, so the wheel would lose the ground).
+struct WheelRayCallback final : btCollisionWorld::ClosestRayResultCallback {
+  const btCollisionObject* chassis;
+  WheelRayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self)
+      : ClosestRayResultCallback(from, to), chassis(self) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == chassis || !o->hasContactResponse()) return false;
+    return ClosestRayResultCallback::needsCollision(proxy);
+  }
+};
+
+class WheelRaycaster final : public btVehicleRaycaster {
+ public:
+  WheelRaycaster(btDynamicsWorld* world, const btCollisionObject* chassis) : world_(world), chassis_(chassis) {}
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    WheelRayCallback cb(from, to, chassis_);
+    world_->rayTest(from, to, cb);
+    if (!cb.hasHit()) return nullptr;
+    result.m_hitPointInWorld = cb.m_hitPointWorld;
+    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+    result.m_distFraction = cb.m_closestHitFraction;
+    return const_cast<btCollisionObject*>(cb.m_collisionObject);
+  }
+
+ private:
+  btDynamicsWorld* world_;
+  const btCollisionObject* chassis_;
+};
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           std::uint32_t layerMask, QueryTriggers triggers) {
+  hit = {};
+  Vector3 dir = direction.Normalized();
+  if (dir == Vector3{} || !(maxDistance > 0.f)) return false;
+  impl_->Sync();
+  float length = std::min(maxDistance, 1e6f);
+  btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+  EngineRayCallback cb;
+  cb.from = from;
+  cb.layerMask = layerMask;
+  cb.triggers = triggers;
+  impl_->world->rayTest(from, to, cb);
+  if (!cb.hit) return false;
+  hit.collider = cb.hit->collider;
+  hit.rigidbody = cb.hit->body ? cb.hit->body->rb : nullptr;
+  hit.distance = cb.m_closestHitFraction * length;
+  hit.point = origin + dir * hit.distance;
+  hit.normal = FromBt(cb.normal.normalized());
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The vehicle on a body
+
+void PhysicsWorld::Impl::SyncVehicle(BodyEntry& b) {
+  RaycastVehicle* v = b.vehicleComponent;
+  bool want = v && b.inWorld && !b.rb->isKinematic;
+  if (b.vehicle && (!want || v->WheelsChanged())) {
+    b.vehicle.reset();
+    b.raycaster.reset();
+  }
+  if (!want) return;
+  if (!b.vehicle) {
+    v->TakeWheelsChanged();
+    b.raycaster = std::make_unique<WheelRaycaster>(world.get(), b.body.get());
+    btRaycastVehicle::btVehicleTuning tuning;
+    b.vehicle = std::make_unique<KelVehicle>(tuning, b.body.get(), b.raycaster.get());
+    b.vehicle->setCoordinateSystem(0, 1, 2);
+    // Wheel connection points are given in the object's frame; the body's is the centre of mass.
+    Vector3 com = Vector3::Scale(b.rb->centerOfMass, b.rb->transform().LossyScale());
+    for (const RaycastVehicle::Wheel& w : v->Wheels()) {
+      const WheelDef& d = w.def;
+      tuning.m_suspensionStiffness = d.suspensionStiffness;
+      tuning.m_suspensionCompression = d.dampingCompression;
+      tuning.m_suspensionDamping = d.dampingRelaxation;
+      tuning.m_maxSuspensionTravelCm = d.maxSuspensionTravel * 100.f;
+      tuning.m_frictionSlip = d.frictionSlip;
+      tuning.m_maxSuspensionForce = d.maxSuspensionForce * std::max(b.rb->mass, 0.001f);
+      btWheelInfo& info = b.vehicle->addWheel(ToBt(d.connectionPointLS - com), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                              d.suspensionRestLength, d.radius, tuning, false);
+      info.m_rollInfluence = d.rollInfluence;
+    }
+    for (int i = 0; i < b.vehicle->getNumWheels(); ++i) b.vehicle->updateWheelTransform(i, false);
+  }
+  bool wake = false;
+  for (int i = 0; i < b.vehicle->getNumWheels(); ++i) {
+    const RaycastVehicle::Wheel& w = v->Wheels()[static_cast<std::size_t>(i)];
+    btWheelInfo& info = b.vehicle->getWheelInfo(i);
+    float steering = w.steeringDeg * mathf::kDeg2Rad;
+    if (w.engineForce != 0.f || steering != info.m_steering) wake = true;
+    info.m_engineForce = w.engineForce;
+    info.m_brake = w.brake;
+    info.m_steering = steering;
+  }
+  if (wake && !b.body->isActive()) b.body->activate(true);
+}
+
+WheelState RaycastVehicle::GetWheel(int wheel) const {
+  WheelState s;
+  PhysicsWorld* w = Physics::World();
+  if (!w || wheel < 0 || wheel >= WheelCount()) return s;
+  auto* rb = GetComponent<Rigidbody>();
+  BodyEntry* b = rb ? w->Internals().FindBody(rb) : nullptr;
+  if (!b || !b->vehicle || wheel >= b->vehicle->getNumWheels()) return s;
+  const btWheelInfo& info = b->vehicle->getWheelInfo(wheel);
+  s.grounded = info.m_raycastInfo.m_isInContact;
+  s.contactPointWS = FromBt(info.m_raycastInfo.m_contactPointWS);
+  s.centerWS = FromBt(info.m_worldTransform.getOrigin());
+  s.rotationWS = FromBt(info.m_worldTransform.getRotation());
+  s.suspensionLength = info.m_raycastInfo.m_suspensionLength;
+  s.skid = info.m_skidInfo;
+  float dt = Time::FixedDeltaTime();
+  s.spinSpeed = dt > 0.f ? info.m_deltaRotation / dt * mathf::kRad2Deg : 0.f;
+  return s;
+}
+
+}  // namespace kel

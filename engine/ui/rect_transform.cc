@@ -1,0 +1,232 @@
+// Rect layout: anchors and pivots resolved against the parent's rect, canvases scaled to the
+// screen, and the layout pass that records screen corners, clip rects and the draw order.
+#include "engine/ui/rect_transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/graphics.h"
+
+namespace kel {
+namespace {
+
+int g_screenWidth = Screen::kHeadlessWidth;
+int g_screenHeight = Screen::kHeadlessHeight;
+
+Rect CenteredRect(Vector2 size) { return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}; }
+
+Canvas* RootCanvasOf(const GameObject& go) {
+  Canvas* found = nullptr;
+  for (const Transform* t = &go.transform(); t; t = t->Parent())
+    if (auto* c = t->gameObject().GetComponent<Canvas>()) found = c;
+  return found;
+}
+
+Rect AxisBounds(const std::array<Vector2, 4>& c) {
+  float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+  float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+float Cross(Vector2 a, Vector2 b, Vector2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+
+}  // namespace
+
+int Screen::Width() { return g_screenWidth; }
+int Screen::Height() { return g_screenHeight; }
+void Screen::SetSize(int width, int height) {
+  g_screenWidth = std::max(1, width);
+  g_screenHeight = std::max(1, height);
+}
+
+// ---------------------------------------------------------------------------------------------
+// RectTransform
+
+Rect RectTransform::ParentRect() const {
+  Transform* parent = transform().Parent();
+  if (!parent) return {};
+  GameObject& p = parent->gameObject();
+  if (auto* rt = p.GetComponent<RectTransform>()) return rt->LocalRect();
+  if (auto* canvas = p.GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) return CenteredRect(canvas->Size());
+  return {};
+}
+
+Vector2 RectTransform::Size() const {
+  if (auto* canvas = GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) return canvas->Size();
+  Rect p = ParentRect();
+  return {(anchorMax_.x - anchorMin_.x) * p.width + sizeDelta_.x, (anchorMax_.y - anchorMin_.y) * p.height + sizeDelta_.y};
+}
+
+Rect RectTransform::LocalRect() const {
+  Vector2 s = Size();
+  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+Vector2 RectTransform::ComputeAnchorRef() const {
+  Rect p = ParentRect();
+  float ax = mathf::Lerp(anchorMin_.x, anchorMax_.x, pivot_.x);
+  float ay = mathf::Lerp(anchorMin_.y, anchorMax_.y, pivot_.y);
+  return {p.x + p.width * ax, p.y + p.height * ay};
+}
+
+static ObjectId ParentId(const Transform& t) { return t.Parent() ? t.Parent()->gameObject().Id() : ObjectId{}; }
+
+Vector2 RectTransform::AnchoredPosition() const {
+  ObjectId parent = ParentId(transform());
+  if (!hasRef_ || !(refParent_ == parent)) {
+    anchorRef_ = ComputeAnchorRef();
+    refParent_ = parent;
+    hasRef_ = true;
+  }
+  Vector3 lp = transform().LocalPosition();
+  return {lp.x - anchorRef_.x, lp.y - anchorRef_.y};
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 p) {
+  anchorRef_ = ComputeAnchorRef();
+  refParent_ = ParentId(transform());
+  hasRef_ = true;
+  Vector3 lp = transform().LocalPosition();
+  transform().SetLocalPosition({anchorRef_.x + p.x, anchorRef_.y + p.y, lp.z});
+}
+
+// The layout pass's fast path: the parent's rect is known, so nothing walks up the tree.
+void RectTransform::Layout(Rect parentRect) {
+  ObjectId parent = ParentId(transform());
+  float ax = mathf::Lerp(anchorMin_.x, anchorMax_.x, pivot_.x);
+  float ay = mathf::Lerp(anchorMin_.y, anchorMax_.y, pivot_.y);
+  Vector2 ref{parentRect.x + parentRect.width * ax, parentRect.y + parentRect.height * ay};
+  if (hasRef_ && refParent_ == parent && !(ref == anchorRef_)) {
+    Vector3 lp = transform().LocalPosition();
+    transform().SetLocalPosition({lp.x + ref.x - anchorRef_.x, lp.y + ref.y - anchorRef_.y, lp.z});
+  }
+  anchorRef_ = ref;
+  refParent_ = parent;
+  hasRef_ = true;
+}
+
+Rect RectTransform::LocalRectIn(Rect parentRect) const {
+  Vector2 s{(anchorMax_.x - anchorMin_.x) * parentRect.width + sizeDelta_.x,
+            (anchorMax_.y - anchorMin_.y) * parentRect.height + sizeDelta_.y};
+  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  Rect p = ParentRect();
+  Vector2 d = sizeDelta_;
+  if (axis == Axis::Horizontal)
+    d.x = size - (anchorMax_.x - anchorMin_.x) * p.width;
+  else
+    d.y = size - (anchorMax_.y - anchorMin_.y) * p.height;
+  SetSizeDelta(d);
+}
+
+Rect RectTransform::ScreenRect() const { return AxisBounds(corners_); }
+
+bool RectTransform::ContainsScreenPoint(Vector2 p) const {
+  if (hasClip_ && !clip_.Contains(p)) return false;
+  const auto& c = corners_;
+  // A rect squashed to nothing (a scale of 0 while it pops in) is not there to hit.
+  float area = Cross(c[0], c[1], c[2]) + Cross(c[0], c[2], c[3]);
+  if (std::fabs(area) < 1e-6f) return false;
+  float s0 = Cross(c[0], c[1], p), s1 = Cross(c[1], c[2], p), s2 = Cross(c[2], c[3], p), s3 = Cross(c[3], c[0], p);
+  return (s0 >= 0 && s1 >= 0 && s2 >= 0 && s3 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0 && s3 <= 0);
+}
+
+Canvas* RectTransform::RootCanvas() const { return RootCanvasOf(gameObject()); }
+
+// ---------------------------------------------------------------------------------------------
+// Canvas and scaler
+
+float CanvasScaler::ScaleFor(float screenWidth, float screenHeight) const {
+  if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.f;
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.f;
+  float logWidth = std::log2(screenWidth / referenceResolution.x);
+  float logHeight = std::log2(screenHeight / referenceResolution.y);
+  return std::exp2(mathf::Lerp(logWidth, logHeight, mathf::Clamp01(matchWidthOrHeight)));
+}
+
+float Canvas::ScaleFactor() const {
+  auto* scaler = GetComponent<CanvasScaler>();
+  if (!scaler || !scaler->Enabled()) return 1.f;
+  return scaler->ScaleFor(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+}
+
+Vector2 Canvas::Size() const {
+  float s = ScaleFactor();
+  return {static_cast<float>(Screen::Width()) / s, static_cast<float>(Screen::Height()) / s};
+}
+
+bool Canvas::IsRootCanvas() const {
+  for (const Transform* t = transform().Parent(); t; t = t->Parent())
+    if (t->gameObject().GetComponent<Canvas>()) return false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The layout pass
+
+struct CanvasLayout {
+  std::vector<DrawItem>* out;
+  int sortingOrder;
+
+  void Walk(GameObject& go, const Matrix4& parentWorld, Rect parentRect, bool clipped, Rect clip, bool isRoot) {
+    if (!go.ActiveInHierarchy() || go.IsDestroying()) return;
+    Transform& t = go.transform();
+    RectTransform* rt = go.GetComponent<RectTransform>();
+    Rect rect = parentRect;
+    if (rt && !isRoot) {  // a root canvas's rect is the screen's, placed by the pass itself
+      rt->Layout(parentRect);
+      rect = rt->LocalRectIn(parentRect);
+    }
+    Matrix4 world = parentWorld * Matrix4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+    bool childClipped = clipped;
+    Rect childClip = clip;
+    if (rt) {
+      Vector3 ll = world.MultiplyPoint({rect.x, rect.y, 0}), ul = world.MultiplyPoint({rect.x, rect.YMax(), 0});
+      Vector3 ur = world.MultiplyPoint({rect.XMax(), rect.YMax(), 0}), lr = world.MultiplyPoint({rect.XMax(), rect.y, 0});
+      rt->corners_ = {Vector2{ll.x, ll.y}, Vector2{ul.x, ul.y}, Vector2{ur.x, ur.y}, Vector2{lr.x, lr.y}};
+      rt->hasClip_ = clipped;
+      rt->clip_ = clip;
+      if (auto* mask = go.GetComponent<RectMask2D>(); mask && mask->Enabled()) {
+        Rect own = AxisBounds(rt->corners_);
+        childClip = clipped ? Rect::Intersect(clip, own) : own;
+        childClipped = true;
+      }
+    }
+    for (auto& c : go.Components())
+      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled() && !g->IsDestroying())
+        out->push_back({Ref<Graphic>(g), sortingOrder});
+    for (Transform* child : t.Children()) Walk(child->gameObject(), world, rect, childClipped, childClip, false);
+  }
+};
+
+std::vector<DrawItem> UpdateCanvasLayout() {
+  std::vector<Canvas*> roots;
+  for (Canvas* c : GameObject::FindObjectsOfType<Canvas>())
+    if (c->Enabled() && c->IsRootCanvas()) roots.push_back(c);
+  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+
+  std::vector<DrawItem> items;
+  for (Canvas* canvas : roots) {
+    Transform& t = canvas->transform();
+    float s = canvas->ScaleFactor();
+    // A screen-space canvas covers the window: its centre at the screen's centre, one canvas
+    // unit = s pixels.
+    t.SetLocalPosition({static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f, 0});
+    t.SetLocalRotation(Quaternion::Identity());
+    t.SetLocalScale({s, s, 1});
+    Matrix4 parentWorld = t.Parent() ? t.Parent()->LocalToWorldMatrix() : Matrix4{};
+    CanvasLayout layout{&items, canvas->sortingOrder};
+    layout.Walk(canvas->gameObject(), parentWorld, CenteredRect(canvas->Size()), false, {}, true);
+  }
+  return items;
+}
+
+RectTransform& CreateUiObject(std::string name, Transform& parent) {
+  GameObject* go = GameObject::Create(std::move(name));
+  go->transform().SetParent(&parent, false);
+  return *go->AddComponent<RectTransform>();
+}
+
+}  // namespace kel

@@ -1,0 +1,116 @@
+// Textures decoded with stb_image, and sprites cut from them. This file holds the one
+// stb_image implementation of the program.
+#include "engine/ui/resources.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <climits>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+
+namespace kel {
+namespace {
+
+std::uint64_t NextVersion() {
+  static std::uint64_t counter = 1;
+  return ++counter;
+}
+
+// Decodes to bottom-up RGBA rows, refusing images whose size would be unreasonable.
+bool Decode(std::span<const std::uint8_t> bytes, const std::string& name, int& w, int& h,
+            std::vector<std::uint8_t>& out) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    Log::Error("UI: no image data in '" + name + "'");
+    return false;
+  }
+  int len = static_cast<int>(bytes.size()), comp = 0;
+  if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &comp)) {
+    Log::Error("UI: unreadable image '" + name + "': " + stbi_failure_reason());
+    return false;
+  }
+  if (w < 1 || h < 1 || w > Texture::kMaxSide || h > Texture::kMaxSide) {
+    Log::Error("UI: image '" + name + "' is " + std::to_string(w) + "x" + std::to_string(h) +
+               ", more than " + std::to_string(Texture::kMaxSide) + " on a side");
+    return false;
+  }
+  stbi_set_flip_vertically_on_load_thread(1);
+  unsigned char* data = stbi_load_from_memory(bytes.data(), len, &w, &h, &comp, 4);
+  if (!data) {
+    Log::Error("UI: unreadable image '" + name + "': " + stbi_failure_reason());
+    return false;
+  }
+  out.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  stbi_image_free(data);
+  return true;
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
+    : width_(std::max(0, width)), height_(std::max(0, height)), pixels_(std::move(rgba)), name_(std::move(name)),
+      version_(NextVersion()) {
+  pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+}
+
+std::shared_ptr<Texture> Texture::FromImageBytes(std::span<const std::uint8_t> bytes, std::string name) {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> pixels;
+  if (!Decode(bytes, name, w, h, pixels)) return nullptr;
+  return std::make_shared<Texture>(w, h, std::move(pixels), std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::FromFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("UI: cannot open image file '" + path.string() + "'");
+    return nullptr;
+  }
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return FromImageBytes(bytes, path.filename().string());
+}
+
+bool Texture::LoadImage(std::span<const std::uint8_t> bytes) {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> pixels;
+  if (!Decode(bytes, name_, w, h, pixels)) return false;
+  width_ = w;
+  height_ = h;
+  pixels_ = std::move(pixels);
+  version_ = NextVersion();
+  return true;
+}
+
+bool Texture::SetPixels(std::vector<std::uint8_t> rgba) {
+  if (rgba.size() != pixels_.size()) return false;
+  pixels_ = std::move(rgba);
+  version_ = NextVersion();
+  return true;
+}
+
+std::uint32_t Texture::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+  return std::uint32_t{pixels_[i]} << 24 | std::uint32_t{pixels_[i + 1]} << 16 | std::uint32_t{pixels_[i + 2]} << 8 |
+         std::uint32_t{pixels_[i + 3]};
+}
+
+Sprite::Sprite(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot, std::string name)
+    : texture_(std::move(texture)), rect_(rect), pivot_(pivot), name_(std::move(name)) {}
+
+std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture) {
+  if (!texture) return nullptr;
+  Rect r{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+  std::string name = texture->Name();
+  return std::make_shared<Sprite>(std::move(texture), r, Vector2{0.5f, 0.5f}, std::move(name));
+}
+
+Rect Sprite::UvRect() const {
+  if (!texture_ || texture_->Width() == 0 || texture_->Height() == 0) return {0, 0, 1, 1};
+  float w = static_cast<float>(texture_->Width()), h = static_cast<float>(texture_->Height());
+  return {rect_.x / w, rect_.y / h, rect_.width / w, rect_.height / h};
+}
+
+}  // namespace kel

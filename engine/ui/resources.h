@@ -1,0 +1,80 @@
+// Image resources of the UI: textures (decoded RGBA pixels) and sprites (a rectangle of a
+// texture with a pivot). Shared by `std::shared_ptr`; the renderer keeps its GPU copy in the
+// texture's renderer slot and refreshes it when `Version()` moves.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/ui/screen.h"
+
+namespace kel {
+
+class Texture {
+ public:
+  /// Largest width or height accepted from image data; larger images are refused.
+  static constexpr int kMaxSide = 8192;
+
+  /// A texture of `width` × `height` pixels, 4 bytes (R, G, B, A) each, rows bottom-up.
+  /// Pixels missing from `rgba` read as transparent black.
+  Texture(int width, int height, std::vector<std::uint8_t> rgba = {}, std::string name = {});
+
+  /// Decodes PNG, JPEG, BMP, TGA or GIF bytes. Null, with a "UI:" log line, for bad data.
+  static std::shared_ptr<Texture> FromImageBytes(std::span<const std::uint8_t> bytes, std::string name = {});
+  /// Reads and decodes an image file. Null, with a log line, when it cannot.
+  static std::shared_ptr<Texture> FromFile(const std::filesystem::path& path);
+
+  /// Replaces the pixels with decoded `bytes`; on bad data logs, keeps the old pixels and
+  /// returns false.
+  bool LoadImage(std::span<const std::uint8_t> bytes);
+  /// Replaces the pixels (size checked against width × height × 4; false when it differs).
+  bool SetPixels(std::vector<std::uint8_t> rgba);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  const std::string& Name() const { return name_; }
+  /// Row-major RGBA, bottom row first, as a GPU upload takes it.
+  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+  /// The RGBA of pixel (x, y) from the bottom-left; transparent black outside.
+  std::uint32_t PixelAt(int x, int y) const;
+  /// Moves every time the pixels change.
+  std::uint64_t Version() const { return version_; }
+
+  /// Free for the renderer: its handle of the GPU copy and the version it uploaded. The UI
+  /// never reads them.
+  std::uint64_t rendererHandle = 0;
+  std::uint64_t rendererVersion = 0;
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<std::uint8_t> pixels_;
+  std::string name_;
+  std::uint64_t version_ = 1;
+};
+
+class Sprite {
+ public:
+  /// `rect` in texture pixels from the bottom-left; `pivot` normalised within the rect.
+  Sprite(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot = {0.5f, 0.5f}, std::string name = {});
+  /// The whole texture as a sprite with a centred pivot; null for a null texture.
+  static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture);
+
+  const std::shared_ptr<Texture>& GetTexture() const { return texture_; }
+  Rect TextureRect() const { return rect_; }
+  Vector2 Pivot() const { return pivot_; }
+  const std::string& Name() const { return name_; }
+  /// The rect in normalised texture coordinates (0 … 1), for drawing.
+  Rect UvRect() const;
+
+ private:
+  std::shared_ptr<Texture> texture_;
+  Rect rect_;
+  Vector2 pivot_;
+  std::string name_;
+};
+
+}  // namespace kel

@@ -1,0 +1,23 @@
+// The vehicle package's global settings, shared by every vehicle in the run.
+#pragma once
+
+#include "engine/input/input.h"
+
+namespace kel::vehicle {
+
+struct VehicleSettings {
+  /// The keyboard key that gets the player in and out of a vehicle.
+  Key enterExitKey = Key::F;
+  /// An overturned vehicle that has nearly stopped is set upright after `resetDelay` seconds.
+  bool autoReset = true;
+  float resetDelay = 3.f;
+  /// Engines keep running when the player gets out or control is taken away.
+  bool keepEnginesAlive = false;
+
+  /// The settings of this run (one set, like a project asset); main thread only.
+  static VehicleSettings& Get();
+  /// Back to the defaults above (tests, new runs).
+  static void ResetToDefaults();
+};
+
+}  // namespace kel::vehicle

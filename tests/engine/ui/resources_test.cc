@@ -1,0 +1,69 @@
+// Textures from real image bytes and files; bad data gives null and a log line.
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <fstream>
+#include <vector>
+
+#include "engine/ui/resources.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace kel {
+namespace {
+
+class ResourcesTest : public test::EngineTest {};
+
+std::vector<std::uint8_t> Png2x2() {
+  // Top row red, green; bottom row blue, half-transparent white (PNG rows run top-down).
+  const std::uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+  std::vector<std::uint8_t> out;
+  stbi_write_png_to_func([](void* ctx, void* data, int size) {
+    auto* v = static_cast<std::vector<std::uint8_t>*>(ctx);
+    v->insert(v->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+  }, &out, 2, 2, 4, px, 8);
+  return out;
+}
+
+TEST_F(ResourcesTest, PngBytesDecodeToBottomUpRgba) {
+  auto tex = Texture::FromImageBytes(Png2x2(), "promo");
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->Width(), 2);
+  EXPECT_EQ(tex->Height(), 2);
+  EXPECT_EQ(tex->PixelAt(0, 1), 0xFF0000FFu);
+  EXPECT_EQ(tex->PixelAt(1, 1), 0x00FF00FFu);
+  EXPECT_EQ(tex->PixelAt(0, 0), 0x0000FFFFu);
+  EXPECT_EQ(tex->PixelAt(1, 0), 0xFFFFFF80u);
+  auto sprite = Sprite::FromTexture(tex);
+  EXPECT_EQ(sprite->UvRect(), (Rect{0, 0, 1, 1}));
+}
+
+TEST_F(ResourcesTest, BadImageDataIsRefusedAndLogged) {
+  const std::vector<std::uint8_t> junk = {'<', 'h', 't', 'm', 'l', '>'};
+  EXPECT_EQ(Texture::FromImageBytes(junk, "AD0.jpg"), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "UI: unreadable image 'AD0.jpg': unknown image type"));
+  EXPECT_EQ(Texture::FromFile("/nonexistent/AD1.jpg"), nullptr);
+
+  // A failed reload keeps the picture that was there.
+  auto tex = Texture::FromImageBytes(Png2x2());
+  std::uint64_t version = tex->Version();
+  EXPECT_FALSE(tex->LoadImage(junk));
+  EXPECT_EQ(tex->Width(), 2);
+  EXPECT_EQ(tex->Version(), version);
+}
+
+TEST_F(ResourcesTest, ImageFileLoads) {
+  test::TempDir dir;
+  auto bytes = Png2x2();
+  std::ofstream(dir.Path() / "AD0_I.png", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                   static_cast<std::streamsize>(bytes.size()));
+  auto tex = Texture::FromFile(dir.Path() / "AD0_I.png");
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->PixelAt(0, 0), 0x0000FFFFu);
+  EXPECT_EQ(tex->Name(), "AD0_I.png");
+}
+
+}  // namespace
+}  // namespace kel

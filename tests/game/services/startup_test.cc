@@ -1,0 +1,220 @@
+// Start-up from "SampleScene" to "Menu": connectivity, documents and their fallbacks, the
+// version check, the time service.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "game/services/internet_handler.h"
+#include "game/services/plugin_manager.h"
+#include "game/services/server_data_handler.h"
+#include "game/services/service_links.h"
+#include "tests/game/services/startup_fixture.h"
+
+namespace kelvora {
+namespace {
+
+std::vector<int> Ints(const std::vector<ADS>& list) {
+  std::vector<int> out;
+  for (ADS a : list) out.push_back(static_cast<int>(a));
+  return out;
+}
+
+ServerDataHandler& Data() { return *ServerDataHandler::Instance; }
+
+TEST_F(StartupTest, OfflineStartReadsOnlyThePackagedDocuments) {
+  settings["InternetHandler"]["probeURL"] = Unreachable("/probe");
+  Start();
+  ASSERT_TRUE(RunUntilScene("Menu"));
+
+  EXPECT_EQ(loaded, (std::vector<std::string>{"SampleScene", "BaseScene", "Menu"}));
+  EXPECT_FALSE(PluginManager::Instance->isInternetAvailable);
+  EXPECT_EQ(server.Hits("/config/CommonData") + server.Hits("/config/BaseData") + server.Hits("/time"), 0);
+  EXPECT_EQ(Data().CommonData->MoreGames, "packaged.more");
+  EXPECT_EQ(Data().BaseData->version.armv7, "packaged");
+  EXPECT_TRUE(Data().isInitilized);
+  EXPECT_EQ(RunReport::Get()["online"], false);
+  EXPECT_EQ(RunReport::Get()["documents"]["BaseData"]["source"], "packaged");
+}
+
+TEST_F(StartupTest, OnlineEachDocumentFallsBackOnItsOwnAndTheAdListsAreRewritten) {
+  settings["PluginManager"]["CommonDataURL"] = Unreachable("/config/CommonData");
+  Start();
+  ASSERT_TRUE(RunUntilScene("Menu"));
+
+  EXPECT_TRUE(PluginManager::Instance->isInternetAvailable);
+  EXPECT_EQ(Data().CommonData->MoreGames, "packaged.more");
+  EXPECT_EQ(Data().commonDataOrigin.source, DocumentSource::Packaged);
+  EXPECT_EQ(Data().baseDataOrigin.source, DocumentSource::Server);
+  EXPECT_EQ(Data().BaseData->exitPageAdType, 1);
+  EXPECT_EQ(Ints(Data().BaseData->InterstitialAds), (std::vector<int>{4, 4}));
+  EXPECT_EQ(Ints(Data().BaseData->RewardVideoAds), (std::vector<int>{4}));
+  EXPECT_EQ(Ints(Data().BaseData->VideoAds), (std::vector<int>{2, 3}));
+  EXPECT_FLOAT_EQ(PluginManager::Instance->lastShown, 12.5f);
+  EXPECT_EQ(server.Hits("/config/BaseData"), 1);
+}
+
+struct ReplyCase {
+  const char* name;
+  int status;
+  const char* body;
+  bool parsed;
+  int exitPageAdType;
+};
+
+class DocumentReplyTest : public StartupTest, public ::testing::WithParamInterface<ReplyCase> {};
+
+// A reply is a document whatever its status; one that does not parse leaves initial values.
+TEST_P(DocumentReplyTest, TheServersReplyIsParsedWhateverItsStatus) {
+  const ReplyCase& c = GetParam();
+  server.Serve("/config/BaseData", c.body, c.status);
+  Start();
+  ASSERT_TRUE(RunUntilScene("Menu"));
+  EXPECT_EQ(Data().baseDataOrigin.source, DocumentSource::Server);
+  EXPECT_EQ(Data().baseDataOrigin.parsed, c.parsed);
+  ASSERT_TRUE(Data().BaseData);
+  EXPECT_EQ(Data().BaseData->exitPageAdType, c.exitPageAdType);
+  EXPECT_EQ(log.Count("SERVERDATA: BaseData from the server cannot be read (the document is not JSON); its settings "
+                      "keep their initial values"),
+            c.parsed ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, DocumentReplyTest,
+                         ::testing::Values(ReplyCase{"NotJson", 200, "<html>maintenance</html>", false, 0},
+                                           ReplyCase{"Status500WithADocument", 500, R"({"exitPageAdType": 1})", true, 1},
+                                           ReplyCase{"Status500WithAPage", 500, "<h1>500</h1>", false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The native bridge as the version check sees it: records the alerts it is asked to open.
+struct FakeBridge : NativeBridgeLink {
+  void Awake() override { Instance = this; }
+  void ShowAlertDialog(const std::string& message, const std::string& positive, const std::string& negative,
+                       NativeDialogType kind) override {
+    alerts.push_back(message + "|" + positive + "|" + negative + "|" + std::to_string(static_cast<int>(kind)));
+  }
+  void LoadWebView() override { ++webViews; }
+  std::vector<std::string> alerts;
+  int webViews = 0;
+};
+
+class VersionCheckTest : public StartupTest {
+ protected:
+  FakeBridge* AddBridge() {
+    auto* go = kel::GameObject::Create("Bridge");
+    kel::DontDestroyOnLoad(go);
+    return go->AddComponent<FakeBridge>();
+  }
+};
+
+TEST_F(VersionCheckTest, AnEqualVersionOpensNoDialog) {
+  Start();
+  FakeBridge* bridge = AddBridge();
+  ASSERT_TRUE(RunUntilScene("Menu"));
+  EXPECT_TRUE(bridge->alerts.empty());
+  EXPECT_EQ(bridge->webViews, 1);
+  EXPECT_EQ(RunReport::Get()["versionCheck"]["outcome"], "up-to-date");
+}
+
+TEST_F(VersionCheckTest, AnyDifferenceOffersTheUpdateAndTheGameStillContinues) {
+  server.Serve("/config/BaseData", R"({"version": {"armv7": "1.2", "x86": "1.2.0"}})");
+  Start();
+  FakeBridge* bridge = AddBridge();
+  EXPECT_FALSE(RunUntilScene("BaseScene", 600));  // held by the open dialog
+  ASSERT_EQ(bridge->alerts, (std::vector<std::string>{"Please Update The Game To Latest Version!!!|Update|Cancel|4"}));
+  PluginManager::Instance->OnUpdateVersionCancel();  // what the bridge does on "Cancel"
+  EXPECT_TRUE(RunUntilScene("Menu"));
+}
+
+TEST_F(VersionCheckTest, WithoutTheNativeBridgeTheCheckGoesOnToTheGame) {
+  server.Serve("/config/BaseData", R"({"version": {"armv7": "1.2"}})");
+  Start();
+  ASSERT_TRUE(RunUntilScene("Menu"));
+  EXPECT_EQ(RunReport::Get()["versionCheck"]["outcome"], "skipped-no-native-bridge");
+}
+
+// The in-house menu picture as start-up sees it: prepared on request, ready when told.
+struct FakeMenuAd : MenuAdLink {
+  void Awake() override { Instance = this; }
+  void PrepareMenuAd() override { ++requests; }
+  int requests = 0;
+};
+
+TEST_F(StartupTest, AnInHouseMenuAdFirstHoldsTheBaseSceneUntilItsPictureIsReady) {
+  server.Serve("/config/BaseData", R"({"version": {"armv7": "1.2.0"}, "MenuAds": [0, 2]})");
+  Start();
+  auto* go = kel::GameObject::Create("MenuAd");
+  kel::DontDestroyOnLoad(go);
+  auto* menuAd = go->AddComponent<FakeMenuAd>();
+  EXPECT_FALSE(RunUntilScene("BaseScene", 600));
+  EXPECT_EQ(menuAd->requests, 1);
+  PluginManager::Instance->OnVantrelAdLoaded();
+  EXPECT_TRUE(RunUntilScene("Menu"));
+}
+
+class ProbeTest : public StartupTest {
+ protected:
+  // Starts up with the probe held at the server, and waits (in real time) until it is there.
+  void StartWithHeldProbe() {
+    server.Hold("/probe");
+    Start();
+    Frames(1);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server.Hits("/probe") == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_EQ(server.Hits("/probe"), 1);
+  }
+  // Lets the held probe answer, and waits (in real time) until its answer is in.
+  void AnswerProbe() {
+    server.Release();
+    while (kel::NetworkTransfersInFlight() > 0) kel::WaitForNetworkActivity(0.1);
+  }
+};
+
+TEST_F(ProbeTest, AnAnswerAfterNineSecondsIsOnline) {
+  StartWithHeldProbe();
+  RunFor(9.0 - 1.0 / 60.0);  // no pacing: only frames pass
+  AnswerProbe();
+  ASSERT_TRUE(RunUntilScene("Menu"));
+  EXPECT_TRUE(PluginManager::Instance->isInternetAvailable);
+  EXPECT_FALSE(InternetHandler::Instance->failed);
+  EXPECT_EQ(server.Hits("/config/BaseData"), 1);
+}
+
+TEST_F(ProbeTest, NoAnswerAfterElevenSecondsIsOfflineAndTheLateAnswerIsIgnored) {
+  StartWithHeldProbe();
+  RunFor(11.0 - 1.0 / 60.0);
+  EXPECT_TRUE(InternetHandler::Instance->failed);
+  EXPECT_FALSE(PluginManager::Instance->isInternetAvailable);
+  AnswerProbe();
+  ASSERT_TRUE(RunUntilScene("Menu"));
+  EXPECT_FALSE(PluginManager::Instance->isInternetAvailable);
+  EXPECT_EQ(server.Hits("/config/CommonData") + server.Hits("/config/BaseData") + server.Hits("/time"), 0);
+  EXPECT_EQ(server.Hits("/probe"), 1);
+}
+
+TEST_F(StartupTest, CurrentDateTimeIsTheServersTimePlusTheSecondsSinceStart) {
+  Start();
+  ASSERT_TRUE(RunUntilScene("Menu"));
+  RunFor(30.0);
+  auto answer = *kel::DateTime::FromParts(2027, 1, 5, 7, 8, 9);
+  EXPECT_EQ(PluginManager::Instance->CurrentDateTime(), answer.AddSeconds(kel::Time::RealtimeSinceStartup()));
+  EXPECT_EQ(RunReport::Get()["time"], "server");
+}
+
+TEST_F(StartupTest, AMalformedTimeAnswerFallsBackToTheDeviceClock) {
+  server.Serve("/time", "17-12-2026 19:05:09");
+  auto device = *kel::DateTime::FromParts(2030, 6, 1, 12, 0, 0);
+  engine->Wall().Set(device);
+  Start();
+  ASSERT_TRUE(RunUntilScene("Menu"));
+  double since = kel::Time::RealtimeSinceStartup();
+  // The device clock was read when the answer was refused, within the frames run so far.
+  kel::DateTime now = PluginManager::Instance->CurrentDateTime();
+  EXPECT_GE(now, device.AddSeconds(since));
+  EXPECT_LE(now, device.AddSeconds(2 * since));
+  EXPECT_EQ(RunReport::Get()["time"], "device");
+}
+
+}  // namespace
+}  // namespace kelvora
