@@ -77,6 +77,13 @@ class PluginManager : public kel::Behaviour {
   void OnRewardedVideoFinished();
   void OnRewardVideoMiddleClosed();
   void Update() override;
+  // Provisional until the bridge lands.
+  enum class AnalyticsPage { LC_page, LF_page, Pause_To_Home };
+  void ShowToast(const std::string& message);
+  void DismissLoading();
+  void SetReachedPage(AnalyticsPage page);
+  bool HasGameRecord() const;
+  void WriteToastText(const std::string& text);
 
   void Awake() override;
   void Start() override;
