@@ -15,6 +15,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
+#include "sdk/mediation/local_mediation.h"
 #include "game/scenes/scene_list.h"
 #include "game/services/run_report.h"
 #include "game/services/settings.h"
@@ -49,6 +50,18 @@ void LoadSettings(const Options& opt) {
   if (reach == "lan") kel::Application::SetInternetReachability(kel::NetworkReachability::ReachableViaLocalAreaNetwork);
   if (reach == "carrier")
     kel::Application::SetInternetReachability(kel::NetworkReachability::ReachableViaCarrierDataNetwork);
+}
+
+// How the local ad network behaves: the "Mediation" settings.
+kel::sdk::MediationSettings MediationSettingsFromFile() {
+  using S = kelvora::Settings;
+  kel::sdk::MediationSettings m;
+  m.fillRate = S::GetNumber("Mediation.fillRate", m.fillRate);
+  m.loadLatency = S::GetNumber("Mediation.loadLatency", m.loadLatency);
+  m.rewardedAvailableAfter = S::GetNumber("Mediation.rewardedAvailableAfter", m.rewardedAvailableAfter);
+  m.videoLength = S::GetNumber("Mediation.videoLength", m.videoLength);
+  m.interstitialLength = S::GetNumber("Mediation.interstitialLength", m.interstitialLength);
+  return m;
 }
 
 }  // namespace
@@ -95,6 +108,8 @@ int main(int argc, char** argv) {
     engine.AddSystem(std::make_unique<kel::EventSystem>());
     engine.AddSystem(std::make_unique<kel::TweenSystem>());
     kel::PhysicsWorld::Install(engine);
+    auto& mediation = engine.AddSystem(std::make_unique<kel::sdk::LocalMediation>(MediationSettingsFromFile()));
+    kel::sdk::Mediation::SetInstance(&mediation);
     // Headless frames take no real time; the network must not fall behind them.
     if (headless) engine.AddSystem(std::make_unique<kel::NetworkPacing>(1.0 / 60.0));
     kelvora::RunReport::Begin(processStart);
@@ -114,6 +129,7 @@ int main(int argc, char** argv) {
       if (!kelvora::RunReport::Write(opt.reportFile)) exitCode = 1;
     }
   }
+  kel::sdk::Mediation::SetInstance(nullptr);
   kel::PreferenceStore::SetCurrent(nullptr);
   return exitCode;
 }

@@ -3,6 +3,8 @@
 #include "game/scenes/scene_list.h"
 
 #include "engine/core/engine.h"
+#include "game/ads/bridge_manager_vantrel.h"
+#include "game/ads/iron_source_handler.h"
 #include "game/services/internet_handler.h"
 #include "game/services/main_thread.h"
 #include "game/services/next_scene_loader.h"
@@ -42,6 +44,10 @@ void BuildSampleScene() {
   installs->requestTimeoutSeconds = limit;
 
   go->AddComponent<MainThread>();
+
+  auto* ads = go->AddComponent<IronSourceHandler>();
+  ads->App_ID = S::GetString("IronSourceHandler.App_ID", ads->App_ID);
+  go->AddComponent<BridgeManager_Vantrel>();
 }
 
 // The base scene moves on to the hub's NextScene.
