@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/display.h"
 #include "engine/app/application.h"
 #include "engine/build_info.h"
 #include "engine/core/engine.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", opt.headless, "Run without a window (also when there is no display)");
   cli.add_option("--frames", opt.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--data-dir", opt.dataDir, "Folder for the player's data (default: XDG data home)");
+  kelvora::DisplayOptions displayOptions;
+  kelvora::AddDisplayOptions(cli, displayOptions);
   cli.add_option("--settings", opt.settingsFiles, "Extra settings file (JSON), read after the packaged and user ones");
   cli.add_option("--set", opt.settingOverrides, "One setting, Key.Path=value (e.g. PluginManager.NextScene=Menu)");
   cli.add_option("--report", opt.reportFile, "Write a JSON report of the run to this file (kept current at each scene load, final at exit)");
@@ -100,6 +103,9 @@ int main(int argc, char** argv) {
   }
   kel::PreferenceStore::SetCurrent(prefs.get());
 
+  auto display = kelvora::OpenDisplay(displayOptions, headless);  // outlives the engine
+  headless = display->Headless();
+
   kel::EngineDef def;
   if (headless) def.clock = std::make_unique<kel::VirtualClock>(1.0 / 60.0);
   int exitCode = 0;
@@ -122,8 +128,7 @@ int main(int argc, char** argv) {
       if (scene.name == opt.untilScene) engine.Quit();
     });
     kelvora::RegisterScenes();
-    engine.LoadSceneNow(0);
-    engine.Run(opt.frames);
+    exitCode = display->Run(engine, opt.frames);
     if (!opt.reportFile.empty()) {
       kelvora::RunReport::Set("headless", headless);
       if (!kelvora::RunReport::Write(opt.reportFile)) exitCode = 1;

@@ -94,8 +94,9 @@ void Engine::ForEachBehaviour(Fn&& fn) {
 }
 
 void Engine::RunPlatformEvents() {
-  input_->BeginFrame();
+  // The window is read first so that what the player did since the last frame counts now.
   for (auto& s : systems_) s->PollEvents();
+  input_->BeginFrame();
   std::vector<std::function<void()>> posted;
   bool quit;
   {

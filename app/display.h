@@ -1,0 +1,54 @@
+// How the game is shown: a window with OpenGL drawing, sound and real input — or, headless,
+// nothing at all (no video or GL is touched). Also the demo scene, screenshots and the
+// benchmark run of the command line.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace CLI {
+class App;
+}
+namespace kel {
+class Engine;
+class Window;
+}
+
+namespace kelvora {
+
+struct DisplayOptions {
+  std::string scene;       // a scene to start in, by name ("demo"); empty: the first scene
+  std::string screenshot;  // capture the last frame into this JPEG file, then quit
+  bool benchmark = false;
+  int maxFps = 60;  // frame cap; 0: none
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+};
+
+/// Adds --scene, --screenshot, --benchmark, --max-fps, --size, --fullscreen, --no-vsync.
+void AddDisplayOptions(CLI::App& cli, DisplayOptions& options);
+
+class Display {
+ public:
+  ~Display();
+  /// True when the game runs on the null backends.
+  bool Headless() const { return !window_; }
+  /// Registers the demo scene, adds the platform, render and audio systems, loads the start
+  /// scene and runs `frames` frames (all when negative), or the screenshot or benchmark run.
+  /// Returns the process's exit code.
+  int Run(kel::Engine& engine, long long frames);
+
+ private:
+  friend std::unique_ptr<Display> OpenDisplay(const DisplayOptions&, bool);
+  int RunScreenshot(kel::Engine& engine, long long frames);
+  int RunBenchmark(kel::Engine& engine, long long frames);
+  DisplayOptions options_;
+  std::unique_ptr<kel::Window> window_;
+};
+
+/// Opens the window unless `headless` (or no window can be opened). Call before the engine is
+/// made: the window must outlive it.
+std::unique_ptr<Display> OpenDisplay(const DisplayOptions& options, bool headless);
+
+}  // namespace kelvora

@@ -1,0 +1,239 @@
+// Clips, mixer, sources, listener and the sound device.
+#include "engine/audio/audio.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace kel {
+
+// ---------------------------------------------------------------------------------------------
+// Clips.
+
+std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
+    Log::Error("AUDIO: Cannot read the sound '" + path.string() + "': " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, kSampleRate) < 0) {
+    Log::Error("AUDIO: The sound '" + path.string() + "' has a format that cannot be converted");
+    SDL_FreeWAV(data);
+    return nullptr;
+  }
+  std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+  std::memcpy(buffer.data(), data, length);
+  SDL_FreeWAV(data);
+  cvt.buf = buffer.data();
+  cvt.len = static_cast<int>(length);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+    Log::Error("AUDIO: The sound '" + path.string() + "' cannot be converted: " + SDL_GetError());
+    return nullptr;
+  }
+  std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
+  std::vector<float> samples(bytes / sizeof(float) / 2 * 2);
+  std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(float));
+  return std::make_shared<AudioClip>(path.stem().string(), std::move(samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromMono(std::string name, std::span<const float> samples, int sampleRate) {
+  sampleRate = std::max(sampleRate, 1);
+  // Linear resampling to the mixer's rate.
+  std::size_t frames = samples.empty() ? 0
+                       : static_cast<std::size_t>(std::llround(static_cast<double>(samples.size()) * kSampleRate / sampleRate));
+  std::vector<float> stereo(frames * 2);
+  for (std::size_t i = 0; i < frames; ++i) {
+    double src = static_cast<double>(i) * sampleRate / kSampleRate;
+    auto i0 = std::min(static_cast<std::size_t>(src), samples.size() - 1);
+    std::size_t i1 = std::min(i0 + 1, samples.size() - 1);
+    float t = static_cast<float>(src - static_cast<double>(i0));
+    float v = samples[i0] + (samples[i1] - samples[i0]) * t;
+    stereo[2 * i] = stereo[2 * i + 1] = v;
+  }
+  return std::make_shared<AudioClip>(std::move(name), std::move(stereo));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mixer.
+
+Mixer::VoiceId Mixer::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
+  if (!clip || clip->Frames() == 0) return 0;
+  std::lock_guard lock(mutex_);
+  VoiceId id = next_++;
+  if (next_ == 0) next_ = 1;
+  voices_.push_back({id, std::move(clip), std::max(volume, 0.f), loop});
+  return id;
+}
+
+void Mixer::Stop(VoiceId voice) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice; });
+}
+
+void Mixer::SetVolume(VoiceId voice, float volume) {
+  std::lock_guard lock(mutex_);
+  for (Voice& v : voices_)
+    if (v.id == voice) v.volume = std::max(volume, 0.f);
+}
+
+void Mixer::SetLoop(VoiceId voice, bool loop) {
+  std::lock_guard lock(mutex_);
+  for (Voice& v : voices_)
+    if (v.id == voice) v.loop = loop;
+}
+
+bool Mixer::IsPlaying(VoiceId voice) const {
+  std::lock_guard lock(mutex_);
+  return voice != 0 && std::any_of(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+}
+
+void Mixer::SetMasterVolume(float volume) {
+  std::lock_guard lock(mutex_);
+  master_ = mathf::Clamp01(volume);
+}
+
+float Mixer::MasterVolume() const {
+  std::lock_guard lock(mutex_);
+  return master_;
+}
+
+int Mixer::ActiveVoices() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(voices_.size());
+}
+
+void Mixer::Mix(float* out, int frames) {
+  if (frames <= 0) return;
+  const auto total = static_cast<std::size_t>(frames);
+  std::fill(out, out + total * 2, 0.f);
+  std::lock_guard lock(mutex_);
+  for (Voice& v : voices_) {
+    const auto& src = v.clip->Samples();
+    const std::size_t length = src.size() / 2;
+    std::size_t written = 0;
+    while (written < total && v.position < length) {
+      std::size_t n = std::min(total - written, length - v.position);
+      const float* in = &src[v.position * 2];
+      float* o = out + written * 2;
+      for (std::size_t i = 0; i < n * 2; ++i) o[i] += in[i] * v.volume;
+      written += n;
+      v.position += n;
+      if (v.position >= length && v.loop) v.position = 0;
+    }
+  }
+  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= v.clip->Samples().size() / 2; });
+  for (std::size_t i = 0; i < total * 2; ++i) out[i] = std::clamp(out[i] * master_, -1.f, 1.f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Components.
+
+std::atomic<float> AudioListener::volume_{1.f};
+
+float AudioListener::Volume() { return volume_.load(); }
+void AudioListener::SetVolume(float volume) { volume_.store(mathf::Clamp01(volume)); }
+
+void AudioSource::Play() {
+  Stop();
+  if (!clip) return;
+  if (AudioSystem* sys = AudioSystem::Current())
+    voice_ = sys->GetMixer().Play(clip, mute ? 0.f : volume, loop);
+  else
+    playingWithoutMixer_ = true;  // no mixer runs: the source only remembers it plays
+}
+
+void AudioSource::Stop() {
+  playingWithoutMixer_ = false;
+  if (voice_ == 0) return;
+  if (AudioSystem* sys = AudioSystem::Current()) sys->GetMixer().Stop(voice_);
+  voice_ = 0;
+}
+
+bool AudioSource::isPlaying() const {
+  if (playingWithoutMixer_) return true;
+  AudioSystem* sys = AudioSystem::Current();
+  return voice_ != 0 && sys && sys->GetMixer().IsPlaying(voice_);
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::LateUpdate() {
+  if (voice_ == 0) return;
+  if (AudioSystem* sys = AudioSystem::Current()) {
+    sys->GetMixer().SetVolume(voice_, mute ? 0.f : volume);
+    sys->GetMixer().SetLoop(voice_, loop);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The system and its device.
+
+AudioSystem::AudioSystem(Output output) {
+  if (output != Output::Device) return;
+  if (!OpenDevice()) {
+    // No sound server or card: SDL's dummy driver keeps time without making sound.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    if (!OpenDevice()) {
+      Log::Warning(std::string("AUDIO: No sound device: ") + SDL_GetError());
+      return;
+    }
+  }
+  Log::Info(std::string("AUDIO: Sound on the '") + SDL_GetCurrentAudioDriver() + "' driver");
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+bool AudioSystem::OpenDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want{}, have{};
+  want.freq = AudioClip::kSampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = &AudioSystem::Callback;
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device_ == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return device_ != 0;
+}
+
+AudioSystem::~AudioSystem() {
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+AudioSystem* AudioSystem::Current() {
+  return Engine::HasCurrent() ? Engine::Current().GetSystem<AudioSystem>() : nullptr;
+}
+
+void AudioSystem::Callback(void* self, std::uint8_t* stream, int bytes) {
+  auto* sys = static_cast<AudioSystem*>(self);
+  sys->mixer_.Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+}
+
+void AudioSystem::Update() {
+  mixer_.SetMasterVolume(AudioListener::Volume());
+  if (device_ != 0) return;
+  // Without a device the mix is consumed at the engine's pace, in real (unscaled) time.
+  pendingFrames_ += static_cast<double>(Time::UnscaledDeltaTime()) * AudioClip::kSampleRate;
+  int frames = static_cast<int>(pendingFrames_);
+  pendingFrames_ -= frames;
+  if (frames <= 0) return;
+  scratch_.resize(static_cast<std::size_t>(frames) * 2);
+  mixer_.Mix(scratch_.data(), frames);
+}
+
+}  // namespace kel

@@ -1,0 +1,139 @@
+// Audio: clips, the mixer that adds playing voices together, the sound-source and listener
+// components, and the AudioSystem that feeds an SDL2 sound device — or, with no device,
+// consumes the mix in step with the engine's clock, so clips end on time in tests and
+// headless runs.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+
+namespace kel {
+
+/// Sound in the mixer's format: 48 kHz stereo, float samples interleaved (left, right).
+class AudioClip {
+ public:
+  static constexpr int kSampleRate = 48000;
+
+  /// Reads a WAV file (PCM or float, any rate, mono or stereo) and converts it; null, with an
+  /// "AUDIO:" log line, when it cannot.
+  static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path);
+  /// A clip from mono samples at `sampleRate` (tests, generated sounds).
+  static std::shared_ptr<AudioClip> FromMono(std::string name, std::span<const float> samples, int sampleRate = kSampleRate);
+
+  const std::string& Name() const { return name_; }
+  /// Length in sample frames, and in seconds.
+  int Frames() const { return static_cast<int>(samples_.size() / 2); }
+  float Length() const { return static_cast<float>(Frames()) / kSampleRate; }
+  const std::vector<float>& Samples() const { return samples_; }
+
+  AudioClip(std::string name, std::vector<float> stereo) : name_(std::move(name)), samples_(std::move(stereo)) {}
+
+ private:
+  std::string name_;
+  std::vector<float> samples_;
+};
+
+/// Adds playing voices into an output buffer. Safe to call from the device's thread while the
+/// main thread starts and stops voices.
+class Mixer {
+ public:
+  using VoiceId = std::uint32_t;  // 0 is no voice
+
+  VoiceId Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop);
+  void Stop(VoiceId voice);
+  void SetVolume(VoiceId voice, float volume);
+  void SetLoop(VoiceId voice, bool loop);
+  /// False once a voice has played to its end (and was not looping) or was stopped.
+  bool IsPlaying(VoiceId voice) const;
+  /// Scales everything; 0 is silence. Clamped to 0..1.
+  void SetMasterVolume(float volume);
+  float MasterVolume() const;
+  int ActiveVoices() const;
+
+  /// Writes `frames` stereo frames (2 × frames floats) of the mix into `out`, each sample
+  /// clamped to -1..1, and moves the voices on.
+  void Mix(float* out, int frames);
+
+ private:
+  struct Voice {
+    VoiceId id;
+    std::shared_ptr<const AudioClip> clip;
+    float volume;
+    bool loop;
+    std::size_t position = 0;  // sample frames
+  };
+  mutable std::mutex mutex_;
+  std::vector<Voice> voices_;
+  VoiceId next_ = 1;
+  float master_ = 1.f;
+};
+
+/// A sound in the scene: plays its clip, once or looping, at its volume.
+class AudioSource : public Behaviour {
+ public:
+  std::shared_ptr<const AudioClip> clip;
+  float volume = 1.f;
+  bool loop = false;
+  bool mute = false;
+  /// Play when the source becomes enabled (the scene starting counts).
+  bool playOnAwake = true;
+
+  /// Plays `clip` from its start (restarting if it already plays). Without a clip, nothing.
+  void Play();
+  void Stop();
+  bool isPlaying() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;  // hands volume, mute and loop changes to the mixer
+
+ private:
+  Mixer::VoiceId voice_ = 0;
+  bool playingWithoutMixer_ = false;
+};
+
+/// Where the game hears from; its static volume scales every sound (0 mutes everything).
+class AudioListener : public Behaviour {
+ public:
+  static float Volume();
+  /// Clamped to 0..1.
+  static void SetVolume(float volume);
+
+ private:
+  static std::atomic<float> volume_;
+};
+
+/// Runs the mixer: on an SDL2 sound device when one opens, else on the engine's clock.
+class AudioSystem final : public System {
+ public:
+  enum class Output { Device, None };
+  /// With Output::Device the default sound device is opened (SDL's "dummy" driver serves
+  /// where there is none); failing that, the system runs as with Output::None.
+  explicit AudioSystem(Output output = Output::None);
+  ~AudioSystem() override;
+
+  static AudioSystem* Current();
+  Mixer& GetMixer() { return mixer_; }
+  bool HasDevice() const { return device_ != 0; }
+
+  void Update() override;
+
+ private:
+  bool OpenDevice();
+  static void Callback(void* self, std::uint8_t* stream, int bytes);
+  Mixer mixer_;
+  std::uint32_t device_ = 0;
+  double pendingFrames_ = 0;
+  std::vector<float> scratch_;
+};
+
+}  // namespace kel

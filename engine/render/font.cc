@@ -1,0 +1,123 @@
+// Glyphs are rasterised the first time a size of a character is drawn and packed on shelves;
+// a full atlas starts over (the next frame re-rasterises what it needs).
+#include "engine/render/font.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/app/application.h"
+#include "engine/core/log.h"
+
+#ifndef KELVORA_SYSTEM_FONT
+#define KELVORA_SYSTEM_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace kel {
+
+struct Font::Info {
+  stbtt_fontinfo font;
+};
+
+Font::Font(const std::filesystem::path& path) : info_(std::make_unique<Info>()) {
+  atlas_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+  std::ifstream in(path, std::ios::binary);
+  if (in) file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  loaded_ = !file_.empty() && stbtt_InitFont(&info_->font, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), 0)) != 0;
+  if (!loaded_) Log::Error("RENDER: The font '" + path.string() + "' cannot be read; texts are drawn empty");
+}
+
+Font::~Font() = default;
+
+std::filesystem::path Font::DefaultPath() {
+  std::filesystem::path packaged = Application::AssetsPath() / "fonts" / "DejaVuSans.ttf";
+  std::error_code ec;
+  if (!Application::AssetsPath().empty() && std::filesystem::exists(packaged, ec)) return packaged;
+  return KELVORA_SYSTEM_FONT;
+}
+
+void Font::ResetAtlas() {
+  std::fill(atlas_.begin(), atlas_.end(), 0);
+  glyphs_.clear();
+  shelfX_ = shelfY_ = 1;
+  shelfHeight_ = 0;
+  ++atlasVersion_;
+}
+
+bool Font::Place(int w, int h, int& x, int& y) {
+  if (w + 2 > kAtlasSize || h + 2 > kAtlasSize) return false;
+  if (shelfX_ + w + 1 > kAtlasSize) {
+    shelfX_ = 1;
+    shelfY_ += shelfHeight_ + 1;
+    shelfHeight_ = 0;
+  }
+  if (shelfY_ + h + 1 > kAtlasSize) return false;
+  x = shelfX_;
+  y = shelfY_;
+  shelfX_ += w + 1;
+  shelfHeight_ = std::max(shelfHeight_, h);
+  return true;
+}
+
+const Font::Glyph& Font::Get(char32_t codepoint, int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  std::uint64_t key = (static_cast<std::uint64_t>(codepoint) << 8) | static_cast<std::uint64_t>(pixelSize);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+  Glyph g;
+  if (loaded_) {
+    float scale = stbtt_ScaleForPixelHeight(&info_->font, static_cast<float>(pixelSize));
+    int index = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codepoint));
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&info_->font, index, &advance, &bearing);
+    g.advance = static_cast<float>(advance) * scale;
+    int x0, y0, x1, y1;
+    stbtt_GetGlyphBitmapBox(&info_->font, index, scale, scale, &x0, &y0, &x1, &y1);
+    int w = x1 - x0, h = y1 - y0;
+    if (w > 0 && h > 0) {
+      int ax, ay;
+      if (!Place(w, h, ax, ay)) {
+        ResetAtlas();
+        if (!Place(w, h, ax, ay)) return glyphs_[key] = g;
+      }
+      stbtt_MakeGlyphBitmap(&info_->font, &atlas_[static_cast<std::size_t>(ay) * kAtlasSize + static_cast<std::size_t>(ax)],
+                            w, h, kAtlasSize, scale, scale, index);
+      ++atlasVersion_;
+      const float inv = 1.f / kAtlasSize;
+      g.x0 = static_cast<float>(x0);
+      g.x1 = static_cast<float>(x1);
+      g.y0 = static_cast<float>(-y1);  // stb's y grows downward
+      g.y1 = static_cast<float>(-y0);
+      g.u0 = static_cast<float>(ax) * inv;
+      g.v0 = static_cast<float>(ay) * inv;
+      g.u1 = static_cast<float>(ax + w) * inv;
+      g.v1 = static_cast<float>(ay + h) * inv;
+      g.visible = true;
+    }
+  }
+  return glyphs_[key] = g;
+}
+
+float Font::Kerning(char32_t a, char32_t b, int pixelSize) const {
+  if (!loaded_) return 0;
+  float scale = stbtt_ScaleForPixelHeight(&info_->font, static_cast<float>(pixelSize));
+  return static_cast<float>(stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(a), static_cast<int>(b))) * scale;
+}
+
+float Font::Ascent(int pixelSize) const {
+  if (!loaded_) return static_cast<float>(pixelSize) * 0.8f;
+  int ascent, descent, gap;
+  stbtt_GetFontVMetrics(&info_->font, &ascent, &descent, &gap);
+  return static_cast<float>(ascent) * stbtt_ScaleForPixelHeight(&info_->font, static_cast<float>(pixelSize));
+}
+
+float Font::LineHeight(int pixelSize) const {
+  if (!loaded_) return static_cast<float>(pixelSize);
+  int ascent, descent, gap;
+  stbtt_GetFontVMetrics(&info_->font, &ascent, &descent, &gap);
+  return static_cast<float>(ascent - descent + gap) * stbtt_ScaleForPixelHeight(&info_->font, static_cast<float>(pixelSize));
+}
+
+}  // namespace kel

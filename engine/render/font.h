@@ -1,0 +1,60 @@
+// Font: DejaVu Sans rasterised on demand (stb_truetype) into one grey atlas the painter's
+// text is drawn from. Private to the render module.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace kel {
+
+class Font {
+ public:
+  static constexpr int kAtlasSize = 1024;
+  static constexpr int kMaxPixelSize = 200;
+
+  /// Loads the font file; without one every glyph is an empty box's advance and a log line
+  /// says so.
+  explicit Font(const std::filesystem::path& path);
+  ~Font();
+  /// The game's font: DejaVu Sans from the assets folder, else the system's copy.
+  static std::filesystem::path DefaultPath();
+
+  struct Glyph {
+    // Quad corners relative to the pen on the baseline, y up; atlas coordinates 0..1 (v down).
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    float advance = 0;
+    bool visible = false;
+  };
+  /// The glyph of `codepoint` at `pixelSize` (a whole number of pixels, clamped to 1..200).
+  /// Missing glyphs come out as the font's missing-glyph box.
+  const Glyph& Get(char32_t codepoint, int pixelSize);
+  float Kerning(char32_t a, char32_t b, int pixelSize) const;
+  /// Distance from the top of a line to its baseline, and the line height.
+  float Ascent(int pixelSize) const;
+  float LineHeight(int pixelSize) const;
+
+  bool Loaded() const { return loaded_; }
+  /// One byte of coverage a pixel, kAtlasSize × kAtlasSize, rows from the top.
+  const std::vector<std::uint8_t>& Atlas() const { return atlas_; }
+  /// Grows when glyphs are added; the renderer refreshes its copy when it changes.
+  std::uint32_t AtlasVersion() const { return atlasVersion_; }
+
+ private:
+  struct Info;
+  bool Place(int w, int h, int& x, int& y);
+  void ResetAtlas();
+
+  std::vector<unsigned char> file_;
+  std::unique_ptr<Info> info_;
+  bool loaded_ = false;
+  std::vector<std::uint8_t> atlas_;
+  std::uint32_t atlasVersion_ = 1;
+  int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
+  std::unordered_map<std::uint64_t, Glyph> glyphs_;
+};
+
+}  // namespace kel

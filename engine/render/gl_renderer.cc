@@ -1,0 +1,661 @@
+// The OpenGL 3.3 core renderer. Meshes sharing a mesh and texture are drawn as one instanced
+// call; one directional light casts hard shadows through a depth map fitted around the view;
+// the sky is a gradient; the painter's batches go on top. Written for Mesa's software
+// rasteriser as much as for GPUs: few state changes, no anisotropic filtering.
+#include "engine/render/gl_renderer.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/render/font.h"
+#include "engine/render/gl_shaders.h"
+
+namespace kel {
+namespace {
+
+constexpr int kInstanceFloats = 28;  // mat4, colour, uv placement, flags
+constexpr long long kEvictAfterFrames = 300;
+
+GLuint Compile(GLenum type, const char* source, const char* name) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char info[2048];
+    glGetShaderInfoLog(s, sizeof info, nullptr, info);
+    Log::Error(std::string("RENDER: Shader '") + name + "' does not compile: " + info);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint Link(const char* vs, const char* fs, const char* name) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, name), f = Compile(GL_FRAGMENT_SHADER, fs, name);
+  if (!v || !f) return 0;
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char info[2048];
+    glGetProgramInfoLog(p, sizeof info, nullptr, info);
+    Log::Error(std::string("RENDER: Program '") + name + "' does not link: " + info);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+struct Plane {
+  float a, b, c, d;
+};
+
+// The six planes of a view-projection's frustum, pointing inward.
+std::array<Plane, 6> FrustumPlanes(const Matrix4& vp) {
+  auto row = [&](int r) { return std::array<float, 4>{vp.m[r], vp.m[4 + r], vp.m[8 + r], vp.m[12 + r]}; };
+  auto r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  std::array<Plane, 6> planes;
+  auto make = [](const std::array<float, 4>& a, const std::array<float, 4>& b, float sign) {
+    return Plane{a[0] + sign * b[0], a[1] + sign * b[1], a[2] + sign * b[2], a[3] + sign * b[3]};
+  };
+  planes[0] = make(r3, r0, 1);
+  planes[1] = make(r3, r0, -1);
+  planes[2] = make(r3, r1, 1);
+  planes[3] = make(r3, r1, -1);
+  planes[4] = make(r3, r2, 1);
+  planes[5] = make(r3, r2, -1);
+  return planes;
+}
+
+bool SphereVisible(const std::array<Plane, 6>& planes, Vector3 c, float radius) {
+  for (const Plane& p : planes) {
+    float len = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
+    if (p.a * c.x + p.b * c.y + p.c * c.z + p.d < -radius * len) return false;
+  }
+  return true;
+}
+
+Matrix4 Ortho(float l, float r, float b, float t, float n, float f) {
+  Matrix4 m;
+  m.m[0] = 2 / (r - l);
+  m.m[5] = 2 / (t - b);
+  m.m[10] = 2 / (f - n);
+  m.m[12] = -(r + l) / (r - l);
+  m.m[13] = -(t + b) / (t - b);
+  m.m[14] = -(f + n) / (f - n);
+  return m;
+}
+
+float MaxScale(const Matrix4& m) {
+  auto len2 = [&](int c) { return m.m[c * 4] * m.m[c * 4] + m.m[c * 4 + 1] * m.m[c * 4 + 1] + m.m[c * 4 + 2] * m.m[c * 4 + 2]; };
+  return std::sqrt(std::max({len2(0), len2(1), len2(2)}));
+}
+
+// Inverse of a general 4×4 (column-major), for the sky's view rays.
+Matrix4 Inverse(const Matrix4& a) {
+  const float* m = a.m;
+  float inv[16];
+  inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] + m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
+  inv[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] - m[8] * m[7] * m[14] - m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
+  inv[8] = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] + m[8] * m[7] * m[13] + m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
+  inv[12] = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] - m[8] * m[6] * m[13] - m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
+  inv[1] = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] - m[9] * m[3] * m[14] - m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
+  inv[5] = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] + m[8] * m[3] * m[14] + m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
+  inv[9] = -m[0] * m[9] * m[15] + m[0] * m[11] * m[13] + m[8] * m[1] * m[15] - m[8] * m[3] * m[13] - m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
+  inv[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] + m[8] * m[2] * m[13] + m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
+  inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] + m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
+  inv[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] - m[4] * m[3] * m[14] - m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
+  inv[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] + m[4] * m[3] * m[13] + m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
+  inv[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] - m[4] * m[2] * m[13] - m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
+  inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] - m[9] * m[2] * m[7] + m[9] * m[3] * m[6];
+  inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] + m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
+  inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] - m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
+  inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] + m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
+  float det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
+  Matrix4 out;
+  if (std::fabs(det) < 1e-20f) return out;
+  for (int i = 0; i < 16; ++i) out.m[i] = inv[i] / det;
+  return out;
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    std::uint32_t version = ~0u;
+    long long lastUsed = 0;
+  };
+  struct GpuTexture {
+    GLuint id = 0;
+    std::uint64_t version = 0;
+    long long lastUsed = 0;
+  };
+  struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProj, shadowVP, normalBias, tex, shadowMap, lightDir, lightColor, ambient, shadowStrength, shadows;
+  };
+
+  int shadowSize;
+  MeshProgram mesh;
+  GLuint shadowProgram = 0, skyProgram = 0, uiProgram = 0;
+  GLint shadowViewProj = -1, skyInvVP = -1, skyCamPos = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
+  GLint uiScreen = -1, uiTex = -1;
+  GLuint emptyVao = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0;
+  GLuint shadowFbo = 0, shadowTex = 0;
+  GLuint whiteTex = 0, atlasTex = 0;
+  GLuint repeatSampler = 0, clampSampler = 0;  // meshes tile their textures; the UI does not
+  std::uint64_t nextTextureKey = 1;
+  std::uint32_t atlasVersion = 0;
+  std::size_t instanceCapacity = 0, uiCapacity = 0;
+  std::unordered_map<std::uint64_t, GpuMesh> meshes;
+  std::unordered_map<std::uint64_t, GpuTexture> textures;
+  long long frame = 0;
+  std::vector<float> instances;
+  std::vector<std::uint32_t> order;
+  std::vector<char> visible;
+
+  GpuMesh& MeshFor(const Mesh& m);
+  GLuint TextureFor(const Texture* t);
+  GLuint AtlasFor(Font& font);
+  void Evict();
+  void PointInstances(std::size_t firstInstance);
+  Matrix4 ShadowMatrix(const FrameData& f, float& texelWorld) const;
+  void DrawGroups(const std::vector<MeshItem>& items, const std::vector<std::uint32_t>& list, bool depthOnly, RenderStats& stats);
+  void DrawUi(const FrameData& f, RenderStats& stats);
+};
+
+GlRenderer::GlRenderer(int shadowMapSize) : impl_(std::make_unique<Impl>()) {
+  impl_->shadowSize = std::clamp(shadowMapSize, 256, 4096);
+}
+
+GlRenderer::~GlRenderer() {
+  Impl& s = *impl_;
+  for (auto& [id, m] : s.meshes) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [id, t] : s.textures) glDeleteTextures(1, &t.id);
+  GLuint tex[] = {s.shadowTex, s.whiteTex, s.atlasTex};
+  glDeleteTextures(3, tex);
+  GLuint samplers[] = {s.repeatSampler, s.clampSampler};
+  glDeleteSamplers(2, samplers);
+  glDeleteFramebuffers(1, &s.shadowFbo);
+  GLuint buffers[] = {s.instanceVbo, s.uiVbo};
+  glDeleteBuffers(2, buffers);
+  GLuint vaos[] = {s.emptyVao, s.uiVao};
+  glDeleteVertexArrays(2, vaos);
+  for (GLuint p : {s.mesh.id, s.shadowProgram, s.skyProgram, s.uiProgram})
+    if (p) glDeleteProgram(p);
+}
+
+bool GlRenderer::Init() {
+  Impl& s = *impl_;
+  s.mesh.id = Link(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
+  s.shadowProgram = Link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
+  s.skyProgram = Link(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
+  s.uiProgram = Link(shaders::kUiVertex, shaders::kUiFragment, "ui");
+  if (!s.mesh.id || !s.shadowProgram || !s.skyProgram || !s.uiProgram) return false;
+
+  auto& m = s.mesh;
+  m.viewProj = glGetUniformLocation(m.id, "uViewProj");
+  m.shadowVP = glGetUniformLocation(m.id, "uShadowVP");
+  m.normalBias = glGetUniformLocation(m.id, "uNormalBias");
+  m.tex = glGetUniformLocation(m.id, "uTex");
+  m.shadowMap = glGetUniformLocation(m.id, "uShadowMap");
+  m.lightDir = glGetUniformLocation(m.id, "uLightDir");
+  m.lightColor = glGetUniformLocation(m.id, "uLightColor");
+  m.ambient = glGetUniformLocation(m.id, "uAmbient");
+  m.shadowStrength = glGetUniformLocation(m.id, "uShadowStrength");
+  m.shadows = glGetUniformLocation(m.id, "uShadows");
+  s.shadowViewProj = glGetUniformLocation(s.shadowProgram, "uViewProj");
+  s.skyInvVP = glGetUniformLocation(s.skyProgram, "uInvViewProj");
+  s.skyCamPos = glGetUniformLocation(s.skyProgram, "uCamPos");
+  s.skyTop = glGetUniformLocation(s.skyProgram, "uTop");
+  s.skyHorizon = glGetUniformLocation(s.skyProgram, "uHorizon");
+  s.skyGround = glGetUniformLocation(s.skyProgram, "uGround");
+  s.uiScreen = glGetUniformLocation(s.uiProgram, "uScreen");
+  s.uiTex = glGetUniformLocation(s.uiProgram, "uTex");
+
+  glUseProgram(m.id);
+  glUniform1i(m.tex, 0);
+  glUniform1i(m.shadowMap, 1);
+  glUseProgram(s.uiProgram);
+  glUniform1i(s.uiTex, 0);
+
+  glGenVertexArrays(1, &s.emptyVao);
+  glGenBuffers(1, &s.instanceVbo);
+
+  glGenVertexArrays(1, &s.uiVao);
+  glGenBuffers(1, &s.uiVbo);
+  glBindVertexArray(s.uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+  const GLsizei uiStride = sizeof(Painter::Vertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(8));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, uiStride, reinterpret_cast<void*>(16));
+  glBindVertexArray(0);
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &s.whiteTex);
+  glBindTexture(GL_TEXTURE_2D, s.whiteTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGenTextures(1, &s.shadowTex);
+  glBindTexture(GL_TEXTURE_2D, s.shadowTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s.shadowSize, s.shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // Hard shadows: one comparison per pixel, no filtering.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &s.shadowFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s.shadowTex, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    Log::Error("RENDER: The shadow map cannot be made; shadows are off");
+    glDeleteFramebuffers(1, &s.shadowFbo);
+    s.shadowFbo = 0;
+  }
+
+  // Bilinear texels from the nearest mip level: cheap on software rasterisers. Never
+  // anisotropic: Mesa's software path slows to a crawl with it.
+  glGenSamplers(1, &s.repeatSampler);
+  glGenSamplers(1, &s.clampSampler);
+  for (GLuint smp : {s.repeatSampler, s.clampSampler}) {
+    GLint wrap = smp == s.repeatSampler ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glSamplerParameteri(smp, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(smp, GL_TEXTURE_WRAP_T, wrap);
+    glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(smp, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
+
+  glFrontFace(GL_CW);  // meshes are wound clockwise as seen from the side they face
+  glCullFace(GL_BACK);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  return glGetError() == GL_NO_ERROR;
+}
+
+GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
+  GpuMesh& g = meshes[m.Id()];
+  g.lastUsed = frame;
+  if (g.version == m.Version()) return g;
+  g.version = m.Version();
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+  }
+  std::vector<float> data;
+  data.reserve(m.vertices.size() * 8);
+  for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+    Vector3 p = m.vertices[i];
+    Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::Up();
+    Vector2 uv = i < m.uv.size() ? m.uv[i] : Vector2{};
+    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+  }
+  std::vector<std::uint32_t> indices;
+  indices.reserve(m.triangles.size());
+  for (std::size_t i = 0; i + 2 < m.triangles.size(); i += 3)  // a bad index drops its triangle
+    if (m.triangles[i] < m.vertices.size() && m.triangles[i + 1] < m.vertices.size() && m.triangles[i + 2] < m.vertices.size())
+      indices.insert(indices.end(), {m.triangles[i], m.triangles[i + 1], m.triangles[i + 2]});
+  g.indexCount = static_cast<GLsizei>(indices.size());
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 8 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  for (GLuint loc = 3; loc <= 9; ++loc) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribDivisor(loc, 1);
+  }
+  glBindVertexArray(0);
+  return g;
+}
+
+GLuint GlRenderer::Impl::TextureFor(const Texture* tex) {
+  if (!tex || tex->Width() <= 0 || tex->Height() <= 0) return whiteTex;
+  // The texture's renderer slot holds our key; the GL copy lives here until unused a while.
+  auto& slot = const_cast<Texture*>(tex)->rendererHandle;
+  if (slot == 0) slot = nextTextureKey++;
+  GpuTexture& t = textures[slot];
+  t.lastUsed = frame;
+  if (t.id && t.version == tex->Version()) return t.id;
+  t.version = tex->Version();
+  if (!t.id) glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  std::size_t needed = static_cast<std::size_t>(tex->Width()) * static_cast<std::size_t>(tex->Height()) * 4;
+  const void* pixels = tex->Pixels().size() >= needed ? tex->Pixels().data() : nullptr;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  const_cast<Texture*>(tex)->rendererVersion = tex->Version();
+  return t.id;
+}
+
+GLuint GlRenderer::Impl::AtlasFor(Font& font) {
+  if (!atlasTex) {
+    glGenTextures(1, &atlasTex);
+    glBindTexture(GL_TEXTURE_2D, atlasTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Coverage becomes alpha over white, so one shader draws text and pictures.
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  }
+  glBindTexture(GL_TEXTURE_2D, atlasTex);
+  if (atlasVersion != font.AtlasVersion()) {
+    atlasVersion = font.AtlasVersion();
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE, font.Atlas().data());
+  }
+  return atlasTex;
+}
+
+void GlRenderer::Impl::Evict() {
+  for (auto it = meshes.begin(); it != meshes.end();) {
+    if (frame - it->second.lastUsed > kEvictAfterFrames) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures.begin(); it != textures.end();) {
+    if (frame - it->second.lastUsed > kEvictAfterFrames) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GlRenderer::Impl::PointInstances(std::size_t firstInstance) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  const GLsizei stride = kInstanceFloats * sizeof(float);
+  const std::size_t base = firstInstance * kInstanceFloats * sizeof(float);
+  for (GLuint i = 0; i < 7; ++i)
+    glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
+}
+
+// Draws `list` (indices into items, already sorted by mesh and texture) from the instance
+// buffer, whose entries follow the same order.
+void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std::vector<std::uint32_t>& list, bool depthOnly,
+                                  RenderStats& stats) {
+  instances.clear();
+  for (std::uint32_t idx : list) {
+    const MeshItem& it = items[idx];
+    const Material& mat = *it.material;
+    instances.insert(instances.end(), it.model.m, it.model.m + 16);
+    instances.insert(instances.end(), {mat.color.r, mat.color.g, mat.color.b, mat.color.a, mat.mainTextureScale.x,
+                                       mat.mainTextureScale.y, mat.mainTextureOffset.x, mat.mainTextureOffset.y,
+                                       mat.shader == Shader::Unlit ? 0.f : 1.f, it.receiveShadows ? 1.f : 0.f, 0.f, 0.f});
+  }
+  if (instances.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  std::size_t bytes = instances.size() * sizeof(float);
+  if (bytes > instanceCapacity) {
+    instanceCapacity = std::max(bytes, instanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+  } else {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);  // orphan
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+
+  std::size_t start = 0;
+  while (start < list.size()) {
+    const MeshItem& first = items[list[start]];
+    const Texture* tex = depthOnly ? nullptr : first.material->mainTexture.get();
+    std::size_t end = start + 1;
+    while (end < list.size()) {
+      const MeshItem& next = items[list[end]];
+      if (next.mesh != first.mesh || (!depthOnly && next.material->mainTexture.get() != tex)) break;
+      ++end;
+    }
+    GpuMesh& g = MeshFor(*first.mesh);
+    glBindVertexArray(g.vao);
+    PointInstances(start);
+    if (!depthOnly) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, TextureFor(tex));
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
+    ++stats.drawCalls;
+    stats.triangles += g.indexCount / 3 * static_cast<int>(end - start);
+    start = end;
+  }
+  glBindVertexArray(0);
+}
+
+Matrix4 GlRenderer::Impl::ShadowMatrix(const FrameData& f, float& texelWorld) const {
+  const CameraView& cam = f.cameras.front();
+  float reach = std::min(f.shadowDistance, cam.farClip);
+  Vector3 centre = cam.position + cam.forward * (reach * 0.5f);
+  float radius = reach * 0.6f + 2.f;
+  Quaternion rot = Quaternion::LookRotation(f.light.direction, std::fabs(f.light.direction.y) > 0.99f ? Vector3::Forward() : Vector3::Up());
+  Matrix4 lightView = Matrix4::TRS({}, rot, Vector3::One()).InverseAffine();
+  Vector3 c = lightView.MultiplyPoint(centre);
+  // Whole shadow texels, so the map does not shimmer as the camera moves.
+  texelWorld = 2 * radius / static_cast<float>(shadowSize);
+  c.x = std::floor(c.x / texelWorld) * texelWorld;
+  c.y = std::floor(c.y / texelWorld) * texelWorld;
+  const float above = 120.f;  // casters behind the view, up the light's path
+  return Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - above, c.z + radius) * lightView;
+}
+
+void GlRenderer::Impl::DrawUi(const FrameData& f, RenderStats& stats) {
+  const Painter& p = *f.painter;
+  if (p.Vertices().empty()) return;
+  stats.uiVertices += static_cast<int>(p.Vertices().size());
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(uiProgram);
+  glUniform2f(uiScreen, static_cast<float>(f.width), static_cast<float>(f.height));
+  glBindVertexArray(uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  std::size_t bytes = p.Vertices().size() * sizeof(Painter::Vertex);
+  if (bytes > uiCapacity) uiCapacity = std::max(bytes, uiCapacity * 2);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), p.Vertices().data());
+  glActiveTexture(GL_TEXTURE0);
+  glBindSampler(0, clampSampler);
+  for (const Painter::Batch& b : p.Batches()) {
+    if (b.count == 0) continue;
+    if (b.clipped) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<GLint>(std::floor(b.clip.x)), static_cast<GLint>(std::floor(b.clip.y)),
+                static_cast<GLsizei>(std::ceil(b.clip.width)), static_cast<GLsizei>(std::ceil(b.clip.height)));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    GLuint tex = b.fontAtlas ? (f.font ? AtlasFor(*f.font) : whiteTex) : TextureFor(b.texture.get());
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glBindSampler(0, b.fontAtlas ? 0 : clampSampler);  // the atlas keeps its own linear filter
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    ++stats.drawCalls;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBindSampler(0, 0);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
+  Impl& s = *impl_;
+  ++s.frame;
+  stats = {};
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, f.width, f.height);
+  glDepthMask(GL_TRUE);
+  if (f.cameras.empty() || f.cameras.front().clear == CameraClearFlags::Depth) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
+  // Shadow map, fitted around the first camera's view.
+  bool shadows = s.shadowFbo && f.light.present && f.light.shadows && !f.cameras.empty();
+  Matrix4 shadowVP;
+  float texelWorld = 0;
+  if (shadows) {
+    shadowVP = s.ShadowMatrix(f, texelWorld);
+    auto planes = FrustumPlanes(shadowVP);
+    s.order.clear();
+    for (std::uint32_t i = 0; i < f.items.size(); ++i) {
+      const MeshItem& it = f.items[i];
+      if (!it.castShadows || it.material->color.a < 0.99f) continue;
+      Bounds b = it.mesh->GetBounds();
+      if (SphereVisible(planes, it.model.MultiplyPoint(b.center), b.extents.Magnitude() * MaxScale(it.model))) s.order.push_back(i);
+    }
+    std::sort(s.order.begin(), s.order.end(), [&](std::uint32_t a, std::uint32_t b) { return f.items[a].mesh < f.items[b].mesh; });
+    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+    glViewport(0, 0, s.shadowSize, s.shadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);  // open meshes (planes) cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    glUseProgram(s.shadowProgram);
+    glUniformMatrix4fv(s.shadowViewProj, 1, GL_FALSE, shadowVP.m);
+    s.DrawGroups(f.items, s.order, true, stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, f.width, f.height);
+  }
+
+  for (std::size_t ci = 0; ci < f.cameras.size(); ++ci) {
+    const CameraView& cam = f.cameras[ci];
+    Matrix4 vp = cam.projection * cam.view;
+    if (cam.clear != CameraClearFlags::Depth) {
+      glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    // Visible items: opaque ones grouped by mesh and texture, then blended ones.
+    auto planes = FrustumPlanes(vp);
+    std::vector<std::uint32_t> opaque, blended;
+    for (std::uint32_t i = 0; i < f.items.size(); ++i) {
+      const MeshItem& it = f.items[i];
+      Bounds b = it.mesh->GetBounds();
+      if (!SphereVisible(planes, it.model.MultiplyPoint(b.center), b.extents.Magnitude() * MaxScale(it.model))) continue;
+      (it.material->color.a < 0.99f ? blended : opaque).push_back(i);
+    }
+    if (ci == 0) stats.objects = static_cast<int>(opaque.size() + blended.size());
+    auto byBatch = [&](std::uint32_t a, std::uint32_t b) {
+      const MeshItem &x = f.items[a], &y = f.items[b];
+      if (x.mesh != y.mesh) return x.mesh < y.mesh;
+      return x.material->mainTexture.get() < y.material->mainTexture.get();
+    };
+    std::sort(opaque.begin(), opaque.end(), byBatch);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(s.mesh.id);
+    glUniformMatrix4fv(s.mesh.viewProj, 1, GL_FALSE, vp.m);
+    glUniformMatrix4fv(s.mesh.shadowVP, 1, GL_FALSE, shadowVP.m);
+    glUniform1f(s.mesh.normalBias, texelWorld * 1.5f);
+    Vector3 d = f.light.direction.Normalized();
+    float li = f.light.present ? f.light.intensity : 0.f;
+    glUniform3f(s.mesh.lightDir, d.x, d.y, d.z);
+    glUniform3f(s.mesh.lightColor, f.light.color.r * li, f.light.color.g * li, f.light.color.b * li);
+    glUniform3f(s.mesh.ambient, f.ambient.r, f.ambient.g, f.ambient.b);
+    glUniform1f(s.mesh.shadowStrength, f.light.shadowStrength);
+    glUniform1i(s.mesh.shadows, shadows ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, s.shadowTex);
+    glBindSampler(0, s.repeatSampler);
+    s.DrawGroups(f.items, opaque, false, stats);
+    if (cam.clear == CameraClearFlags::Skybox && f.hasSky) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);  // only where no mesh was drawn
+      glDepthMask(GL_FALSE);
+      glDisable(GL_CULL_FACE);
+      glUseProgram(s.skyProgram);
+      glUniformMatrix4fv(s.skyInvVP, 1, GL_FALSE, Inverse(vp).m);
+      glUniform3f(s.skyCamPos, cam.position.x, cam.position.y, cam.position.z);
+      glUniform3f(s.skyTop, f.skyTop.r, f.skyTop.g, f.skyTop.b);
+      glUniform3f(s.skyHorizon, f.skyHorizon.r, f.skyHorizon.g, f.skyHorizon.b);
+      glUniform3f(s.skyGround, f.skyGround.r, f.skyGround.g, f.skyGround.b);
+      glBindVertexArray(s.emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++stats.drawCalls;
+      glDepthMask(GL_TRUE);
+      glDepthFunc(GL_LESS);
+    }
+
+    if (!blended.empty()) {
+      // Far to near, so nearer glass covers farther glass.
+      auto dist = [&](std::uint32_t i) { return Vector3::Dot(f.items[i].model.MultiplyPoint({}) - cam.position, cam.forward); };
+      std::sort(blended.begin(), blended.end(), [&](std::uint32_t a, std::uint32_t b) { return dist(a) > dist(b); });
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      s.DrawGroups(f.items, blended, false, stats);
+      glDepthMask(GL_TRUE);
+      glDisable(GL_BLEND);
+    }
+  }
+  if (f.painter) s.DrawUi(f, stats);
+  if (s.frame % 60 == 0) s.Evict();
+}
+
+void GlRenderer::ReadPixels(int width, int height, Bitmap& out) {
+  if (out.Width() != width || out.Height() != height) out = Bitmap(width, height);
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // The framebuffer's rows start at the bottom; bitmaps start at the top.
+  auto& px = out.MutablePixels();
+  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&px[static_cast<std::size_t>(y) * stride], &rows[static_cast<std::size_t>(height - 1 - y) * stride], stride);
+  for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+}
+
+}  // namespace kel

@@ -1,0 +1,161 @@
+// The render system: each frame it gathers the enabled cameras, mesh renderers and the light,
+// lets the overlays paint, and hands all of it to the OpenGL renderer — or, on the null
+// backend, only gathers and paints.
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/font.h"
+#include "engine/render/frame_data.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/render.h"
+#include "engine/render/ui_painter.h"
+
+namespace kel {
+namespace {
+
+constexpr int kNullWidth = 1280, kNullHeight = 720;
+
+const Material& DefaultMaterial() {
+  static const Material white;
+  return white;
+}
+
+}  // namespace
+
+struct RenderSystem::Impl {
+  Impl(RenderSurface* s, int shadowSize) : surface(s), shadowMapSize(shadowSize) {}
+  RenderSurface* surface;
+  int shadowMapSize;
+  std::unique_ptr<GlRenderer> gl;
+  bool glFailed = false;
+  Painter painter;
+  struct Overlay {
+    int id;
+    OverlayDrawer draw;
+  };
+  std::vector<Overlay> overlays;
+  int nextOverlay = 1;
+  struct Capture {
+    std::filesystem::path path;
+    int quality;
+  };
+  std::vector<Capture> captures;
+  bool keepLastFrame = false;
+  std::unique_ptr<Bitmap> lastFrame;
+  FrameData frame;
+
+  void Gather(int width, int height);
+};
+
+RenderSystem::RenderSystem(RenderSurface* surface, int shadowMapSize)
+    : impl_(std::make_unique<Impl>(surface, shadowMapSize)) {}
+
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem* RenderSystem::Current() {
+  return Engine::HasCurrent() ? Engine::Current().GetSystem<RenderSystem>() : nullptr;
+}
+
+int RenderSystem::Width() const { return impl_->surface ? impl_->surface->Width() : kNullWidth; }
+int RenderSystem::Height() const { return impl_->surface ? impl_->surface->Height() : kNullHeight; }
+bool RenderSystem::IsDrawing() const { return impl_->surface && !impl_->glFailed; }
+
+int RenderSystem::AddOverlay(OverlayDrawer drawer) {
+  int id = impl_->nextOverlay++;
+  impl_->overlays.push_back({id, std::move(drawer)});
+  return id;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+  std::erase_if(impl_->overlays, [id](const Impl::Overlay& o) { return o.id == id; });
+}
+
+void RenderSystem::CaptureScreenshot(std::filesystem::path path, int quality) {
+  impl_->captures.push_back({std::move(path), quality});
+}
+
+const Bitmap* RenderSystem::LastFrame() const { return impl_->lastFrame.get(); }
+void RenderSystem::SetKeepLastFrame(bool keep) { impl_->keepLastFrame = keep; }
+
+void RenderSystem::Impl::Gather(int width, int height) {
+  FrameData& f = frame;
+  f.width = width;
+  f.height = height;
+  f.cameras.clear();
+  f.items.clear();
+  float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+  std::vector<Camera*> cams;
+  for (Camera* c : GameObject::FindObjectsOfType<Camera>())
+    if (c->Enabled()) cams.push_back(c);
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  for (Camera* c : cams) {
+    Transform& t = c->transform();
+    f.cameras.push_back({c->ViewMatrix(), c->ProjectionMatrix(aspect), t.Position(), t.Forward(), c->nearClipPlane,
+                         c->farClipPlane, c->fieldOfView, c->clearFlags, c->backgroundColor});
+  }
+  for (MeshRenderer* r : GameObject::FindObjectsOfType<MeshRenderer>()) {
+    if (!r->Enabled() || !r->mesh || r->mesh->vertices.empty()) continue;
+    const Material* mat = r->material ? r->material.get() : &DefaultMaterial();
+    f.items.push_back({r->mesh.get(), mat, r->transform().LocalToWorldMatrix(), r->castShadows, r->receiveShadows});
+  }
+  f.light = {};
+  for (Light* l : GameObject::FindObjectsOfType<Light>()) {
+    if (!l->Enabled()) continue;
+    f.light = {true, l->transform().Forward(), l->color, l->intensity, l->shadows != LightShadows::None, mathf::Clamp01(l->shadowStrength)};
+    break;
+  }
+  f.ambient = RenderSettings::AmbientLight();
+  auto sky = RenderSettings::Skybox();
+  f.hasSky = sky && sky->shader == Shader::Skybox;
+  if (f.hasSky) {
+    f.skyTop = sky->color;
+    f.skyHorizon = sky->horizonColor;
+    f.skyGround = sky->groundColor;
+  } else if (sky) {
+    // Any other material as the sky: its colour, flat.
+    f.hasSky = true;
+    f.skyTop = f.skyHorizon = f.skyGround = sky->color;
+  }
+  f.shadowDistance = RenderSettings::ShadowDistance();
+}
+
+void RenderSystem::Render() {
+  Impl& s = *impl_;
+  int w = Width(), h = Height();
+  s.painter.Clear();
+  if (w <= 0 || h <= 0) return;  // minimised
+  s.Gather(w, h);
+  if (EventSystem* ui = EventSystem::Current()) PaintUi(s.painter, ui->DrawList());
+  for (std::size_t i = 0; i < s.overlays.size(); ++i) s.overlays[i].draw(s.painter);
+
+  if (!s.surface || s.glFailed) {
+    stats_ = {};
+    stats_.objects = static_cast<int>(s.frame.items.size());
+    stats_.uiVertices = static_cast<int>(s.painter.Vertices().size());
+    for (const auto& c : s.captures) Log::Info("RENDER: No screen to capture; '" + c.path.string() + "' is not written");
+    s.captures.clear();
+    return;
+  }
+  if (!s.gl) {
+    s.gl = std::make_unique<GlRenderer>(s.shadowMapSize);
+    if (!s.gl->Init()) {
+      Log::Error("RENDER: OpenGL 3.3 cannot be set up; nothing is drawn");
+      s.glFailed = true;
+      return;
+    }
+  }
+  s.frame.painter = &s.painter;
+  s.frame.font = &s.painter.GetFont();
+  s.gl->Draw(s.frame, stats_);
+  if (!s.captures.empty() || s.keepLastFrame) {
+    if (!s.lastFrame) s.lastFrame = std::make_unique<Bitmap>(w, h);
+    s.gl->ReadPixels(w, h, *s.lastFrame);
+    for (const auto& c : s.captures)
+      if (s.lastFrame->SaveJpeg(c.path, c.quality)) Log::Info("RENDER: Screen captured to '" + c.path.string() + "'");
+    s.captures.clear();
+  }
+  s.surface->Present();
+}
+
+}  // namespace kel

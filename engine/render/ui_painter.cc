@@ -1,0 +1,165 @@
+// The UI's elements as painter polygons. Positions come from the layout's screen corners, so
+// what is drawn is exactly what the event system hit-tests.
+#include "engine/render/ui_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kel {
+namespace {
+
+// Screen point of normalised rect coordinates (0,0 lower-left … 1,1 upper-right).
+struct RectMap {
+  Vector2 origin, right, up;
+  explicit RectMap(const std::array<Vector2, 4>& c) : origin(c[0]), right(c[3] - c[0]), up(c[1] - c[0]) {}
+  Vector2 At(Vector2 n) const { return origin + right * n.x + up * n.y; }
+};
+
+Vector2 Uv(const Rect& uv, Vector2 n) { return {uv.x + uv.width * n.x, uv.y + uv.height * n.y}; }
+
+void PaintRectPart(Painter& p, const RectMap& map, Rect part, Color color, const std::shared_ptr<const Texture>& tex, Rect uv) {
+  if (part.width <= 0 || part.height <= 0) return;
+  const Vector2 n[4] = {{part.x, part.y}, {part.XMax(), part.y}, {part.XMax(), part.YMax()}, {part.x, part.YMax()}};
+  PaintVertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {map.At(n[i]), Uv(uv, n[i])};
+  p.DrawPolygon(v, color, tex);
+}
+
+void PaintImage(Painter& p, const Image& img, const RectTransform& rt, Color color) {
+  RectMap map(rt.ScreenCorners());
+  std::shared_ptr<const Texture> tex = img.sprite ? img.sprite->GetTexture() : nullptr;
+  Rect uv = img.sprite ? img.sprite->UvRect() : Rect{0, 0, 1, 1};
+  Rect local = rt.LocalRect();
+  if (local.width <= 0 || local.height <= 0) return;
+  bool radial = img.type == Image::Type::Filled && img.fillMethod != Image::FillMethod::Horizontal &&
+                img.fillMethod != Image::FillMethod::Vertical;
+  if (radial) {
+    auto fan = RadialFillPolygon(img.fillMethod, img.fillOrigin, img.fillClockwise, img.FillAmount());
+    std::vector<PaintVertex> v;
+    v.reserve(fan.size());
+    for (Vector2 n : fan) v.push_back({map.At(n), Uv(uv, n)});
+    p.DrawPolygon(v, color, tex);
+    return;
+  }
+  Rect visible = img.VisibleLocalRect();
+  Rect part{(visible.x - local.x) / local.width, (visible.y - local.y) / local.height, visible.width / local.width,
+            visible.height / local.height};
+  if (img.preserveAspect && img.sprite && img.type == Image::Type::Simple) {
+    Rect sr = img.sprite->TextureRect();
+    if (sr.width > 0 && sr.height > 0) {
+      float spriteAspect = sr.width / sr.height, rectAspect = local.width / local.height;
+      if (spriteAspect > rectAspect) {
+        float h = rectAspect / spriteAspect;
+        part = {0, (1 - h) / 2, 1, h};
+      } else {
+        float w = spriteAspect / rectAspect;
+        part = {(1 - w) / 2, 0, w, 1};
+      }
+      PaintRectPart(p, map, part, color, tex, uv);  // the whole picture in the fitted part
+      return;
+    }
+  }
+  // The texture follows the visible part, so a fill cuts the picture rather than squeezing it.
+  PaintRectPart(p, map, part, color, tex, uv);
+}
+
+void PaintRawImage(Painter& p, const RawImage& raw, const RectTransform& rt, Color color) {
+  RectMap map(rt.ScreenCorners());
+  PaintRectPart(p, map, {0, 0, 1, 1}, color, raw.texture, raw.uvRect);
+}
+
+void PaintText(Painter& p, const Text& text, const RectTransform& rt, Color color) {
+  if (text.text.empty()) return;
+  Rect box = rt.ScreenRect();
+  Rect local = rt.LocalRect();
+  float scale = local.height > 0 ? box.height / local.height : 1.f;
+  static constexpr HorizontalAlign kH[] = {HorizontalAlign::Left, HorizontalAlign::Center, HorizontalAlign::Right};
+  static constexpr VerticalAlign kV[] = {VerticalAlign::Top, VerticalAlign::Middle, VerticalAlign::Bottom};
+  auto a = static_cast<int>(text.alignment);
+  p.DrawText(text.text, {box.x, box.y, box.width, box.height}, static_cast<float>(text.fontSize) * scale, color, kH[a % 3], kV[a / 3]);
+}
+
+}  // namespace
+
+std::vector<Vector2> RadialFillPolygon(Image::FillMethod method, int origin, bool clockwise, float amount) {
+  amount = mathf::Clamp01(amount);
+  if (amount <= 0) return {};
+  origin = ((origin % 4) + 4) % 4;
+  Vector2 centre;
+  float startDeg = 0, sweepDeg = 0;
+  // Sides by origin: 0 bottom, 1 right, 2 top, 3 left (inward normals below).
+  static constexpr float kInward[] = {90, 180, 270, 0};
+  static constexpr Vector2 kSideMid[] = {{0.5f, 0}, {1, 0.5f}, {0.5f, 1}, {0, 0.5f}};
+  float dir = clockwise ? -1.f : 1.f;  // clockwise turns toward smaller angles (y up)
+  switch (method) {
+    case Image::FillMethod::Radial360:
+      centre = {0.5f, 0.5f};
+      startDeg = kInward[origin] + 180;  // pointing at the origin's side
+      sweepDeg = 360;
+      break;
+    case Image::FillMethod::Radial180:
+      centre = kSideMid[origin];
+      startDeg = kInward[origin] - dir * 90;
+      sweepDeg = 180;
+      break;
+    default: {  // Radial90, from a corner: bottom-left, top-left, top-right, bottom-right
+      static constexpr Vector2 kCorner[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+      static constexpr float kDiagonal[] = {45, -45, 225, 135};
+      centre = kCorner[origin];
+      startDeg = kDiagonal[origin] - dir * 45;
+      sweepDeg = 90;
+      break;
+    }
+  }
+  // Where a ray from the centre leaves the unit square.
+  auto edge = [&](float deg) {
+    float a = deg * mathf::kDeg2Rad;
+    Vector2 d{std::cos(a), std::sin(a)};
+    float t = 1e9f;
+    if (d.x > 1e-6f) t = std::min(t, (1 - centre.x) / d.x);
+    if (d.x < -1e-6f) t = std::min(t, -centre.x / d.x);
+    if (d.y > 1e-6f) t = std::min(t, (1 - centre.y) / d.y);
+    if (d.y < -1e-6f) t = std::min(t, -centre.y / d.y);
+    return Vector2{mathf::Clamp01(centre.x + d.x * t), mathf::Clamp01(centre.y + d.y * t)};
+  };
+  std::vector<Vector2> fan{centre};
+  const float end = sweepDeg * amount;
+  // Straight edges between samples, so samples at the square's corners keep it exact.
+  std::vector<float> steps{0, end};
+  for (Vector2 corner : {Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}}) {
+    Vector2 d = corner - centre;
+    if (d.Magnitude() < 1e-6f) continue;  // the fan's own centre
+    float c = std::atan2(d.y, d.x) * mathf::kRad2Deg;
+    float offset = std::fmod(dir * (c - startDeg) + 720.f, 360.f);
+    if (offset > 0 && offset < end) steps.push_back(offset);
+  }
+  std::sort(steps.begin(), steps.end());
+  for (float s : steps) fan.push_back(edge(startDeg + dir * s));
+  return fan;
+}
+
+void PaintUi(Painter& p, const std::vector<DrawItem>& items) {
+  for (const DrawItem& item : items) {
+    Graphic* g = item.graphic.Get();
+    if (!g || !g->IsActiveAndEnabled()) continue;
+    RectTransform* rt = g->GetRectTransform();
+    if (!rt) continue;
+    Color color = g->FinalColor();
+    if (color.a <= 0) continue;
+    bool clipped = rt->HasClip();
+    if (clipped) {
+      Rect c = rt->ClipRect();
+      if (c.width <= 0 || c.height <= 0) continue;
+      p.PushClip({c.x, c.y, c.width, c.height});
+    }
+    if (auto* img = dynamic_cast<Image*>(g))
+      PaintImage(p, *img, *rt, color);
+    else if (auto* raw = dynamic_cast<RawImage*>(g))
+      PaintRawImage(p, *raw, *rt, color);
+    else if (auto* text = dynamic_cast<Text*>(g))
+      PaintText(p, *text, *rt, color);
+    if (clipped) p.PopClip();
+  }
+}
+
+}  // namespace kel

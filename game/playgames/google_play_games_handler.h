@@ -1,0 +1,73 @@
+// GooglePlayGamesHandler: signs the player in on demand and remembers why — after a successful
+// sign-in it opens the leaderboard, the achievements or restores the cloud copy of the record.
+// Hub services it needs (the online flag, toasts, the sign-in hooks, loading the next scene)
+// are reached through `Hooks`, which the hub fills when it starts; an empty hook does nothing
+// (and the online flag reads false).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "sdk/playgames/play_games_platform.h"
+
+namespace kelvora {
+
+enum class SignInType { LEADERBOARD = 0, ACHEIVMENTS = 1, CLOUD_DATA = 2, NONE = 3 };
+
+struct PlayGamesHooks {
+  std::function<bool()> isInternetAvailable;
+  std::function<void(const std::string&)> showToast;
+  std::function<void(bool)> onSignIn, onSignOut;
+  /// The base scene's menu-ad handler loading the next scene once the cloud step is done.
+  std::function<void()> loadGameScene;
+};
+
+class GooglePlayGamesHandler : public kel::Behaviour {
+ public:
+  static inline kel::Ref<GooglePlayGamesHandler> Instance;
+  static inline PlayGamesHooks Hooks;
+  static constexpr const char* kSavedGameName = "GameName";
+
+  bool isInitialized = false;
+  SignInType signInType = SignInType::NONE;
+  bool isSignIn = false;
+  std::optional<kel::sdk::SavedGameMetadata> game;
+  kel::sdk::PlayGamesPlatform* savedGameClient = nullptr;
+
+  void Initialize(SignInType purpose) { SignIn(purpose); }
+  void SignIn(SignInType purpose);
+  void OnAuthenticated(bool success, const std::string& message);
+  void ReportScore(const std::string& leaderboardId, std::int64_t score);
+  void ReportProgress(const std::string& achievementId, double progress);
+  void IncrementAchievement(const std::string& achievementId, int steps);
+  void Logout();
+
+  void OpenSavedGames(const std::string& fileName);
+  void OnSavedGameOpened(kel::sdk::SavedGameRequestStatus status, kel::sdk::SavedGameMetadata savedGame);
+  void OnSavedGameDataRead(kel::sdk::SavedGameRequestStatus status, const std::vector<std::uint8_t>& data);
+  void OnSavedGameWritten(kel::sdk::SavedGameRequestStatus, kel::sdk::SavedGameMetadata) {}
+
+  void Awake() override { Instance = this; }
+  void OnDestroy() override;
+
+ private:
+  static bool Online() { return Hooks.isInternetAvailable && Hooks.isInternetAvailable(); }
+  void FinishCloudStep();
+};
+
+/// The hub's play-games wrappers; each does nothing when the handler is absent.
+namespace playgames_hub {
+void ShowLeaderboard();
+void ShowAcheivments();
+void UnlockAchievment(const std::string& id);
+void PushScoreToLeaderboard(const std::string& id, std::int64_t score);
+/// Signs out when signed in, else signs in with no purpose.
+void GoogleSignIn();
+void GoogleSignInOnStart();
+}  // namespace playgames_hub
+
+}  // namespace kelvora

@@ -1,0 +1,42 @@
+// Play-games ids from the settings.
+#include "game/playgames/gpgs_ids.h"
+
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "engine/core/log.h"
+
+namespace kelvora {
+
+void GPGSIds::ApplySettings(std::string_view json) {
+  auto j = nlohmann::json::parse(json, nullptr, false);
+  if (!j.is_object()) {
+    kel::Log::Error("PLAYGAMES: the play-games ids setting is not a JSON object; keeping the defaults");
+    return;
+  }
+  const std::pair<const char*, std::string*> slots[] = {
+      {"leaderboard_best_score", &leaderboard_best_score},
+      {"achievement_motor_speedy", &achievement_motor_speedy},
+      {"achievement_fully_loaded", &achievement_fully_loaded},
+      {"achievement_secret_achiever", &achievement_secret_achiever},
+      {"achievement_rust_busty", &achievement_rust_busty},
+      {"achievement_speed_racer", &achievement_speed_racer},
+      {"achievement_defending_champ", &achievement_defending_champ},
+      {"achievement_speedy_hunt", &achievement_speedy_hunt},
+      {"achievement_pertrolicios_love", &achievement_pertrolicios_love},
+      {"achievement_triple_crown", &achievement_triple_crown},
+      {"achievement_radiator", &achievement_radiator},
+  };
+  for (auto& [key, value] : j.items()) {
+    bool taken = false;
+    for (auto& [name, slot] : slots) {
+      if (key == name && value.is_string()) {
+        *slot = value.get<std::string>();
+        taken = true;
+      }
+    }
+    if (!taken) kel::Log::Error("PLAYGAMES: play-games id setting \"" + key + "\" ignored");
+  }
+}
+
+}  // namespace kelvora

@@ -1,0 +1,88 @@
+// The record file's life: one load at start-up, saves at the moments the game leaves the screen.
+#include "game/record/game_data_handler.h"
+
+#include "engine/app/application.h"
+#include "engine/core/log.h"
+#include "game/record/record_file.h"
+
+namespace kelvora {
+
+void GameDataHandler::Awake() {
+  Instance = this;
+  GameConstants_Vantrel::LocalGameDataPath = kel::Application::PersistentDataPath() / "GameData.dat";
+}
+
+void GameDataHandler::Start() { NoInternetLoadGameData(); }
+
+void GameDataHandler::OnDestroy() {
+  if (Instance.Get() == this) Instance.Reset();
+}
+
+void GameDataHandler::OnApplicationPause(bool paused) {
+  if (paused) CheckInItSave();
+}
+
+void GameDataHandler::OnApplicationQuit() { CheckInItSave(); }
+
+std::string GameDataHandler::getLocalGameData(const std::filesystem::path& path) const {
+  auto bytes = ReadRecordFile(path);
+  if (!bytes) return {};
+  std::string why;
+  auto data = DeserializeGameData(*bytes, &why);
+  if (!data) {
+    kel::Log::Error("GameData: " + path.string() + " holds no record (" + why + ")");
+    return {};
+  }
+  return GameDataToJson(*data);
+}
+
+void GameDataHandler::InitGameData() { GameData = std::make_unique<kelvora::GameData>(); }
+
+void GameDataHandler::LoadFromText(const std::string& text) {
+  auto parsed = GameDataFromJson(text);
+  GameData = std::make_unique<kelvora::GameData>(parsed ? std::move(*parsed) : kelvora::GameData{});
+}
+
+void GameDataHandler::NoInternetLoadGameData() {
+  const std::string text = getLocalGameData(GameConstants_Vantrel::LocalGameDataPath);
+  if (text.empty()) {
+    InitGameData();
+    SetLocalData(GameConstants_Vantrel::LocalGameDataPath, GameData.get());
+  } else {
+    LoadFromText(text);
+    CheckInItSave();
+  }
+}
+
+void GameDataHandler::SetLocalData(const std::filesystem::path& path, const kelvora::GameData* data) {
+  if (!GameData || !data) return;
+  std::string why;
+  if (!ReplaceRecordFile(path, SerializeGameData(*data), &why)) kel::Log::Error("GameData: " + why);
+}
+
+void GameDataHandler::CheckInItSave() { SetLocalData(GameConstants_Vantrel::LocalGameDataPath, GameData.get()); }
+
+std::optional<std::string> GameDataHandler::MergeCloudData(std::string_view cloudText) {
+  // A cloud copy that is not a JSON object counts as no copy.
+  const bool cloudPresent = !cloudText.empty() && GameDataFromJson(cloudText).has_value();
+  const std::string local = getLocalGameData(GameConstants_Vantrel::LocalGameDataPath);
+  std::optional<std::string> commit;
+  if (!cloudPresent && local.empty()) {
+    kel::Log::Error("Local Data::::New Data");
+    kel::Log::Error("Cloud Data::::New Data");
+    InitGameData();
+    commit = GameDataToJson(*GameData);
+  } else if (local.empty()) {
+    kel::Log::Error("Cloud Data::::" + std::string(cloudText));
+    LoadFromText(std::string(cloudText));
+  } else {
+    kel::Log::Error("Local Data::::" + local);
+    if (cloudPresent) kel::Log::Error("Cloud Data::::" + std::string(cloudText));
+    LoadFromText(local);
+    commit = GameDataToJson(*GameData);
+  }
+  CheckInItSave();
+  return commit;
+}
+
+}  // namespace kelvora

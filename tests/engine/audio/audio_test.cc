@@ -1,0 +1,141 @@
+// The mixer without a device, sources on the engine's clock, and WAV clips.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/audio/audio.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace kel::test {
+namespace {
+
+std::shared_ptr<AudioClip> Constant(float value, int frames) {
+  std::vector<float> mono(static_cast<std::size_t>(frames), value);
+  return AudioClip::FromMono("const", mono);
+}
+
+std::shared_ptr<AudioClip> Ramp(int frames) {
+  std::vector<float> mono(static_cast<std::size_t>(frames));
+  for (int i = 0; i < frames; ++i) mono[static_cast<std::size_t>(i)] = static_cast<float>(i) / 1000.f;
+  return AudioClip::FromMono("ramp", mono);
+}
+
+std::vector<float> MixFrames(Mixer& m, int frames) {
+  std::vector<float> out(static_cast<std::size_t>(frames) * 2, 99.f);
+  m.Mix(out.data(), frames);
+  return out;
+}
+
+TEST(MixerTest, TwoSourcesAddUpAtTheirVolumes) {
+  Mixer m;
+  m.Play(Constant(0.25f, 480), 1.f, false);
+  m.Play(Constant(0.5f, 480), 0.5f, false);
+  auto out = MixFrames(m, 100);
+  for (float s : out) EXPECT_FLOAT_EQ(s, 0.25f + 0.25f);
+}
+
+TEST(MixerTest, LoudMixesAreClampedNotWrapped) {
+  Mixer m;
+  m.Play(Constant(0.8f, 480), 1.f, false);
+  m.Play(Constant(0.8f, 480), 1.f, false);
+  for (float s : MixFrames(m, 10)) EXPECT_FLOAT_EQ(s, 1.f);
+}
+
+TEST(MixerTest, LoopingVoiceWrapsAndOneShotEnds) {
+  Mixer m;
+  auto ramp = Ramp(100);
+  Mixer::VoiceId loop = m.Play(ramp, 1.f, true);
+  Mixer::VoiceId once = m.Play(Constant(0.5f, 100), 1.f, false);
+  auto out = MixFrames(m, 250);
+  // Frame 30, 130 and 230 are the ramp's sample 30; the one-shot adds 0.5 only to frame 99.
+  EXPECT_FLOAT_EQ(out[2 * 30], 0.030f + 0.5f);
+  EXPECT_FLOAT_EQ(out[2 * 130], 0.030f);
+  EXPECT_FLOAT_EQ(out[2 * 230 + 1], 0.030f);
+  EXPECT_FLOAT_EQ(out[2 * 99], 0.099f + 0.5f);
+  EXPECT_TRUE(m.IsPlaying(loop));
+  EXPECT_FALSE(m.IsPlaying(once));
+  EXPECT_EQ(m.ActiveVoices(), 1);
+}
+
+TEST(MixerTest, MasterVolumeZeroIsSilence) {
+  Mixer m;
+  m.Play(Constant(0.7f, 4800), 1.f, true);
+  m.SetMasterVolume(0.f);
+  for (float s : MixFrames(m, 512)) EXPECT_EQ(s, 0.f);
+  m.SetMasterVolume(0.5f);
+  EXPECT_FLOAT_EQ(MixFrames(m, 1)[0], 0.35f);
+}
+
+TEST(MixerTest, StoppedAndUnknownVoicesAreHarmless) {
+  Mixer m;
+  Mixer::VoiceId v = m.Play(Constant(0.5f, 100), 1.f, true);
+  m.Stop(v);
+  m.Stop(v);
+  m.Stop(12345);
+  m.SetVolume(12345, 1.f);
+  EXPECT_FALSE(m.IsPlaying(v));
+  EXPECT_EQ(m.Play(nullptr, 1.f, false), 0u);
+  for (float s : MixFrames(m, 10)) EXPECT_EQ(s, 0.f);
+}
+
+class AudioSourceTest : public EngineTest {
+ protected:
+  AudioSourceTest() { audio = &engine->AddSystem(std::make_unique<AudioSystem>(AudioSystem::Output::None)); }
+  ~AudioSourceTest() override { AudioListener::SetVolume(1.f); }
+  AudioSystem* audio;
+};
+
+TEST_F(AudioSourceTest, OneShotEndsOnTheEnginesClockAndLoopKeepsGoing) {
+  AudioSource* once = nullptr;
+  AudioSource* music = nullptr;
+  LoadScene("s", [&] {
+    once = GameObject::Create("click")->AddComponent<AudioSource>();
+    once->clip = Constant(0.1f, AudioClip::kSampleRate / 2);  // 0.5 s
+    music = GameObject::Create("music")->AddComponent<AudioSource>();
+    music->clip = Constant(0.1f, AudioClip::kSampleRate / 10);
+    music->loop = true;
+  });
+  EXPECT_TRUE(once->isPlaying());  // play on awake
+  RunFor(0.4);
+  EXPECT_TRUE(once->isPlaying());
+  RunFor(0.2);
+  EXPECT_FALSE(once->isPlaying());
+  EXPECT_TRUE(music->isPlaying());
+  GameObject::Find("music")->SetActive(false);
+  EXPECT_FALSE(music->isPlaying());
+}
+
+TEST_F(AudioSourceTest, ListenerVolumeReachesTheMixer) {
+  LoadScene("s");
+  AudioListener::SetVolume(0.f);
+  Frames(1);
+  EXPECT_EQ(audio->GetMixer().MasterVolume(), 0.f);
+  AudioListener::SetVolume(3.f);
+  Frames(1);
+  EXPECT_EQ(audio->GetMixer().MasterVolume(), 1.f);
+}
+
+TEST(AudioClipTest, OurClipsLoadAndBadFilesDoNot) {
+  auto click = AudioClip::LoadWav(std::filesystem::path(KELVORA_ASSETS) / "sounds" / "click.wav");
+  ASSERT_TRUE(click);
+  EXPECT_NEAR(click->Length(), 0.04f, 0.002f);
+  auto music = AudioClip::LoadWav(std::filesystem::path(KELVORA_ASSETS) / "sounds" / "music_loop.wav");
+  ASSERT_TRUE(music);
+  EXPECT_NEAR(music->Length(), 4.f, 0.01f);
+
+  TempDir dir;
+  LogCapture log;
+  Log::SetStderr(false);
+  std::ofstream(dir.Path() / "bad.wav") << "RIFF nonsense";
+  EXPECT_EQ(AudioClip::LoadWav(dir.Path() / "bad.wav"), nullptr);
+  EXPECT_EQ(AudioClip::LoadWav(dir.Path() / "missing.wav"), nullptr);
+  Log::SetStderr(true);
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_EQ(log.lines[0].text.rfind("AUDIO: ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace kel::test

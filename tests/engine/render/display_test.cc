@@ -1,0 +1,189 @@
+// Drawing for real: a scene, flat quads and text land on the pixels they should, captures are
+// written, and window and mouse events arrive as the game's events.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/render/primitives.h"
+#include "tests/engine/render/display_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace kel::test {
+namespace {
+
+bool Near(Color a, Color b, float tolerance = 0.08f) {
+  return std::fabs(a.r - b.r) < tolerance && std::fabs(a.g - b.g) < tolerance && std::fabs(a.b - b.b) < tolerance;
+}
+
+void BuildSmallScene(CameraClearFlags clear) {
+  auto sky = std::make_shared<Material>(Color{0.1f, 0.3f, 0.9f, 1}, Shader::Skybox);
+  sky->horizonColor = {0.1f, 0.3f, 0.9f, 1};
+  RenderSettings::SetSkybox(sky);
+  GameObject* cam = GameObject::Create("cam");
+  cam->transform().SetPosition({0, 1, -6});
+  auto* c = cam->AddComponent<Camera>();
+  c->clearFlags = clear;
+  c->backgroundColor = Color::Black();
+  GameObject* sun = GameObject::Create("sun");
+  sun->transform().SetEulerAngles({60, 20, 0});
+  sun->AddComponent<Light>()->shadows = LightShadows::Hard;
+  GameObject* ground = CreatePrimitive(PrimitiveType::Plane, "ground", std::make_shared<Material>(Color{0.2f, 0.7f, 0.2f, 1}));
+  ground->transform().SetLocalScale({40, 1, 40});
+  CreatePrimitive(PrimitiveType::Box, "crate", std::make_shared<Material>(Color{0.9f, 0.1f, 0.1f, 1}, Shader::Unlit))
+      ->transform().SetPosition({0, 1, 0});
+}
+
+class DrawTest : public DisplayTest {
+ protected:
+  void SetUp() override { OpenWindow(320, 240); }
+};
+
+TEST_F(DrawTest, SceneShowsSkyGroundAndTheBoxInTheMiddle) {
+  LoadScene("s", [] { BuildSmallScene(CameraClearFlags::Skybox); });
+  Frames(2);
+  ASSERT_TRUE(render->IsDrawing());
+  const Bitmap* f = render->LastFrame();
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->Width(), 320);
+  ASSERT_EQ(f->Height(), 240);
+  // The unlit red box fills the centre; the sky the top; the lit ground the bottom.
+  EXPECT_TRUE(Near(PixelFromBottom(160, 120), {0.9f, 0.1f, 0.1f, 1}));
+  EXPECT_TRUE(Near(PixelFromBottom(5, 235), {0.1f, 0.3f, 0.9f, 1}));
+  Color ground = PixelFromBottom(5, 5);
+  EXPECT_GT(ground.g, ground.r + 0.2f);
+  EXPECT_GT(ground.g, ground.b + 0.2f);
+  EXPECT_GT(render->Stats().objects, 1);
+}
+
+TEST_F(DrawTest, BoxCastsAShadowOnTheGround) {
+  LoadScene("s", [] {
+    BuildSmallScene(CameraClearFlags::Skybox);
+    GameObject::Find("sun")->transform().SetEulerAngles({50, 90, 0});  // low, shining toward +X
+    GameObject::Find("cam")->transform().SetPosition({0, 12, -0.5f});
+    GameObject::Find("cam")->transform().LookAt({0, 0, 0});
+  });
+  Frames(2);
+  // Seen from above (+X to the right, about 17 pixels a metre), the shadow reaches about
+  // 1.3 m past the box on its +X side; the -X side is sunlit.
+  Color shaded = PixelFromBottom(160 + 20, 120), lit = PixelFromBottom(160 - 20, 120);
+  EXPECT_LT(shaded.g, lit.g - 0.15f) << "shaded " << shaded.g << " lit " << lit.g;
+}
+
+TEST_F(DrawTest, QuadsAndTextLandWherePlaced) {
+  LoadScene("s", [] { BuildSmallScene(CameraClearFlags::SolidColor); });
+  GameObject::Find("crate")->SetActive(false);
+  GameObject::Find("ground")->SetActive(false);
+  const PixelRect textBox{150, 100, 160, 60};
+  render->AddOverlay([&](Painter& p) {
+    p.DrawQuad({20, 30, 100, 50}, {1, 1, 0, 1});
+    p.DrawText("KELVORA", textBox, 36, Color::White(), HorizontalAlign::Center, VerticalAlign::Middle);
+  });
+  Frames(2);
+  EXPECT_TRUE(Near(PixelFromBottom(21, 31), {1, 1, 0, 1}));
+  EXPECT_TRUE(Near(PixelFromBottom(118, 78), {1, 1, 0, 1}));
+  EXPECT_TRUE(Near(PixelFromBottom(122, 55), Color::Black()));
+  EXPECT_TRUE(Near(PixelFromBottom(70, 82), Color::Black()));
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 140; x < 320; ++x) {
+      bool white = PixelFromBottom(x, y).r > 0.7f && PixelFromBottom(x, y).b > 0.7f;
+      if (!white) continue;
+      (textBox.Contains({static_cast<float>(x), static_cast<float>(y)}) ? inside : outside)++;
+    }
+  EXPECT_GT(inside, 150);
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(DrawTest, CaptureWritesTheFrameAsJpeg) {
+  TempDir dir;
+  LoadScene("s", [] { BuildSmallScene(CameraClearFlags::Skybox); });
+  Frames(1);
+  auto path = dir.Path() / "screenshot.jpg";
+  ScreenCapture::CaptureScreenshot(path);
+  Frames(1);
+  auto shot = Texture::FromFile(path);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->Width(), 320);
+  EXPECT_EQ(shot->Height(), 240);
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < 240; y += 8)
+    for (int x = 0; x < 320; x += 8) colours.insert(shot->PixelAt(x, y) & 0xE0E0E000u);  // coarse: JPEG noise aside
+  EXPECT_GE(colours.size(), 3u);
+}
+
+// Records what the platform delivers.
+class EventRecorder : public Behaviour {
+ public:
+  std::vector<std::string>* out = nullptr;
+  void OnApplicationPause(bool paused) override { out->push_back(paused ? "pause" : "resume"); }
+  void OnApplicationFocus(bool focused) override { out->push_back(focused ? "focus" : "blur"); }
+  void OnApplicationQuit() override { out->push_back("quit"); }
+  void Update() override {
+    if (Input::GetMouseButtonDown(0)) {
+      Vector2 p = Input::MousePosition();
+      out->push_back("down " + std::to_string(static_cast<int>(p.x * 10)) + "," + std::to_string(static_cast<int>(p.y * 10)));
+    }
+    if (Input::GetMouseButtonUp(0)) out->push_back("up");
+    if (Input::GetKeyDown(Key::Escape)) out->push_back("back");
+  }
+};
+
+class PlatformEventTest : public DisplayTest {
+ protected:
+  void SetUp() override {
+    OpenWindow(320, 240);
+    LoadScene("s", [this] { GameObject::Create("rec")->AddComponent<EventRecorder>()->out = &events; });
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);  // a known starting point
+    Frames(3);
+    events.clear();
+  }
+  std::vector<std::string> events;
+};
+
+TEST_F(PlatformEventTest, WindowChangesBecomePauseFocusAndQuit) {
+  PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);  // still the same pause
+  Frames(1);
+  PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+  Frames(1);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  Frames(1);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  Frames(1);
+  EXPECT_FALSE(engine->QuitRequested());
+  PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+  Frames(1);
+  // Other windows on the same display may move the real focus meanwhile; ours must be there,
+  // in order, and pause and quit exactly once.
+  std::vector<std::string> expected{"pause", "resume", "blur", "focus", "quit"};
+  auto at = events.begin();
+  for (const auto& e : expected) {
+    at = std::find(at, events.end(), e);
+    ASSERT_NE(at, events.end()) << "missing " << e;
+  }
+  EXPECT_EQ(std::count(events.begin(), events.end(), "pause"), 1);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "quit"), 1);
+  EXPECT_TRUE(engine->QuitRequested());
+}
+
+TEST_F(PlatformEventTest, MouseClicksAndEscapeArriveAsInput) {
+  PushClick(30, 40, true);
+  Frames(2);
+  PushClick(30, 40, false);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.windowID = window->Id();
+  key.key.state = SDL_PRESSED;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  Push(key);
+  Frames(2);
+  // Window point (30, 40) from the top-left is pixel centre (30.5, 199.5) from the bottom-left.
+  EXPECT_EQ(events, (std::vector<std::string>{"down 305,1995", "up", "back"}));
+}
+
+}  // namespace
+}  // namespace kel::test

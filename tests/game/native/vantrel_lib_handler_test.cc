@@ -1,0 +1,195 @@
+// The native bridge against the plug-in stand-in: back button, alert outcomes, sharing.
+#include "game/native/vantrel_lib_handler_vantrel.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/app/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "game/record/game_data_handler.h"
+#include "game/record/record_file.h"
+#include "game/services/plugin_manager.h"
+#include "game/services/server_data_handler.h"
+#include "sdk/nativeplugin/local_native_plugin.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace kelvora {
+namespace {
+
+using kel::sdk::NativeDevice;
+
+class BridgeTest : public kel::test::EngineTest {
+ protected:
+  BridgeTest() {
+    kel::Application::Configure({.identifier = "com.vantrel.kelvora", .productName = "Kelvora",
+                                 .persistentDataPath = dir.Path()});
+    kel::Application::SetSchemeHandler("market", [this](std::string_view url) { opened.emplace_back(url); });
+    NativeDevice::Get().Reset({.installedPackages = {"com.instagram.android"}, .dataFolder = dir.Path()});
+    kel::sdk::LocalNativePlugin::Register();
+  }
+  ~BridgeTest() override { kel::Application::SetSchemeHandler("market", nullptr); }
+
+  // The hub object with the bridge; the hub and the document handler are held (not started),
+  // their state set by each test.
+  void StartHub(bool online, std::optional<int> exitPageAdType, std::string scene = "Menu") {
+    LoadScene(scene, [this, online, exitPageAdType] {
+      auto* go = kel::GameObject::Create("PluginManager");
+      auto* hub = go->AddComponent<PluginManager>();
+      hub->SetEnabled(false);
+      hub->isInternetAvailable = online;
+      auto* data = go->AddComponent<ServerDataHandler>();
+      data->SetEnabled(false);
+      if (exitPageAdType) {
+        data->BaseData = std::make_unique<BaseData>();
+        data->BaseData->exitPageAdType = *exitPageAdType;
+        data->BaseData->Share.FacebookShare = "https://fb.example/landing";
+        data->BaseData->Share.WhatsAppShare = "https://wa.example/landing";
+      }
+      go->AddComponent<GameDataHandler>();
+      go->AddComponent<VantrelLibHandler_Vantrel>();
+      kel::GameObject::Create("UI")->AddComponent<StackManager>();
+    });
+    Frames(1);
+  }
+  VantrelLibHandler_Vantrel& Bridge() { return *VantrelLibHandler_Vantrel::Instance; }
+  std::string AlertMessage() const {
+    return NativeDevice::Get().alert ? NativeDevice::Get().alert->message : std::string("-");
+  }
+
+  kel::test::TempDir dir;
+  std::vector<std::string> opened;
+};
+
+TEST_F(BridgeTest, StartConnectsToThePlugin) {
+  StartHub(false, std::nullopt);
+  EXPECT_EQ(NativeDevice::Get().callbackObject, "PluginManager");
+  EXPECT_EQ(NativeDevice::Get().channels, std::vector<std::string>{"channel_id"});
+}
+
+struct BackCase {
+  const char* name;
+  int stacked;
+  bool online;
+  std::optional<int> exitPageAdType;
+  const char* alert;      // the alert message afterwards, "-" for none
+  bool webViewShown;
+  int exitPages;
+};
+
+TEST_F(BridgeTest, BackButtonTable) {
+  const BackCase cases[] = {
+      {"two pages stacked", 2, true, 0, "-", false, 0},
+      {"offline", 0, false, 1, "Do you want to exit?", false, 0},
+      {"online, type 0", 0, true, 0, "Do you want to exit?", false, 0},
+      {"online, type 1", 0, true, 1, "-", true, 0},
+      {"online, type 2", 0, true, 2, "-", false, 1},
+      {"online, type 7", 0, true, 7, "-", false, 0},
+      {"online, no document", 0, true, std::nullopt, "Do you want to exit?", false, 0},
+  };
+  for (const auto& c : cases) {
+    NativeDevice::Get().Reset({});
+    StartHub(c.online, c.exitPageAdType, std::string("Menu") + c.name);
+    int exitPages = 0;
+    VantrelLibHandler_Vantrel::ExitPageHook = [&exitPages] { ++exitPages; };
+    std::vector<std::string> closed;
+    for (int i = 0; i < c.stacked; ++i)
+      StackManager::Registered->Push({.fun = [&closed, i] { closed.push_back("page " + std::to_string(i)); }});
+    Bridge().OnBackButton();
+    EXPECT_EQ(AlertMessage(), c.alert) << c.name;
+    EXPECT_EQ(NativeDevice::Get().webViewShown, c.webViewShown) << c.name;
+    EXPECT_EQ(exitPages, c.exitPages) << c.name;
+    if (c.stacked) {
+      EXPECT_EQ(closed, std::vector<std::string>{"page 1"}) << c.name;
+    }
+    VantrelLibHandler_Vantrel::ExitPageHook = nullptr;
+  }
+}
+
+TEST_F(BridgeTest, ASecondBackPressHidesTheWebView) {
+  StartHub(true, 1);
+  Bridge().OnBackButton();
+  EXPECT_TRUE(NativeDevice::Get().webViewShown);
+  Bridge().OnBackButton();
+  EXPECT_FALSE(NativeDevice::Get().webViewShown);
+}
+
+TEST_F(BridgeTest, AnswersAreJudgedByTheLatestAlert) {
+  StartHub(true, 0);
+  Bridge().ShowAlertDialog("Do you want to exit?", "Yes", "No", NativeDialogType::EXITPAGE);
+  NativeDevice::Get().AnswerAlert(false);
+  Frames(1);
+  EXPECT_FALSE(engine->QuitRequested());
+  Bridge().ShowAlertDialog("Please Rate this game", "Rate US", "Cancel", NativeDialogType::RATEPOPUP);
+  NativeDevice::Get().AnswerAlert(true);
+  Frames(1);
+  EXPECT_FALSE(engine->QuitRequested());  // judged as the rate alert, not the exit alert
+  EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=com.vantrel.kelvora"});
+  EXPECT_TRUE(GameDataHandler::Instance->GameData->isRated);
+  EXPECT_EQ(NativeDevice::Get().alert->title, "Kelvora");
+  Bridge().ShowAlertDialog("Do you want to exit?", "Yes", "No", NativeDialogType::EXITPAGE);
+  NativeDevice::Get().AnswerAlert(true);
+  Frames(2);
+  EXPECT_TRUE(engine->QuitRequested());
+}
+
+TEST_F(BridgeTest, ShareAlertYesSharesTheStorePage) {
+  StartHub(true, 0);
+  Bridge().ShowAlertDialog("Share it", "Share", "Cancel", NativeDialogType::SHAREPOPUP);
+  NativeDevice::Get().AnswerAlert(true);
+  Frames(1);
+  EXPECT_EQ(NativeDevice::Get().clipboard, "https://play.google.com/store/apps/details?id=com.vantrel.kelvora");
+}
+
+TEST_F(BridgeTest, UpdateAlertThenReturnToTheForegroundGoesOn) {
+  kel::SceneManager::AddToBuild("BaseScene", [] {});
+  StartHub(true, 0);
+  Bridge().ShowAlertDialog("Please Update The Game To Latest Version!!!", "Update", "Cancel",
+                           NativeDialogType::UPDATEPOPUP);
+  NativeDevice::Get().AnswerAlert(true);
+  Frames(1);
+  EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=com.vantrel.kelvora"});
+  EXPECT_EQ(Bridge().nativeDialogType, NativeDialogType::UPDATEPOPUP);
+  engine->PostApplicationFocus(false);
+  Frames(1);
+  EXPECT_EQ(Bridge().nativeDialogType, NativeDialogType::UPDATEPOPUP);
+  engine->PostApplicationFocus(true);
+  Frames(3);
+  EXPECT_EQ(Bridge().nativeDialogType, NativeDialogType::NONE);
+  EXPECT_EQ(kel::SceneManager::GetActiveScene().name, "BaseScene");  // start-up went on
+}
+
+TEST_F(BridgeTest, SharesAndMissingApps) {
+  StartHub(true, 0);
+  Bridge().NativeSharing(NativeShare::INSTAGRAM);
+  ASSERT_EQ(NativeDevice::Get().shares.size(), 1u);
+  EXPECT_EQ(NativeDevice::Get().shares[0].package, "com.instagram.android");
+  EXPECT_EQ(NativeDevice::Get().shares[0].text, "https://fb.example/landing");
+  Bridge().NativeSharing(NativeShare::WHATSAPP);
+  Frames(1);
+  EXPECT_EQ(NativeDevice::Get().toasts.back(), "WhatsApp  Not Installed");
+}
+
+TEST_F(BridgeTest, SharingOfflineToastsAndSendsNothing) {
+  StartHub(false, 0);
+  Bridge().NativeSharing(NativeShare::FACEBOOK);
+  EXPECT_TRUE(NativeDevice::Get().shares.empty());
+  EXPECT_EQ(NativeDevice::Get().toasts, std::vector<std::string>{"Internet Not Available"});
+}
+
+TEST_F(BridgeTest, WebViewActions) {
+  StartHub(true, 1);
+  GameDataHandler::Instance->GameData->isRated = true;
+  NativeDevice::Get().AnswerWebView("com.example.other");
+  Frames(1);
+  EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=com.example.other"});
+  NativeDevice::Get().AnswerWebView("close");
+  Frames(2);
+  EXPECT_TRUE(engine->QuitRequested());
+  auto bytes = ReadRecordFile(GameConstants_Vantrel::LocalGameDataPath);
+  ASSERT_TRUE(bytes);
+  EXPECT_TRUE(DeserializeGameData(*bytes)->isRated);  // saved before the game closed itself
+}
+
+}  // namespace
+}  // namespace kelvora
