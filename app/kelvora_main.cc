@@ -16,7 +16,10 @@
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
+#include "sdk/analytics/analytics_services.h"
 #include "sdk/mediation/local_mediation.h"
+#include "sdk/nativeplugin/local_native_plugin.h"
+#include "sdk/playgames/play_games_platform.h"
 #include "game/scenes/scene_list.h"
 #include "game/services/run_report.h"
 #include "game/services/settings.h"
@@ -63,6 +66,20 @@ kel::sdk::MediationSettings MediationSettingsFromFile() {
   m.videoLength = S::GetNumber("Mediation.videoLength", m.videoLength);
   m.interstitialLength = S::GetNumber("Mediation.interstitialLength", m.interstitialLength);
   return m;
+}
+
+// The local stand-ins of the outside services, keeping their files in the player's folder.
+void InstallLocalServices(const std::filesystem::path& dataDir) {
+  using S = kelvora::Settings;
+  kel::sdk::LocalNativePlugin::Register();
+  kel::sdk::NativeDevice::Get().Reset(
+      {.installedPackages = S::GetStrings("NativePlugin.installedPackages"), .dataFolder = dataDir});
+  std::filesystem::path cloud = S::GetString("PlayGames.cloudFolder", "");
+  if (cloud.empty()) cloud = dataDir.parent_path() / (dataDir.filename().string() + "-cloud");
+  kel::sdk::PlayGamesPlatform::Get().Reset({.authenticateSucceeds = S::GetBool("PlayGames.authenticateSucceeds", true),
+                                           .dataFolder = dataDir,
+                                           .cloudFolder = cloud});
+  kel::sdk::ResetAnalyticsServices(dataDir);
 }
 
 }  // namespace
@@ -116,6 +133,8 @@ int main(int argc, char** argv) {
     kel::PhysicsWorld::Install(engine);
     auto& mediation = engine.AddSystem(std::make_unique<kel::sdk::LocalMediation>(MediationSettingsFromFile()));
     kel::sdk::Mediation::SetInstance(&mediation);
+    InstallLocalServices(dataDir);
+    if (headless) engine.AddSystem(std::make_unique<kel::sdk::NativeAutoAnswer>());
     // Headless frames take no real time; the network must not fall behind them.
     if (headless) engine.AddSystem(std::make_unique<kel::NetworkPacing>(1.0 / 60.0));
     kelvora::RunReport::Begin(processStart);

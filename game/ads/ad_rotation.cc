@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "game/ads/bridge_manager_vantrel.h"
 #include "game/ads/iron_source_handler.h"
+#include "game/record/game_data_handler.h"
 #include "game/services/main_thread.h"
 #include "game/services/plugin_manager.h"
 #include "game/services/server_data_handler.h"
@@ -193,7 +194,7 @@ void PluginManager::RewardedFailover() {
 // --- Showing ---
 
 void PluginManager::ShowInterstialAd() {
-  if (!isInternetAvailable || !HasGameRecord()) return;
+  if (!isInternetAvailable || !GameDataHandler::Instance) return;
   IronSourceHandler* adapter = IronSourceHandler::Instance.Get();
   if (LoadedAd == ADS::IRONSOURCE && adapter && adapter->IsInterstitialLoaded()) adapter->ShowInterstitial();
   if (LoadedAd != ADS::LOADING) LoadedAd = ADS::NONE;
@@ -215,12 +216,12 @@ kel::Routine PluginManager::ShowLevelFailedInterstitialAd(int) {
 
 void PluginManager::ShowLevelCompletedInterstitialAd() {
   StartCoroutine(ShowLevelCompletedInterstitialAd(0));
-  SetReachedPage(AnalyticsPage::LC_page);
+  SetReachedPage(Page::LC_page);
 }
 
 void PluginManager::ShowPauseToHomeInterstitalAd() {
   StartCoroutine(ShowLevelCompletedInterstitialAd(0));
-  SetReachedPage(AnalyticsPage::Pause_To_Home);
+  SetReachedPage(Page::Pause_To_Home);
 }
 
 void PluginManager::ShowLevelFailedInterstitialAd() {
@@ -230,11 +231,11 @@ void PluginManager::ShowLevelFailedInterstitialAd() {
     if (LevelFailCount % 2 == 0) {
       StartCoroutine(ShowLevelFailedInterstitialAd(0));
       kel::Log::Error("Level Failed Ad Called");
-      SetReachedPage(AnalyticsPage::LF_page);
+      SetReachedPage(Page::LF_page);
     }
   } else {
     StartCoroutine(ShowLevelFailedInterstitialAd(0));
-    SetReachedPage(AnalyticsPage::LF_page);
+    SetReachedPage(Page::LF_page);
   }
   LevelFailCount += 1;
 }

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/ui/graphics.h"
 #include "game/core/game_manager.h"
 #include "game/menu/purchase_checr.h"
 #include "game/result/level_complete.h"
@@ -54,8 +56,9 @@ void BridgeManager_Vantrel::OnRewardVideoMiddleClosed() {
 
 void BridgeManager_Vantrel::ToastContent(const std::string& msg) {
   PluginManager* hub = PluginManager::Instance.Get();
-  if (!hub) return;
-  hub->WriteToastText(msg);
+  kel::GameObject* panel = hub ? hub->toastPopUp.Get() : nullptr;
+  if (!panel) return;
+  if (auto* text = panel->GetComponentInChildren<kel::Text>(true)) text->text = msg;
 }
 
 }  // namespace kelvora

@@ -75,6 +75,13 @@ void VantrelLibHandler_Vantrel::OnApplicationQuit() {
 void VantrelLibHandler_Vantrel::ShowAlertDialog(const std::string& message, const std::string& positive,
                                                 const std::string& negative, NativeDialogType kind) {
   nativeDialogType = kind;
+  if (!nativeFunctionalities) {
+    // Without the plug-in nobody can ever answer: take the negative button at once, so that an
+    // update offer, for one, cannot hold the game at start-up.
+    kel::Log::Error("NATIVE: no plug-in instance; the alert \"" + message + "\" is answered \"" + negative + "\"");
+    AlertCallback("no");
+    return;
+  }
   Send("showAlertDialog", {kel::Application::ProductName(), message, positive, negative, false});
 }
 

@@ -10,14 +10,19 @@
 
 #include "engine/core/component.h"
 #include "engine/core/date_time.h"
+#include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/net/net.h"
 #include "game/ads/reward_type.h"
+#include "game/analytics/analytics_handler_vantrel.h"
+#include "game/playgames/google_play_games_handler.h"
 #include "game/services/server_data.h"
 #include "game/services/settings.h"
 
 namespace kelvora {
+
+enum class NativeShare;
 
 class PluginManager : public kel::Behaviour {
  public:
@@ -77,13 +82,33 @@ class PluginManager : public kel::Behaviour {
   void OnRewardedVideoFinished();
   void OnRewardVideoMiddleClosed();
   void Update() override;
-  // Provisional until the bridge lands.
-  enum class AnalyticsPage { LC_page, LF_page, Pause_To_Home };
+
+  // --- Native services (defined in game/native/hub_native.cc) ---
+  kel::Ref<kel::GameObject> toastPopUp;  // the in-game toast panel, when the scene has one
+  /// The in-game toast panel when there is one, else the native toast.
   void ShowToast(const std::string& message);
+  /// Waits `seconds` of scaled time, then ShowToast (if the hub still exists); the caller runs it.
+  kel::Routine ShowDelayToast(float seconds, std::string message);
+  void ShowLoading();
   void DismissLoading();
-  void SetReachedPage(AnalyticsPage page);
-  bool HasGameRecord() const;
-  void WriteToastText(const std::string& text);
+  void NativeShare(::kelvora::NativeShare target);
+
+  // --- Reached pages (forwarded to the analytics fan-out) ---
+  using Page = AnalyticsHandler_Vantrel::Page;
+  void SetReachedPage(Page page) { analytics_hub::SetReachedPage(page); }
+  void SetReachedPage(Page page, std::int32_t levelNo) { analytics_hub::SetReachedPage(page, levelNo); }
+  void SetReachedPage(const std::string& page) { analytics_hub::SetReachedPage(page); }
+  void SetReachedPage(const std::string& page, std::int32_t levelNo) { analytics_hub::SetReachedPage(page, levelNo); }
+
+  // --- Play-games (forwarded to GooglePlayGamesHandler) ---
+  void ShowLeaderboard() { playgames_hub::ShowLeaderboard(); }
+  void ShowAcheivments() { playgames_hub::ShowAcheivments(); }
+  void UnlockAchievment(const std::string& id) { playgames_hub::UnlockAchievment(id); }
+  void PushScoreToLeaderboard(const std::string& id, std::int64_t score) { playgames_hub::PushScoreToLeaderboard(id, score); }
+  void GoogleSignIn() { playgames_hub::GoogleSignIn(); }
+  /// The player signed in or out of play-games.
+  void OnSignIn(bool success);
+  void OnSignOut(bool success);
 
   void Awake() override;
   void Start() override;

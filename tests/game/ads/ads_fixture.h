@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/application.h"
 #include "engine/prefs/prefs.h"
+#include "game/record/game_data_handler.h"
 #include "game/ads/bridge_manager_vantrel.h"
 #include "game/ads/iron_source_handler.h"
 #include "game/services/main_thread.h"
@@ -13,12 +15,14 @@
 #include "game/services/server_data_handler.h"
 #include "sdk/mediation/local_mediation.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace kelvora {
 
 class AdsTest : public kel::test::EngineTest {
  protected:
   void SetUp() override {
+    kel::Application::Configure({.productName = "Kelvora", .persistentDataPath = dir.Path()});
     store = kel::PreferenceStore::OpenInMemory();
     kel::PreferenceStore::SetCurrent(store.get());
     LoadScene("Ads");
@@ -47,11 +51,13 @@ class AdsTest : public kel::test::EngineTest {
     adapter = go->AddComponent<IronSourceHandler>();
     bridge = go->AddComponent<BridgeManager_Vantrel>();
     go->AddComponent<MainThread>();
+    go->AddComponent<GameDataHandler>();
     Frames(1);  // the adapter and the dispatcher start
   }
 
   static std::vector<ADS> Ironsource(int n) { return std::vector<ADS>(static_cast<std::size_t>(n), ADS::IRONSOURCE); }
 
+  kel::test::TempDir dir;
   std::unique_ptr<kel::PreferenceStore> store;
   kel::sdk::LocalMediation* mediation = nullptr;
   PluginManager* hub = nullptr;
