@@ -4,11 +4,13 @@
 #include "game/native/toast_popup_script.h"
 #include "game/native/vantrel_lib_handler_vantrel.h"
 #include "game/services/plugin_manager.h"
+#include "game/services/run_report.h"
 
 namespace kelvora {
 
 void PluginManager::ShowToast(const std::string& message) {
   if (toastPopUp) {
+    RunReport::Append("toasts", {{"kind", "in-game"}, {"message", message}});
     if (BridgeManager_Vantrel* bridge = BridgeManager_Vantrel::Instance.Get()) bridge->ToastContent(message);
     if (ToastPopupScript* panel = ToastPopupScript::Instance.Get()) panel->ShowToast();
     return;
