@@ -36,6 +36,11 @@ function(kelvora_test name)
   set(props)
   if(ARG_LABELS)
     set(props PROPERTIES LABELS "${ARG_LABELS}")
+    # Windows of tests running side by side on one display steal each other's pointer and
+    # focus: tests that open one run alone.
+    if("display" IN_LIST ARG_LABELS)
+      list(APPEND props RUN_SERIAL TRUE)
+    endif()
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST ${props})
 endfunction()
