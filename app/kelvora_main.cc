@@ -61,7 +61,8 @@ void LoadSettings(const Options& opt) {
 }
 
 // How the local ad network behaves: the "Mediation" settings.
-kel::sdk::MediationSettings MediationSettingsFromFile() {
+// In a window the player closes an interstitial with its button; headless it closes itself.
+kel::sdk::MediationSettings MediationSettingsFromFile(bool headless) {
   using S = kelvora::Settings;
   kel::sdk::MediationSettings m;
   m.fillRate = S::GetNumber("Mediation.fillRate", m.fillRate);
@@ -69,6 +70,7 @@ kel::sdk::MediationSettings MediationSettingsFromFile() {
   m.rewardedAvailableAfter = S::GetNumber("Mediation.rewardedAvailableAfter", m.rewardedAvailableAfter);
   m.videoLength = S::GetNumber("Mediation.videoLength", m.videoLength);
   m.interstitialLength = S::GetNumber("Mediation.interstitialLength", m.interstitialLength);
+  m.autoCloseInterstitials = S::GetBool("Mediation.autoCloseInterstitials", headless);
   return m;
 }
 
@@ -155,7 +157,7 @@ int main(int argc, char** argv) {
     engine.AddSystem(std::make_unique<kel::EventSystem>());
     engine.AddSystem(std::make_unique<kel::TweenSystem>());
     kel::PhysicsWorld::Install(engine);
-    auto& mediation = engine.AddSystem(std::make_unique<kel::sdk::LocalMediation>(MediationSettingsFromFile()));
+    auto& mediation = engine.AddSystem(std::make_unique<kel::sdk::LocalMediation>(MediationSettingsFromFile(headless)));
     kel::sdk::Mediation::SetInstance(&mediation);
     InstallLocalServices(engine, mediation, dataDir);
     if (headless) engine.AddSystem(std::make_unique<kel::sdk::NativeAutoAnswer>());
