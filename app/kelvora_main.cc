@@ -16,6 +16,14 @@
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
+#include "sdk/analytics/analytics_services.h"
+#include "sdk/mediation/ad_screen.h"
+#include "sdk/mediation/local_mediation.h"
+#include "sdk/nativeplugin/local_native_plugin.h"
+#include "sdk/nativeplugin/native_screens.h"
+#include "sdk/playgames/play_games_platform.h"
+#include "sdk/playgames/playgames_screen.h"
+#include "sdk/social/facebook_sdk.h"
 #include "game/scenes/scene_list.h"
 #include "game/services/run_report.h"
 #include "game/services/settings.h"
@@ -50,6 +58,54 @@ void LoadSettings(const Options& opt) {
   if (reach == "lan") kel::Application::SetInternetReachability(kel::NetworkReachability::ReachableViaLocalAreaNetwork);
   if (reach == "carrier")
     kel::Application::SetInternetReachability(kel::NetworkReachability::ReachableViaCarrierDataNetwork);
+}
+
+// How the local ad network behaves: the "Mediation" settings.
+// In a window the player closes an interstitial with its button; headless it closes itself.
+kel::sdk::MediationSettings MediationSettingsFromFile(bool headless) {
+  using S = kelvora::Settings;
+  kel::sdk::MediationSettings m;
+  m.fillRate = S::GetNumber("Mediation.fillRate", m.fillRate);
+  m.loadLatency = S::GetNumber("Mediation.loadLatency", m.loadLatency);
+  m.rewardedAvailableAfter = S::GetNumber("Mediation.rewardedAvailableAfter", m.rewardedAvailableAfter);
+  m.videoLength = S::GetNumber("Mediation.videoLength", m.videoLength);
+  m.interstitialLength = S::GetNumber("Mediation.interstitialLength", m.interstitialLength);
+  m.autoCloseInterstitials = S::GetBool("Mediation.autoCloseInterstitials", headless);
+  return m;
+}
+
+// The local stand-ins of the outside services, keeping their files in the player's folder, and
+// their screens over the game (in every mode: headless, the autoplay and tests press them).
+void InstallLocalServices(kel::Engine& engine, kel::sdk::LocalMediation& mediation,
+                          const std::filesystem::path& dataDir) {
+  using S = kelvora::Settings;
+  kel::sdk::LocalNativePlugin::Register();
+  kel::sdk::NativeDevice::Get().Reset(
+      {.installedPackages = S::GetStrings("NativePlugin.installedPackages"), .dataFolder = dataDir});
+  kel::sdk::NativeDevice::Get().toastShown.Add([](const std::string& message) {
+    kelvora::RunReport::Append("toasts", {{"kind", "native"}, {"message", message}});
+  });
+  engine.AddSystem(std::make_unique<kel::sdk::NativeScreens>(kel::sdk::NativeScreensSettings{
+      .promotedPackage = S::GetString("NativePlugin.promotedPackage", kel::sdk::NativeScreensSettings{}.promotedPackage)}));
+  engine.AddSystem(std::make_unique<kel::sdk::AdScreen>(mediation));
+  engine.AddSystem(std::make_unique<kel::sdk::PlayGamesScreens>());
+  std::filesystem::path cloud = S::GetString("PlayGames.cloudFolder", "");
+  if (cloud.empty()) cloud = dataDir.parent_path() / (dataDir.filename().string() + "-cloud");
+  kel::sdk::PlayGamesPlatform::Get().Reset({.authenticateSucceeds = S::GetBool("PlayGames.authenticateSucceeds", true),
+                                           .dataFolder = dataDir,
+                                           .cloudFolder = cloud});
+  kel::sdk::ResetAnalyticsServices(dataDir);
+  kel::sdk::FacebookSdk::Get().Reset(dataDir);
+}
+
+// Events each analytics service has received this run, by the name of its journal file.
+nlohmann::json AnalyticsEventCounts() {
+  using namespace kel::sdk;
+  return {{"firebase", FirebaseAnalytics::Get().Journal().Count()},
+          {"facebook", FacebookSdk::Get().Journal().Count()},
+          {"host_analytics", HostAnalytics::Get().Journal().Count()},
+          {"gameanalytics", GameAnalytics::Get().Journal().Count()},
+          {"appsflyer", AppsFlyer::Get().Journal().Count()}};
 }
 
 }  // namespace
@@ -101,24 +157,28 @@ int main(int argc, char** argv) {
     engine.AddSystem(std::make_unique<kel::EventSystem>());
     engine.AddSystem(std::make_unique<kel::TweenSystem>());
     kel::PhysicsWorld::Install(engine);
+    auto& mediation = engine.AddSystem(std::make_unique<kel::sdk::LocalMediation>(MediationSettingsFromFile(headless)));
+    kel::sdk::Mediation::SetInstance(&mediation);
+    InstallLocalServices(engine, mediation, dataDir);
+    if (headless) engine.AddSystem(std::make_unique<kel::sdk::NativeAutoAnswer>());
     // Headless frames take no real time; the network must not fall behind them.
     if (headless) engine.AddSystem(std::make_unique<kel::NetworkPacing>(1.0 / 60.0));
     kelvora::RunReport::Begin(processStart);
-    kel::SceneManager::SceneLoaded().Add([&engine, &opt, headless](const kel::Scene& scene) {
+    auto writeReport = [&opt, headless] {
+      kelvora::RunReport::Set("headless", headless);
+      kelvora::RunReport::Set("analyticsEvents", AnalyticsEventCounts());
+      return kelvora::RunReport::Write(opt.reportFile);
+    };
+    kel::SceneManager::SceneLoaded().Add([&engine, &opt, writeReport](const kel::Scene& scene) {
       // The report on disk is kept current, so a run that is stopped from outside still has one.
-      if (!opt.reportFile.empty()) {
-        kelvora::RunReport::Set("headless", headless);
-        kelvora::RunReport::Write(opt.reportFile);
-      }
+      if (!opt.reportFile.empty()) writeReport();
       if (scene.name == opt.untilScene) engine.Quit();
     });
     kelvora::RegisterScenes();
     exitCode = display->Run(engine, opt.frames);
-    if (!opt.reportFile.empty()) {
-      kelvora::RunReport::Set("headless", headless);
-      if (!kelvora::RunReport::Write(opt.reportFile)) exitCode = 1;
-    }
+    if (!opt.reportFile.empty() && !writeReport()) exitCode = 1;
   }
+  kel::sdk::Mediation::SetInstance(nullptr);
   kel::PreferenceStore::SetCurrent(nullptr);
   return exitCode;
 }

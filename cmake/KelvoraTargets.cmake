@@ -36,6 +36,11 @@ function(kelvora_test name)
   set(props)
   if(ARG_LABELS)
     set(props PROPERTIES LABELS "${ARG_LABELS}")
+    # Windows of tests running side by side on one display steal each other's pointer and
+    # focus: tests that open one run alone.
+    if("display" IN_LIST ARG_LABELS)
+      list(APPEND props RUN_SERIAL TRUE)
+    endif()
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST ${props})
 endfunction()
@@ -49,9 +54,21 @@ function(kelvora_bench name)
 endfunction()
 
 # kelvora_module(LAYER NAME SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
-# A library of one layer (engine, packages, sdk, game); the layer's umbrella target
+# A module of one layer (engine, packages, sdk, game); the layer's umbrella target
 # (`kelvora_engine`, `kelvora_packages`, `kelvora_sdk`, `kelvora_game`) links every module.
+# The game's subsystems call one another through the hub, so the game is one library: a game
+# module adds its sources to `kelvora_game`, and its name is an alias that links it.
 function(kelvora_module layer name)
+  if(layer STREQUAL "GAME")
+    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    set_property(GLOBAL APPEND PROPERTY KELVORA_GAME_SOURCES ${ARG_SOURCES})
+    set_property(GLOBAL APPEND PROPERTY KELVORA_GAME_PUBLIC_DEPS ${ARG_PUBLIC_DEPS})
+    set_property(GLOBAL APPEND PROPERTY KELVORA_GAME_PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE kelvora_game)
+    return()
+  endif()
   kelvora_library(${name} ${ARGN})
   set_property(GLOBAL APPEND PROPERTY KELVORA_${layer}_MODULES ${name})
 endfunction()
@@ -69,6 +86,17 @@ endfunction()
 
 # Makes the umbrella target of a layer from the modules its folders registered.
 function(kelvora_layer layer target)
+  if(layer STREQUAL "GAME")
+    get_property(sources GLOBAL PROPERTY KELVORA_GAME_SOURCES)
+    get_property(public GLOBAL PROPERTY KELVORA_GAME_PUBLIC_DEPS)
+    get_property(private GLOBAL PROPERTY KELVORA_GAME_PRIVATE_DEPS)
+    list(FILTER public EXCLUDE REGEX "^kelvora_game")
+    list(FILTER private EXCLUDE REGEX "^kelvora_game")
+    list(REMOVE_DUPLICATES public)
+    list(REMOVE_DUPLICATES private)
+    kelvora_library(${target} SOURCES ${sources} PUBLIC_DEPS ${public} PRIVATE_DEPS ${private})
+    return()
+  endif()
   get_property(modules GLOBAL PROPERTY KELVORA_${layer}_MODULES)
   add_library(${target} INTERFACE)
   target_link_libraries(${target} INTERFACE ${modules})

@@ -11,12 +11,25 @@
 #include "game/native/local_notification_handler_vantrel.h"
 #include "game/record/game_data_handler.h"
 #include "game/services/plugin_manager.h"
+#include "game/services/run_report.h"
 #include "game/services/server_data_handler.h"
 
 namespace kelvora {
 
 namespace {
 constexpr const char* kCallbackObject = "PluginManager";
+
+const char* DialogKindName(NativeDialogType kind) {
+  switch (kind) {
+    case NativeDialogType::EXITPAGE: return "EXITPAGE";
+    case NativeDialogType::SHAREPOPUP: return "SHAREPOPUP";
+    case NativeDialogType::RATEPOPUP: return "RATEPOPUP";
+    case NativeDialogType::UPDATEPOPUP: return "UPDATEPOPUP";
+    case NativeDialogType::WATCHVIDEO: return "WATCHVIDEO";
+    case NativeDialogType::NONE: break;
+  }
+  return "NONE";
+}
 }  // namespace
 
 std::string VantrelLibHandler_Vantrel::StoreWebPage() {
@@ -75,10 +88,20 @@ void VantrelLibHandler_Vantrel::OnApplicationQuit() {
 void VantrelLibHandler_Vantrel::ShowAlertDialog(const std::string& message, const std::string& positive,
                                                 const std::string& negative, NativeDialogType kind) {
   nativeDialogType = kind;
+  RunReport::Append("alerts", {{"message", message}, {"positive", positive}, {"negative", negative},
+                               {"kind", DialogKindName(kind)}, {"answer", nullptr}});
+  if (!nativeFunctionalities) {
+    // Without the plug-in nobody can ever answer: take the negative button at once, so that an
+    // update offer, for one, cannot hold the game at start-up.
+    kel::Log::Error("NATIVE: no plug-in instance; the alert \"" + message + "\" is answered \"" + negative + "\"");
+    AlertCallback("no");
+    return;
+  }
   Send("showAlertDialog", {kel::Application::ProductName(), message, positive, negative, false});
 }
 
 void VantrelLibHandler_Vantrel::AlertCallback(const std::string& answer) {
+  RunReport::SetInLast("alerts", "answer", answer);
   const bool yes = answer == "yes";
   switch (nativeDialogType) {
     case NativeDialogType::EXITPAGE:

@@ -9,6 +9,7 @@
 namespace kelvora {
 
 void GPGSIds::ApplySettings(std::string_view json) {
+  if (json.empty()) return;  // no setting: the built-in ids stand
   auto j = nlohmann::json::parse(json, nullptr, false);
   if (!j.is_object()) {
     kel::Log::Error("PLAYGAMES: the play-games ids setting is not a JSON object; keeping the defaults");

@@ -21,7 +21,7 @@ struct GPGSIds {
   static inline std::string achievement_radiator = "CgkIkelvoraACH0010";
 
   /// Takes the ids from a JSON object of the settings ({"leaderboard_best_score": "…", …});
-  /// unknown keys and non-string values are ignored with a log line.
+  /// unknown keys and non-string values are ignored with a log line; empty text changes nothing.
   static void ApplySettings(std::string_view json);
 };
 

@@ -3,6 +3,18 @@
 #include "game/scenes/scene_list.h"
 
 #include "engine/core/engine.h"
+#include "game/ads/bridge_manager_vantrel.h"
+#include "game/ads/iron_source_handler.h"
+#include "game/analytics/analytics_handler_vantrel.h"
+#include "game/analytics/service_handlers_vantrel.h"
+#include "game/native/local_notification_handler_vantrel.h"
+#include "game/native/stack_manager.h"
+#include "game/native/toast_popup_script.h"
+#include "game/native/vantrel_lib_handler_vantrel.h"
+#include "game/playgames/google_play_games_handler.h"
+#include "game/playgames/gpgs_ids.h"
+#include "game/record/game_data_handler.h"
+#include "engine/ui/ui.h"
 #include "game/services/internet_handler.h"
 #include "game/services/main_thread.h"
 #include "game/services/next_scene_loader.h"
@@ -13,6 +25,31 @@
 
 namespace kelvora {
 namespace {
+
+// The in-game toast: a dark strip with one line of text, waiting below the bottom edge of the
+// screen; its own canvas keeps it above every page.
+kel::GameObject* BuildToastPanel() {
+  auto* canvasObject = kel::GameObject::Create("ToastCanvas");
+  auto* canvas = canvasObject->AddComponent<kel::Canvas>();
+  canvas->sortingOrder = 100;
+  canvasObject->AddComponent<kel::CanvasScaler>()->referenceResolution = {1280, 720};
+  kel::RectTransform& panel = kel::CreateUiObject("ToastPopUp", canvasObject->transform());
+  panel.SetAnchorMin({0.5f, 0.f});
+  panel.SetAnchorMax({0.5f, 0.f});
+  panel.SetSizeDelta({640, 72});
+  panel.SetAnchoredPosition({0, ToastPopupScript::kHiddenY});
+  panel.gameObject().AddComponent<kel::Image>()->color = {0.08f, 0.08f, 0.1f, 0.85f};
+  kel::RectTransform& label = kel::CreateUiObject("Text", panel.transform());
+  label.SetAnchorMin({0, 0});
+  label.SetAnchorMax({1, 1});
+  label.SetSizeDelta({-32, 0});
+  auto* text = label.gameObject().AddComponent<kel::Text>();
+  text->fontSize = 28;
+  text->alignment = kel::TextAnchor::MiddleCenter;
+  text->color = kel::Color::White();
+  panel.gameObject().AddComponent<ToastPopupScript>();
+  return &panel.gameObject();
+}
 
 // The first scene: the object "PluginManager" carries the service hub and its companions,
 // their editor values taken from the settings (each component's own value is the default).
@@ -42,6 +79,45 @@ void BuildSampleScene() {
   installs->requestTimeoutSeconds = limit;
 
   go->AddComponent<MainThread>();
+
+  go->AddComponent<GameDataHandler>();
+  go->AddComponent<VantrelLibHandler_Vantrel>();
+  go->AddComponent<StackManager>();
+  auto* reminders = go->AddComponent<LocalNotificationHandler_Vantrel>();
+  reminders->notificationTexts = S::GetStrings("LocalNotificationHandler_Vantrel.notificationTexts");
+
+  go->AddComponent<GooglePlayGamesHandler>();
+  GPGSIds::ApplySettings(S::GetJson("GPGSIds"));
+  GooglePlayGamesHandler::Hooks = {
+      .isInternetAvailable = [] { return PluginManager::Instance && PluginManager::Instance->isInternetAvailable; },
+      .showToast = [](const std::string& message) {
+        if (PluginManager* h = PluginManager::Instance.Get()) h->ShowToast(message);
+      },
+      .onSignIn = [](bool success) {
+        if (PluginManager* h = PluginManager::Instance.Get()) h->OnSignIn(success);
+      },
+      .onSignOut = [](bool success) {
+        if (PluginManager* h = PluginManager::Instance.Get()) h->OnSignOut(success);
+      },
+  };
+
+  auto* ads = go->AddComponent<IronSourceHandler>();
+  ads->App_ID = S::GetString("IronSourceHandler.App_ID", ads->App_ID);
+  go->AddComponent<BridgeManager_Vantrel>();
+
+  go->AddComponent<AnalyticsHandler_Vantrel>();
+  go->AddComponent<FirebaseAnalyticsHandler_Vantrel>();
+  go->AddComponent<FacebookHandler_Vantrel>();
+  go->AddComponent<HostAnalyticsHandler_Vantrel>();
+  auto* gameAnalytics = go->AddComponent<GameAnalytics_Handler_Vantrel>();
+  gameAnalytics->gameKey = S::GetString("GameAnalytics.gameKey", "");
+  gameAnalytics->secretKey = S::GetString("GameAnalytics.secretKey", "");
+  auto* appsFlyer = go->AddComponent<AppFlyerHandler>();
+  appsFlyer->AppFlyersID = S::GetString("AppFlyerHandler.AppFlyersID", "");
+  auto* oneSignal = go->AddComponent<OneSignalHandler_Vantrel>();
+  oneSignal->OneSignalID = S::GetString("OneSignalHandler_Vantrel.OneSignalID", "");
+
+  hub->toastPopUp = BuildToastPanel();
 }
 
 // The base scene moves on to the hub's NextScene.

@@ -10,11 +10,19 @@
 
 #include "engine/core/component.h"
 #include "engine/core/date_time.h"
+#include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "engine/net/net.h"
+#include "game/ads/reward_type.h"
+#include "game/analytics/analytics_handler_vantrel.h"
+#include "game/playgames/google_play_games_handler.h"
+#include "game/services/server_data.h"
 #include "game/services/settings.h"
 
 namespace kelvora {
+
+enum class NativeShare;
 
 class PluginManager : public kel::Behaviour {
  public:
@@ -32,8 +40,75 @@ class PluginManager : public kel::Behaviour {
   kel::DecodedImage gameExitTexture;  // the exit page's promotion image; invalid until downloaded
   bool isInternetAvailable = false;   // the connectivity check's result, fixed for the run
 
-  // --- Ads ---
-  float lastShown = 0;  // seconds; set to AdsDelay.AdToAdDelay when the documents load
+  // --- Ads: the two slots, their rotation and pacing (defined in game/ads/ad_rotation.cc) ---
+  ADS LoadedAd = ADS::NONE;          // interstitial slot
+  ADS LoadedRewardedAd = ADS::NONE;  // rewarded-video slot
+  int RequestInterstitialIndex = 0;  // entry of InterstitialAds being tried
+  int RewardedVideoAdIndex = 0;      // entry of RewardVideoAds being tried, and shown
+  int BackupRotationalInterstitialAdsCountInGame = 0;  // networks tried in this cycle
+  int BackupRotationalRewardedAdsCountInGame = 0;
+  static inline int RotationInterstitialAdsPreference = -1;  // rotation positions, for the process
+  static inline int RotationRewardedAdsPreference = -1;
+  static inline int LevelFailCount = 0;  // level-failed interstitial calls this run
+  RewardType_Vantrel RewardPlacement = RewardType_Vantrel::Revive;
+  float lastShown = 0;  // seconds; set to AdsDelay.AdToAdDelay when the documents load, then grows
+
+  /// Requests an interstitial in the configured showing type.
+  void RequestInterstitial();
+  /// Requests an interstitial from entry `index` of InterstitialAds.
+  void RequestInterstitial(int index);
+  void RequestRotationInterstitialAd();
+  /// Requests a rewarded video in the configured showing type.
+  void RequestRewardedVideoAd();
+  void RequestRewardedVideoAd(int index);
+  void RequestRotationRewardedAd();
+  /// The adapter's load failed: try the next entry at once.
+  void InterstitialFailover();
+  void RewardedFailover();
+  /// Shows the loaded interstitial, if any, and frees the slot.
+  void ShowInterstialAd();
+  /// Paced shows after a level; each starts its routine and reports the page.
+  void ShowLevelCompletedInterstitialAd();
+  void ShowLevelFailedInterstitialAd();
+  void ShowPauseToHomeInterstitalAd();
+  /// The paced routines themselves (`index` is ignored).
+  kel::Routine ShowLevelCompletedInterstitialAd(int index);
+  kel::Routine ShowLevelFailedInterstitialAd(int index);
+  /// Shows the loaded rewarded video for `placement`, or tells the player why not.
+  void ShowRewardedVideoAd(RewardType_Vantrel placement);
+  /// The native plug-in found no ad: hides its spinner.
+  void OnNoAdsFound();
+  /// Outcomes from the adapter: paid (posted to the main thread) or closed early.
+  void OnRewardedVideoFinished();
+  void OnRewardVideoMiddleClosed();
+  void Update() override;
+
+  // --- Native services (defined in game/native/hub_native.cc) ---
+  kel::Ref<kel::GameObject> toastPopUp;  // the in-game toast panel, when the scene has one
+  /// The in-game toast panel when there is one, else the native toast.
+  void ShowToast(const std::string& message);
+  /// Waits `seconds` of scaled time, then ShowToast (if the hub still exists); the caller runs it.
+  kel::Routine ShowDelayToast(float seconds, std::string message);
+  void ShowLoading();
+  void DismissLoading();
+  void NativeShare(::kelvora::NativeShare target);
+
+  // --- Reached pages (forwarded to the analytics fan-out) ---
+  using Page = AnalyticsHandler_Vantrel::Page;
+  void SetReachedPage(Page page) { analytics_hub::SetReachedPage(page); }
+  void SetReachedPage(Page page, std::int32_t levelNo) { analytics_hub::SetReachedPage(page, levelNo); }
+  void SetReachedPage(const std::string& page) { analytics_hub::SetReachedPage(page); }
+  void SetReachedPage(const std::string& page, std::int32_t levelNo) { analytics_hub::SetReachedPage(page, levelNo); }
+
+  // --- Play-games (forwarded to GooglePlayGamesHandler) ---
+  void ShowLeaderboard() { playgames_hub::ShowLeaderboard(); }
+  void ShowAcheivments() { playgames_hub::ShowAcheivments(); }
+  void UnlockAchievment(const std::string& id) { playgames_hub::UnlockAchievment(id); }
+  void PushScoreToLeaderboard(const std::string& id, std::int64_t score) { playgames_hub::PushScoreToLeaderboard(id, score); }
+  void GoogleSignIn() { playgames_hub::GoogleSignIn(); }
+  /// The player signed in or out of play-games.
+  void OnSignIn(bool success);
+  void OnSignOut(bool success);
 
   void Awake() override;
   void Start() override;

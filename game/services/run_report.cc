@@ -36,6 +36,18 @@ void RunReport::SetIn(const std::string& section, const std::string& key, nlohma
   s[key] = std::move(value);
 }
 
+void RunReport::Append(const std::string& key, nlohmann::json value) {
+  auto& list = Root()[key];
+  if (!list.is_array()) list = nlohmann::json::array();
+  list.push_back(std::move(value));
+}
+
+void RunReport::SetInLast(const std::string& key, const std::string& field, nlohmann::json value) {
+  auto it = Root().find(key);
+  if (it == Root().end() || !it->is_array() || it->empty() || !it->back().is_object()) return;
+  it->back()[field] = std::move(value);
+}
+
 const nlohmann::json& RunReport::Get() { return Root(); }
 
 bool RunReport::Write(const std::filesystem::path& path) {

@@ -1,6 +1,8 @@
 // RunReport: what happened in this run, for `kelvora --report FILE` (tests, benchmarks, CI):
 // every scene loaded with its frame and times, and the entries the game's services set
-// ("online", "documents", "versionCheck", …). Main thread only.
+// ("online", "documents", "versionCheck", …), the toasts shown ("toasts": kind "in-game" or
+// "native", message), the alerts opened with their answers ("alerts") and the events each
+// analytics service received ("analyticsEvents"). Main thread only.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -20,6 +22,10 @@ class RunReport {
   static void Set(const std::string& key, nlohmann::json value);
   /// Sets `key` inside the object entry `section`.
   static void SetIn(const std::string& section, const std::string& key, nlohmann::json value);
+  /// Appends `value` to the array entry `key` (made on first use).
+  static void Append(const std::string& key, nlohmann::json value);
+  /// Sets `field` of the last element of the array entry `key`; nothing when it has none.
+  static void SetInLast(const std::string& key, const std::string& field, nlohmann::json value);
   static const nlohmann::json& Get();
   /// Writes the report as JSON; false, with a log line, when the file cannot be written.
   static bool Write(const std::filesystem::path& path);

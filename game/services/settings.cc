@@ -93,6 +93,20 @@ bool Settings::LoadText(std::string_view json) {
 
 void Settings::Clear() { Root() = Json::object(); }
 
+std::vector<std::string> Settings::GetStrings(std::string_view key) {
+  std::vector<std::string> out;
+  const Json* v = Find(key);
+  if (!v || !v->is_array()) return out;
+  for (const Json& item : *v)
+    if (item.is_string()) out.push_back(item.get<std::string>());
+  return out;
+}
+
+std::string Settings::GetJson(std::string_view key) {
+  const Json* v = Find(key);
+  return v ? v->dump() : std::string();
+}
+
 std::string Settings::GetString(std::string_view key, std::string_view fallback) {
   const Json* v = Find(key);
   if (v && v->is_string()) return v->get<std::string>();

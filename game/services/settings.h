@@ -30,6 +30,10 @@ class Settings {
   static std::string GetString(std::string_view key, std::string_view fallback);
   static bool GetBool(std::string_view key, bool fallback);
   static double GetNumber(std::string_view key, double fallback);
+  /// The strings of the array at `key` (other items skipped); empty when absent.
+  static std::vector<std::string> GetStrings(std::string_view key);
+  /// The JSON text of the value at `key`; empty when absent.
+  static std::string GetJson(std::string_view key);
 
   /// The user's settings file: $XDG_CONFIG_HOME/kelvora/settings.json (or ~/.config/…).
   static std::filesystem::path UserFile();

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 
 namespace kel::sdk {
 namespace {
@@ -205,6 +206,20 @@ JavaResult LocalNativePlugin::Call(std::string_view method, const JavaArgs& args
     Log::Error("NATIVE: The plug-in has no method " + std::string(method));
   }
   return {};
+}
+
+void NativeAutoAnswer::Update() {
+  NativeDevice& d = NativeDevice::Get();
+  if (!d.alert) {
+    openedAt_.reset();
+    return;
+  }
+  double now = Time::RealtimeSinceStartup();
+  if (!openedAt_) openedAt_ = now;
+  if (now - *openedAt_ < delay_) return;
+  Log::Info("NATIVE: Nobody is there to answer \"" + d.alert->message + "\"; answering " + d.alert->negative);
+  openedAt_.reset();
+  d.AnswerAlert(false);
 }
 
 void LocalNativePlugin::Register() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/date_time.h"
+#include "engine/core/engine.h"
 #include "engine/core/event.h"
 #include "sdk/nativeplugin/java_bridge.h"
 
@@ -82,6 +83,18 @@ class NativeDevice {
   void SaveSchedule(const std::vector<NativeNotification>& list) const;
   NativeDeviceSettings settings_;
   std::vector<NativeNotification> schedule_;
+};
+
+/// Headless runs have nobody to press the native alert's buttons: this answers every alert
+/// with its negative button once it has been open `delaySeconds` of real time.
+class NativeAutoAnswer final : public System {
+ public:
+  explicit NativeAutoAnswer(double delaySeconds = 1.0) : delay_(delaySeconds) {}
+  void Update() override;
+
+ private:
+  double delay_;
+  std::optional<double> openedAt_;
 };
 
 class LocalNativePlugin final : public JavaObject {

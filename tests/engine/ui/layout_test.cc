@@ -52,6 +52,30 @@ TEST_F(LayoutTest, AnchorsAndPivotsAcrossTwoScreenSizes) {
   EXPECT_EQ(badge.AnchoredPosition(), (Vector2{5, 5}));
 }
 
+TEST_F(LayoutTest, StretchedChildFillsAParentWhosePivotIsOffCentre) {
+  // A 180 × 52 bar hung from the bottom of the screen by its bottom edge, 20 units up; its
+  // label stretches over it. Whatever order the values are set in, the label covers the bar.
+  for (bool barFirst : {false, true}) {
+    RectTransform& bar = CreateUiObject("Bar", canvas->transform());
+    auto setBar = [&] {
+      bar.SetAnchors({0.5f, 0}, {0.5f, 0});
+      bar.SetPivot({0.5f, 0});
+      bar.SetSizeDelta({180, 52});
+      bar.SetAnchoredPosition({0, 20});
+    };
+    if (barFirst) setBar();
+    RectTransform& label = CreateUiObject("Label", bar.transform());
+    label.SetAnchoredPosition({0, 0});
+    label.SetAnchors({0, 0}, {1, 1});
+    label.SetSizeDelta({0, 0});
+    if (!barFirst) setBar();
+    Frames(1);
+    ExpectRect(bar.ScreenRect(), {310, 20, 180, 52});
+    ExpectRect(label.ScreenRect(), {310, 20, 180, 52});
+    Destroy(&bar.gameObject());
+  }
+}
+
 TEST_F(LayoutTest, ScalerBlendsWidthAndHeightLogarithmically) {
   scaler->matchWidthOrHeight = 0.5f;
   // 1600 / 800 = 2 on width, 600 / 600 = 1 on height: 2^((1 + 0) / 2) = √2.

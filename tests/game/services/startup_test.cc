@@ -11,6 +11,7 @@
 #include "game/services/plugin_manager.h"
 #include "game/services/server_data_handler.h"
 #include "game/services/service_links.h"
+#include "game/native/vantrel_lib_handler_vantrel.h"
 #include "tests/game/services/startup_fixture.h"
 
 namespace kelvora {
@@ -52,7 +53,8 @@ TEST_F(StartupTest, OnlineEachDocumentFallsBackOnItsOwnAndTheAdListsAreRewritten
   EXPECT_EQ(Ints(Data().BaseData->InterstitialAds), (std::vector<int>{4, 4}));
   EXPECT_EQ(Ints(Data().BaseData->RewardVideoAds), (std::vector<int>{4}));
   EXPECT_EQ(Ints(Data().BaseData->VideoAds), (std::vector<int>{2, 3}));
-  EXPECT_FLOAT_EQ(PluginManager::Instance->lastShown, 12.5f);
+  // Set from the document when it loaded, then grown by each frame's time since.
+  EXPECT_NEAR(PluginManager::Instance->lastShown, 12.5f, 0.5f);
   EXPECT_EQ(server.Hits("/config/BaseData"), 1);
 }
 
@@ -130,6 +132,8 @@ TEST_F(VersionCheckTest, AnyDifferenceOffersTheUpdateAndTheGameStillContinues) {
 TEST_F(VersionCheckTest, WithoutTheNativeBridgeTheCheckGoesOnToTheGame) {
   server.Serve("/config/BaseData", R"({"version": {"armv7": "1.2"}})");
   Start();
+  // A device without the native bridge.
+  kel::Destroy(kel::GameObject::Find("PluginManager")->GetComponent<VantrelLibHandler_Vantrel>());
   ASSERT_TRUE(RunUntilScene("Menu"));
   EXPECT_EQ(RunReport::Get()["versionCheck"]["outcome"], "skipped-no-native-bridge");
 }

@@ -1,0 +1,21 @@
+// LevelComplete: the level's result page. Its static slot `obj` is how a rewarded video that
+// doubles the level's cash reaches the page that asked for it.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace kelvora {
+
+class LevelComplete : public kel::Behaviour {
+ public:
+  static inline kel::Ref<LevelComplete> obj;
+  /// The cash this level pays; a doubled reward pays it once more.
+  int earnedStuntCash = 0;
+
+  void Awake() override { obj = this; }
+  /// Rewrites the page's total-cash and available-cash texts from the player's cash.
+  virtual void UpdateCash() {}
+};
+
+}  // namespace kelvora

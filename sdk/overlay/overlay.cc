@@ -1,0 +1,63 @@
+// The service canvases and their widgets.
+#include "sdk/overlay/overlay.h"
+
+namespace kel::sdk {
+namespace overlay {
+
+RectTransform& Box(Transform& parent, std::string name, Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta,
+                   Vector2 position, Color color) {
+  RectTransform& rect = CreateUiObject(std::move(name), parent);
+  rect.SetAnchors(anchorMin, anchorMax);
+  rect.SetSizeDelta(sizeDelta);
+  rect.SetAnchoredPosition(position);
+  if (color.a > 0) rect.gameObject().AddComponent<Image>()->color = color;
+  return rect;
+}
+
+RectTransform& Cover(Transform& parent, std::string name, Color color) {
+  RectTransform& rect = CreateUiObject(std::move(name), parent);
+  rect.SetAnchors({0, 0}, {1, 1});
+  rect.SetSizeDelta({0, 0});
+  rect.SetAnchoredPosition({0, 0});
+  rect.gameObject().AddComponent<Image>()->color = color;  // raycast target: blocks the game
+  return rect;
+}
+
+Text& Label(Transform& parent, std::string name, int fontSize, Color color, TextAnchor alignment, Vector2 inset) {
+  RectTransform& rect = Box(parent, std::move(name), {0, 0}, {1, 1}, {-2 * inset.x, -2 * inset.y}, {0, 0}, Color::Clear());
+  Text& text = *rect.gameObject().AddComponent<Text>();
+  text.fontSize = fontSize;
+  text.color = color;
+  text.alignment = alignment;
+  text.raycastTarget = false;
+  return text;
+}
+
+Button& MakeButton(Transform& parent, std::string name, const std::string& caption, Vector2 position, Vector2 size,
+                   Color color, std::function<void()> onClick) {
+  RectTransform& rect = Box(parent, std::move(name), {0.5f, 0}, {0.5f, 0}, size, position, color);
+  Text& label = Label(rect.transform(), "Text", 26, color == kAccent ? Color::White() : kInk, TextAnchor::MiddleCenter,
+                      {6, 4});
+  label.text = caption;
+  Button& button = *rect.gameObject().AddComponent<Button>();
+  button.onClick.Add(std::move(onClick), rect.gameObject().Id());
+  return button;
+}
+
+}  // namespace overlay
+
+void OverlayPresenter::Update() {
+  if (!root_) {
+    GameObject* root = GameObject::Create(canvasName_);
+    root->AddComponent<Canvas>()->sortingOrder = sortingOrder_;
+    auto* scaler = root->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {1280, 720};
+    scaler->matchWidthOrHeight = 0.5f;
+    DontDestroyOnLoad(root);
+    root_ = root;
+    Build(root->transform());
+  }
+  Sync();
+}
+
+}  // namespace kel::sdk

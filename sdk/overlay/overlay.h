@@ -1,0 +1,72 @@
+// What the desktop stand-ins of the outside services show over the game: each service has
+// one persistent canvas, sorted above every page of the game, built by a presenter system
+// the first frame it runs (and again should something destroy it). The presenter reads its
+// service's state every frame and shows or hides its screens; the screens' buttons answer the
+// service as the player's taps on a phone would. Headless, the same objects exist, so tests
+// and the autoplay press them with EventSystem::Click.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
+
+namespace kel::sdk {
+
+/// Sorting orders of the service canvases: above the game's own pages (which stay below
+/// 1000), the ad above the play-games screen, the native dialogs above the ad, toasts on top.
+inline constexpr int kPlayGamesScreenOrder = 1000;
+inline constexpr int kAdScreenOrder = 1100;
+inline constexpr int kNativeScreensOrder = 1200;
+
+namespace overlay {
+
+inline const Color kDim{0, 0, 0, 0.6f};
+inline const Color kCard{0.97f, 0.97f, 0.97f, 1};
+inline const Color kInk{0.13f, 0.13f, 0.13f, 1};
+inline const Color kAccent{0.10f, 0.45f, 0.85f, 1};
+inline const Color kPlain{0.85f, 0.85f, 0.87f, 1};
+
+/// A child rect of `parent` between the anchors, grown by `sizeDelta`, at `position` from
+/// the anchors' reference point; with an image of `color` when its alpha is above 0.
+RectTransform& Box(Transform& parent, std::string name, Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta,
+                   Vector2 position, Color color);
+/// A rect over the whole parent that takes pointer events (a dimmed background that blocks
+/// the game below a dialog).
+RectTransform& Cover(Transform& parent, std::string name, Color color);
+/// A text filling `parent` (inset by `inset` canvas units), centred unless told otherwise.
+Text& Label(Transform& parent, std::string name, int fontSize, Color color,
+            TextAnchor alignment = TextAnchor::MiddleCenter, Vector2 inset = {16, 8});
+/// A button of `size` at `position` from the parent's bottom centre, with a caption.
+Button& MakeButton(Transform& parent, std::string name, const std::string& caption, Vector2 position, Vector2 size,
+                   Color color, std::function<void()> onClick);
+
+}  // namespace overlay
+
+/// Base of the presenters: builds the persistent canvas lazily and keeps it, then calls Sync
+/// every frame after the behaviours' Update.
+class OverlayPresenter : public System {
+ public:
+  OverlayPresenter(std::string canvasName, int sortingOrder)
+      : canvasName_(std::move(canvasName)), sortingOrder_(sortingOrder) {}
+  void Update() final;
+  /// The canvas's object (built on the first frame), or null before it.
+  GameObject* Root() const { return root_.Get(); }
+
+ protected:
+  /// Builds the screens under the canvas; all start hidden.
+  virtual void Build(Transform& canvas) = 0;
+  /// Shows, hides and fills the screens from the service's state.
+  virtual void Sync() = 0;
+
+ private:
+  std::string canvasName_;
+  int sortingOrder_;
+  Ref<GameObject> root_;
+};
+
+}  // namespace kel::sdk
