@@ -176,9 +176,9 @@ struct GlRenderer::Impl {
 
   int shadowSize;
   MeshProgram mesh;
-  GLuint shadowProgram = 0, skyProgram = 0, uiProgram = 0;
+  GLuint shadowProgram = 0, skyProgram = 0, uiProgram = 0, uiFlatProgram = 0;
   GLint shadowViewProj = -1, skyInvVP = -1, skyCamPos = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
-  GLint uiScreen = -1, uiTex = -1;
+  GLint uiScreen = -1, uiTex = -1, uiFlatScreen = -1;
   GLuint emptyVao = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0;
   // Shadows: `still` holds the casters at rest and is redrawn only when they, the light or
   // the covered region change; `live` is a copy of it with this frame's moving casters added.
@@ -243,7 +243,7 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(2, buffers);
   GLuint vaos[] = {s.emptyVao, s.uiVao};
   glDeleteVertexArrays(2, vaos);
-  for (GLuint p : {s.mesh.id, s.shadowProgram, s.skyProgram, s.uiProgram})
+  for (GLuint p : {s.mesh.id, s.shadowProgram, s.skyProgram, s.uiProgram, s.uiFlatProgram})
     if (p) glDeleteProgram(p);
 }
 
@@ -253,7 +253,8 @@ bool GlRenderer::Init() {
   s.shadowProgram = Link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
   s.skyProgram = Link(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
   s.uiProgram = Link(shaders::kUiVertex, shaders::kUiFragment, "ui");
-  if (!s.mesh.id || !s.shadowProgram || !s.skyProgram || !s.uiProgram) return false;
+  s.uiFlatProgram = Link(shaders::kUiVertex, shaders::kUiFlatFragment, "ui flat");
+  if (!s.mesh.id || !s.shadowProgram || !s.skyProgram || !s.uiProgram || !s.uiFlatProgram) return false;
 
   auto& m = s.mesh;
   m.viewProj = glGetUniformLocation(m.id, "uViewProj");
@@ -274,6 +275,7 @@ bool GlRenderer::Init() {
   s.skyGround = glGetUniformLocation(s.skyProgram, "uGround");
   s.uiScreen = glGetUniformLocation(s.uiProgram, "uScreen");
   s.uiTex = glGetUniformLocation(s.uiProgram, "uTex");
+  s.uiFlatScreen = glGetUniformLocation(s.uiFlatProgram, "uScreen");
 
   glUseProgram(m.id);
   glUniform1i(m.tex, 0);
@@ -610,8 +612,11 @@ void GlRenderer::Impl::DrawUi(const FrameData& f, RenderStats& stats) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(uiFlatProgram);
+  glUniform2f(uiFlatScreen, static_cast<float>(f.width), static_cast<float>(f.height));
   glUseProgram(uiProgram);
   glUniform2f(uiScreen, static_cast<float>(f.width), static_cast<float>(f.height));
+  GLuint current = uiProgram;
   glBindVertexArray(uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
   std::size_t bytes = p.Vertices().size() * sizeof(Painter::Vertex);
@@ -630,8 +635,13 @@ void GlRenderer::Impl::DrawUi(const FrameData& f, RenderStats& stats) {
       glDisable(GL_SCISSOR_TEST);
     }
     GLuint tex = b.fontAtlas ? (f.font ? AtlasFor(*f.font) : whiteTex) : TextureFor(b.texture.get());
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glBindSampler(0, b.fontAtlas ? 0 : clampSampler);  // the atlas keeps its own linear filter
+    // Plain colour needs no texture look-up: most of a page's pixels are flat panels.
+    GLuint program = tex == whiteTex ? uiFlatProgram : uiProgram;
+    if (program != current) glUseProgram(current = program);
+    if (program == uiProgram) {
+      glBindTexture(GL_TEXTURE_2D, tex);
+      glBindSampler(0, b.fontAtlas ? 0 : clampSampler);  // the atlas keeps its own linear filter
+    }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     ++stats.drawCalls;
   }
@@ -668,7 +678,9 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
   for (std::size_t ci = 0; ci < f.cameras.size(); ++ci) {
     const CameraView& cam = f.cameras[ci];
     Matrix4 vp = cam.projection * cam.view;
-    if (cam.clear != CameraClearFlags::Depth) {
+    if (cam.clear == CameraClearFlags::Skybox && f.hasSky) {
+      glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel no mesh does
+    } else if (cam.clear != CameraClearFlags::Depth) {
       glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {

@@ -136,4 +136,12 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUV) * vColor; }
 )";
 
+// Flat drawing in plain colour: panels and bars.
+inline constexpr const char* kUiFlatFragment = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 }  // namespace kel::shaders
