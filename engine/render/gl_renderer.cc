@@ -175,7 +175,7 @@ struct GlRenderer::Impl {
   };
 
   int shadowSize;
-  MeshProgram mesh;
+  MeshProgram mesh, meshFlat;  // textured, and plain colour (no texture look-up)
   GLuint shadowProgram = 0, skyProgram = 0, uiProgram = 0, uiFlatProgram = 0;
   GLint shadowViewProj = -1, skyInvVP = -1, skyCamPos = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
   GLint uiScreen = -1, uiTex = -1, uiFlatScreen = -1;
@@ -243,30 +243,37 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(2, buffers);
   GLuint vaos[] = {s.emptyVao, s.uiVao};
   glDeleteVertexArrays(2, vaos);
-  for (GLuint p : {s.mesh.id, s.shadowProgram, s.skyProgram, s.uiProgram, s.uiFlatProgram})
+  for (GLuint p : {s.mesh.id, s.meshFlat.id, s.shadowProgram, s.skyProgram, s.uiProgram, s.uiFlatProgram})
     if (p) glDeleteProgram(p);
 }
 
 bool GlRenderer::Init() {
   Impl& s = *impl_;
   s.mesh.id = Link(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
+  const std::string flat = std::string(shaders::kMeshFragment).insert(std::strlen("#version 330 core\n"), "#define UNTEXTURED\n");
+  s.meshFlat.id = Link(shaders::kMeshVertex, flat.c_str(), "mesh flat");
   s.shadowProgram = Link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
   s.skyProgram = Link(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
   s.uiProgram = Link(shaders::kUiVertex, shaders::kUiFragment, "ui");
   s.uiFlatProgram = Link(shaders::kUiVertex, shaders::kUiFlatFragment, "ui flat");
-  if (!s.mesh.id || !s.shadowProgram || !s.skyProgram || !s.uiProgram || !s.uiFlatProgram) return false;
+  if (!s.mesh.id || !s.meshFlat.id || !s.shadowProgram || !s.skyProgram || !s.uiProgram || !s.uiFlatProgram) return false;
 
-  auto& m = s.mesh;
-  m.viewProj = glGetUniformLocation(m.id, "uViewProj");
-  m.shadowVP = glGetUniformLocation(m.id, "uShadowVP");
-  m.normalBias = glGetUniformLocation(m.id, "uNormalBias");
-  m.tex = glGetUniformLocation(m.id, "uTex");
-  m.shadowMap = glGetUniformLocation(m.id, "uShadowMap");
-  m.lightDir = glGetUniformLocation(m.id, "uLightDir");
-  m.lightColor = glGetUniformLocation(m.id, "uLightColor");
-  m.ambient = glGetUniformLocation(m.id, "uAmbient");
-  m.shadowStrength = glGetUniformLocation(m.id, "uShadowStrength");
-  m.shadows = glGetUniformLocation(m.id, "uShadows");
+  for (Impl::MeshProgram* program : {&s.mesh, &s.meshFlat}) {
+    auto& m = *program;
+    m.viewProj = glGetUniformLocation(m.id, "uViewProj");
+    m.shadowVP = glGetUniformLocation(m.id, "uShadowVP");
+    m.normalBias = glGetUniformLocation(m.id, "uNormalBias");
+    m.tex = glGetUniformLocation(m.id, "uTex");
+    m.shadowMap = glGetUniformLocation(m.id, "uShadowMap");
+    m.lightDir = glGetUniformLocation(m.id, "uLightDir");
+    m.lightColor = glGetUniformLocation(m.id, "uLightColor");
+    m.ambient = glGetUniformLocation(m.id, "uAmbient");
+    m.shadowStrength = glGetUniformLocation(m.id, "uShadowStrength");
+    m.shadows = glGetUniformLocation(m.id, "uShadows");
+    glUseProgram(m.id);
+    glUniform1i(m.tex, 0);
+    glUniform1i(m.shadowMap, 1);
+  }
   s.shadowViewProj = glGetUniformLocation(s.shadowProgram, "uViewProj");
   s.skyInvVP = glGetUniformLocation(s.skyProgram, "uInvViewProj");
   s.skyCamPos = glGetUniformLocation(s.skyProgram, "uCamPos");
@@ -277,9 +284,6 @@ bool GlRenderer::Init() {
   s.uiTex = glGetUniformLocation(s.uiProgram, "uTex");
   s.uiFlatScreen = glGetUniformLocation(s.uiFlatProgram, "uScreen");
 
-  glUseProgram(m.id);
-  glUniform1i(m.tex, 0);
-  glUniform1i(m.shadowMap, 1);
   glUseProgram(s.uiProgram);
   glUniform1i(s.uiTex, 0);
 
@@ -495,6 +499,8 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 
+  GLuint currentProgram = 0;
+  if (!depthOnly) glGetIntegerv(GL_CURRENT_PROGRAM, reinterpret_cast<GLint*>(&currentProgram));
   std::size_t start = 0;
   while (start < list.size()) {
     const MeshItem& first = items[list[start]];
@@ -510,8 +516,11 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
     glBindVertexArray(g.vao);
     PointInstances(start);
     if (!depthOnly) {
+      GLuint id = TextureFor(tex);
+      GLuint program = id == whiteTex ? meshFlat.id : this->mesh.id;
+      if (program != currentProgram) glUseProgram(currentProgram = program);
       glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, TextureFor(tex));
+      glBindTexture(GL_TEXTURE_2D, id);
     }
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
     ++stats.drawCalls;
@@ -717,17 +726,20 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
-    glUseProgram(s.mesh.id);
-    glUniformMatrix4fv(s.mesh.viewProj, 1, GL_FALSE, vp.m);
-    glUniformMatrix4fv(s.mesh.shadowVP, 1, GL_FALSE, shadowVP.m);
-    glUniform1f(s.mesh.normalBias, texelWorld * 1.5f);
     Vector3 d = f.light.direction.Normalized();
     float li = f.light.present ? f.light.intensity : 0.f;
-    glUniform3f(s.mesh.lightDir, d.x, d.y, d.z);
-    glUniform3f(s.mesh.lightColor, f.light.color.r * li, f.light.color.g * li, f.light.color.b * li);
-    glUniform3f(s.mesh.ambient, f.ambient.r, f.ambient.g, f.ambient.b);
-    glUniform1f(s.mesh.shadowStrength, f.light.shadowStrength);
-    glUniform1i(s.mesh.shadows, shadows ? 1 : 0);
+    for (const Impl::MeshProgram* program : {&s.meshFlat, &s.mesh}) {
+      const Impl::MeshProgram& m = *program;
+      glUseProgram(m.id);
+      glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, vp.m);
+      glUniformMatrix4fv(m.shadowVP, 1, GL_FALSE, shadowVP.m);
+      glUniform1f(m.normalBias, texelWorld * 1.5f);
+      glUniform3f(m.lightDir, d.x, d.y, d.z);
+      glUniform3f(m.lightColor, f.light.color.r * li, f.light.color.g * li, f.light.color.b * li);
+      glUniform3f(m.ambient, f.ambient.r, f.ambient.g, f.ambient.b);
+      glUniform1f(m.shadowStrength, f.light.shadowStrength);
+      glUniform1i(m.shadows, shadows ? 1 : 0);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex ? shadowTex : s.still.tex);
     glBindSampler(0, s.repeatSampler);

@@ -3,7 +3,8 @@
 
 namespace kel::shaders {
 
-// Lit and unlit meshes, drawn instanced: per instance a model matrix, colour, texture
+// Lit and unlit meshes, drawn instanced (the fragment program is also built with UNTEXTURED
+// defined, for meshes in plain colour): per instance a model matrix, colour, texture
 // placement and flags (x: lit, y: receives shadows).
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -54,7 +55,11 @@ uniform float uShadowStrength;
 uniform int uShadows;
 out vec4 fragColor;
 void main() {
+#ifdef UNTEXTURED
+  vec4 albedo = vColor;
+#else
   vec4 albedo = texture(uTex, vUV) * vColor;
+#endif
   if (vFlags.x < 0.5) {
     fragColor = albedo;
     return;
