@@ -778,8 +778,15 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
       glDisable(GL_BLEND);
     }
   }
-  if (f.painter) s.DrawUi(f, stats);
+  if (f.painter)
+    s.DrawUi(f, stats);
+  else
+    glFlush();  // the page comes later: let the rasteriser start on the world meanwhile
   if (s.frame % 60 == 0) s.Evict();
+}
+
+void GlRenderer::DrawPage(const FrameData& f, RenderStats& stats) {
+  if (f.painter) impl_->DrawUi(f, stats);
 }
 
 void GlRenderer::ReadPixels(int width, int height, Bitmap& out) {

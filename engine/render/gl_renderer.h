@@ -19,8 +19,11 @@ class GlRenderer {
 
   /// Compiles the shaders and makes the fixed resources; false, with log lines, on failure.
   bool Init();
-  /// Draws one frame into the default framebuffer (not yet shown).
+  /// Draws one frame into the default framebuffer (not yet shown): the world, and the
+  /// painter's page when `frame.painter` is set.
   void Draw(const FrameData& frame, RenderStats& stats);
+  /// Draws `frame.painter`'s page over what is drawn; adds to `stats`.
+  void DrawPage(const FrameData& frame, RenderStats& stats);
   /// Reads the drawn frame into `out` (resized to the frame), rows from the top.
   void ReadPixels(int width, int height, Bitmap& out);
 

@@ -127,10 +127,23 @@ void RenderSystem::Render() {
   s.painter.Clear();
   if (w <= 0 || h <= 0) return;  // minimised
   s.Gather(w, h);
+  if (s.surface && !s.gl && !s.glFailed) {
+    s.gl = std::make_unique<GlRenderer>(s.shadowMapSize);
+    if (!s.gl->Init()) {
+      Log::Error("RENDER: OpenGL 3.3 cannot be set up; nothing is drawn");
+      s.glFailed = true;
+    }
+  }
+  // The world first: the rasteriser fills it in while the page is laid out and painted.
+  const bool drawing = s.surface && !s.glFailed;
+  if (drawing) {
+    s.frame.painter = nullptr;
+    s.gl->Draw(s.frame, stats_);
+  }
   if (EventSystem* ui = EventSystem::Current()) PaintUi(s.painter, ui->DrawList());
   for (std::size_t i = 0; i < s.overlays.size(); ++i) s.overlays[i].draw(s.painter);
 
-  if (!s.surface || s.glFailed) {
+  if (!drawing) {
     stats_ = {};
     stats_.objects = static_cast<int>(s.frame.items.size());
     stats_.uiVertices = static_cast<int>(s.painter.Vertices().size());
@@ -138,17 +151,9 @@ void RenderSystem::Render() {
     s.captures.clear();
     return;
   }
-  if (!s.gl) {
-    s.gl = std::make_unique<GlRenderer>(s.shadowMapSize);
-    if (!s.gl->Init()) {
-      Log::Error("RENDER: OpenGL 3.3 cannot be set up; nothing is drawn");
-      s.glFailed = true;
-      return;
-    }
-  }
   s.frame.painter = &s.painter;
   s.frame.font = &s.painter.GetFont();
-  s.gl->Draw(s.frame, stats_);
+  s.gl->DrawPage(s.frame, stats_);
   if (!s.captures.empty() || s.keepLastFrame) {
     if (!s.lastFrame) s.lastFrame = std::make_unique<Bitmap>(w, h);
     s.gl->ReadPixels(w, h, *s.lastFrame);
