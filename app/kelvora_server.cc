@@ -46,10 +46,10 @@ std::string RouteOf(const std::string& path) {
 }
 
 // "ROUTE=delay:MS", "ROUTE=fail[:STATUS]", "ROUTE=drop", "ROUTE=garbage".
-bool AddFault(std::map<std::string, Fault>& faults, const std::string& spec, std::string& error) {
-  auto eq = spec.find('=');
-  if (eq == std::string::npos) return error = "a fault reads ROUTE=KIND: " + spec, false;
-  std::string route = spec.substr(0, eq), kind = spec.substr(eq + 1), arg;
+bool AddFault(std::map<std::string, Fault>& faults, const std::string& faultText, std::string& error) {
+  auto eq = faultText.find('=');
+  if (eq == std::string::npos) return error = "a fault reads ROUTE=KIND: " + faultText, false;
+  std::string route = faultText.substr(0, eq), kind = faultText.substr(eq + 1), arg;
   if (std::find(std::begin(kRoutes), std::end(kRoutes), route) == std::end(kRoutes))
     return error = "unknown route \"" + route + "\"", false;
   if (auto colon = kind.find(':'); colon != std::string::npos) {
@@ -67,10 +67,10 @@ bool AddFault(std::map<std::string, Fault>& faults, const std::string& spec, std
     } else if (kind == "garbage" && arg.empty()) {
       f.garbage = true;
     } else {
-      return error = "unknown fault \"" + spec + "\"", false;
+      return error = "unknown fault \"" + faultText + "\"", false;
     }
   } catch (const std::exception&) {
-    return error = "a fault's number cannot be read: " + spec, false;
+    return error = "a fault's number cannot be read: " + faultText, false;
   }
   return true;
 }
@@ -138,14 +138,14 @@ int main(int argc, char** argv) {
   int port = kelvora::kDefaultServerPort;
   std::string documents = std::string(KELVORA_ASSETS_DIR);
   std::string promotions = std::string(KELVORA_ASSETS_DIR) + "/promotions";
-  std::vector<std::string> faultSpecs;
+  std::vector<std::string> faultTexts;
   std::string checkDir, portFile;
   bool quiet = false;
   cli.add_option("--host", host, "Loopback address to listen on")->capture_default_str();
   cli.add_option("--port", port, "Port (0: any free port)")->capture_default_str();
   cli.add_option("--documents", documents, "Folder of CommonData and BaseData (.json or .txt)")->capture_default_str();
   cli.add_option("--promotions", promotions, "Folder served under /promotions/")->capture_default_str();
-  cli.add_option("--fault", faultSpecs,
+  cli.add_option("--fault", faultTexts,
                  "ROUTE=delay:MS | fail[:STATUS] | drop | garbage; routes: CommonData BaseData probe time "
                  "installcount promotions");
   cli.add_option("--check", checkDir, "Validate the documents in this folder and exit");
@@ -159,9 +159,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::map<std::string, Fault> faults;
-  for (auto& spec : faultSpecs) {
+  for (auto& faultText : faultTexts) {
     std::string error;
-    if (!AddFault(faults, spec, error)) {
+    if (!AddFault(faults, faultText, error)) {
       std::cerr << "kelvora-server: " << error << "\n";
       return 2;
     }

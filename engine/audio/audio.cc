@@ -16,15 +16,15 @@ namespace kel {
 // Clips.
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavFormat;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
+  if (!SDL_LoadWAV(path.c_str(), &wavFormat, &data, &length)) {
     Log::Error("AUDIO: Cannot read the sound '" + path.string() + "': " + SDL_GetError());
     return nullptr;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, kSampleRate) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 2, kSampleRate) < 0) {
     Log::Error("AUDIO: The sound '" + path.string() + "' has a format that cannot be converted");
     SDL_FreeWAV(data);
     return nullptr;
