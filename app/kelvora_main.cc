@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     kel::Engine engine(std::move(def));
-    engine.AddSystem(std::make_unique<kel::EventSystem>());
+    auto& events = engine.AddSystem(std::make_unique<kel::EventSystem>());
     engine.AddSystem(std::make_unique<kel::TweenSystem>());
     kel::PhysicsWorld::Install(engine);
     auto& mediation = engine.AddSystem(std::make_unique<kel::sdk::LocalMediation>(MediationSettingsFromFile(headless)));
@@ -164,9 +164,10 @@ int main(int argc, char** argv) {
     // Headless frames take no real time; the network must not fall behind them.
     if (headless) engine.AddSystem(std::make_unique<kel::NetworkPacing>(1.0 / 60.0));
     kelvora::RunReport::Begin(processStart);
-    auto writeReport = [&opt, headless] {
+    auto writeReport = [&opt, &events, headless] {
       kelvora::RunReport::Set("headless", headless);
       kelvora::RunReport::Set("analyticsEvents", AnalyticsEventCounts());
+      kelvora::RunReport::Set("clicks", events.ClickLog());
       return kelvora::RunReport::Write(opt.reportFile);
     };
     kel::SceneManager::SceneLoaded().Add([&engine, &opt, writeReport](const kel::Scene& scene) {
