@@ -22,6 +22,7 @@
 #include "sdk/nativeplugin/local_native_plugin.h"
 #include "sdk/nativeplugin/native_screens.h"
 #include "sdk/playgames/play_games_platform.h"
+#include "sdk/store/local_store.h"
 #include "sdk/playgames/playgames_screen.h"
 #include "sdk/social/facebook_sdk.h"
 #include "game/scenes/scene_list.h"
@@ -77,7 +78,7 @@ kel::sdk::MediationSettings MediationSettingsFromFile(bool headless) {
 // The local stand-ins of the outside services, keeping their files in the player's folder, and
 // their screens over the game (in every mode: headless, the autoplay and tests press them).
 void InstallLocalServices(kel::Engine& engine, kel::sdk::LocalMediation& mediation,
-                          const std::filesystem::path& dataDir) {
+                          const std::filesystem::path& dataDir, bool headless) {
   using S = kelvora::Settings;
   kel::sdk::LocalNativePlugin::Register();
   kel::sdk::NativeDevice::Get().Reset(
@@ -96,6 +97,20 @@ void InstallLocalServices(kel::Engine& engine, kel::sdk::LocalMediation& mediati
                                            .cloudFolder = cloud});
   kel::sdk::ResetAnalyticsServices(dataDir);
   kel::sdk::FacebookSdk::Get().Reset(dataDir);
+  // Store pages ("market:") open in the store stand-in; other addresses in the desktop's
+  // browser when there is a window (never through a shell), and only in the log headless.
+  kel::sdk::LocalStore::Get().Reset();
+  kel::sdk::LocalStore::InstallSchemeHandler();
+  engine.AddSystem(std::make_unique<kel::sdk::StoreScreen>());
+  if (!headless) kel::Application::UseDesktopOpener();
+}
+
+// The store pages the game opened this run.
+nlohmann::json StoreVisits() {
+  nlohmann::json out = nlohmann::json::array();
+  for (const auto& page : kel::sdk::LocalStore::Get().visits)
+    out.push_back({{"kind", page.kind == kel::sdk::StorePage::Kind::Game ? "game" : "publisher"}, {"name", page.name}});
+  return out;
 }
 
 // Events each analytics service has received this run, by the name of its journal file.
@@ -159,7 +174,7 @@ int main(int argc, char** argv) {
     kel::PhysicsWorld::Install(engine);
     auto& mediation = engine.AddSystem(std::make_unique<kel::sdk::LocalMediation>(MediationSettingsFromFile(headless)));
     kel::sdk::Mediation::SetInstance(&mediation);
-    InstallLocalServices(engine, mediation, dataDir);
+    InstallLocalServices(engine, mediation, dataDir, headless);
     if (headless) engine.AddSystem(std::make_unique<kel::sdk::NativeAutoAnswer>());
     // Headless frames take no real time; the network must not fall behind them.
     if (headless) engine.AddSystem(std::make_unique<kel::NetworkPacing>(1.0 / 60.0));
@@ -168,6 +183,7 @@ int main(int argc, char** argv) {
       kelvora::RunReport::Set("headless", headless);
       kelvora::RunReport::Set("analyticsEvents", AnalyticsEventCounts());
       kelvora::RunReport::Set("clicks", events.ClickLog());
+      kelvora::RunReport::Set("storeVisits", StoreVisits());
       return kelvora::RunReport::Write(opt.reportFile);
     };
     kel::SceneManager::SceneLoaded().Add([&engine, &opt, writeReport](const kel::Scene& scene) {
