@@ -93,6 +93,13 @@ void Engine::ForEachBehaviour(Fn&& fn) {
   }
 }
 
+template <class Fn>
+void Engine::ForEachAwakeBehaviour(Fn&& fn) {
+  // Platform events reach every behaviour that has woken, enabled or not.
+  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
+    if (Behaviour* b = behaviours_[i]; b && b->awoken_ && !b->destroying_) fn(*b);
+}
+
 void Engine::RunPlatformEvents() {
   // The window is read first so that what the player did since the last frame counts now.
   for (auto& s : systems_) s->PollEvents();
@@ -107,26 +114,20 @@ void Engine::RunPlatformEvents() {
   }
   for (auto& fn : posted) fn();
   if (quit) {
-    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
-      if (Behaviour* b = behaviours_[i]; b && b->awoken_ && !b->destroying_) b->OnApplicationQuit();
+    ForEachAwakeBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
     quitRequested_ = true;
   }
 }
 
 void Engine::PostApplicationPause(bool paused) {
   std::lock_guard lock(postedMutex_);
-  posted_.push_back([this, paused] {
-    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
-      if (Behaviour* b = behaviours_[i]; b && b->awoken_ && !b->destroying_) b->OnApplicationPause(paused);
-  });
+  posted_.push_back([this, paused] { ForEachAwakeBehaviour([paused](Behaviour& b) { b.OnApplicationPause(paused); }); });
 }
 
 void Engine::PostApplicationFocus(bool focused) {
   std::lock_guard lock(postedMutex_);
-  posted_.push_back([this, focused] {
-    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
-      if (Behaviour* b = behaviours_[i]; b && b->awoken_ && !b->destroying_) b->OnApplicationFocus(focused);
-  });
+  posted_.push_back(
+      [this, focused] { ForEachAwakeBehaviour([focused](Behaviour& b) { b.OnApplicationFocus(focused); }); });
 }
 
 void Engine::PostQuit() {

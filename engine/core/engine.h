@@ -179,6 +179,8 @@ class Engine {
   void DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> components);
   template <class Fn>
   void ForEachBehaviour(Fn&& fn);
+  template <class Fn>
+  void ForEachAwakeBehaviour(Fn&& fn);
   void LoadSceneImmediately(int buildIndex);
   int FindScene(std::string_view name) const;
 

@@ -36,16 +36,24 @@ constexpr float kLowDetailPixels = 10.f;
 // still being set up.
 constexpr float kGroundRadius = 50.f;
 
+// Logs a shader's or program's failure with its info log; true when it succeeded.
+template <class GetIv, class GetLog>
+bool Succeeded(GLuint object, GLenum status, GetIv getIv, GetLog getLog, const std::string& what) {
+  GLint ok = 0;
+  getIv(object, status, &ok);
+  if (ok) return true;
+  char info[2048];
+  getLog(object, sizeof info, nullptr, info);
+  Log::Error("RENDER: " + what + info);
+  return false;
+}
+
 GLuint Compile(GLenum type, const char* source, const char* name) {
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[2048];
-    glGetShaderInfoLog(s, sizeof info, nullptr, info);
-    Log::Error(std::string("RENDER: Shader '") + name + "' does not compile: " + info);
+  if (!Succeeded(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog,
+                 std::string("Shader '") + name + "' does not compile: ")) {
     glDeleteShader(s);
     return 0;
   }
@@ -54,19 +62,19 @@ GLuint Compile(GLenum type, const char* source, const char* name) {
 
 GLuint Link(const char* vs, const char* fs, const char* name) {
   GLuint v = Compile(GL_VERTEX_SHADER, vs, name), f = Compile(GL_FRAGMENT_SHADER, fs, name);
-  if (!v || !f) return 0;
+  if (!v || !f) {
+    if (v) glDeleteShader(v);
+    if (f) glDeleteShader(f);
+    return 0;
+  }
   GLuint p = glCreateProgram();
   glAttachShader(p, v);
   glAttachShader(p, f);
   glLinkProgram(p);
   glDeleteShader(v);
   glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char info[2048];
-    glGetProgramInfoLog(p, sizeof info, nullptr, info);
-    Log::Error(std::string("RENDER: Program '") + name + "' does not link: " + info);
+  if (!Succeeded(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog,
+                 std::string("Program '") + name + "' does not link: ")) {
     glDeleteProgram(p);
     return 0;
   }
