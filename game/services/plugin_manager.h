@@ -92,6 +92,9 @@ class PluginManager : public kel::Behaviour {
   void ShowLoading();
   void DismissLoading();
   void NativeShare(::kelvora::NativeShare target);
+  /// Opens the publisher's other games in the store: a package's page when CommonData's
+  /// MoreGames names one (it has a "."), else the publisher's list; nothing without CommonData.
+  void MoreGames();
 
   // --- Reached pages (forwarded to the analytics fan-out) ---
   using Page = AnalyticsHandler_Vantrel::Page;
