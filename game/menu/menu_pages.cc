@@ -84,3 +84,19 @@ void FitInside::Fit() {
 }
 
 }  // namespace kelvora
+
+namespace kelvora {
+
+void NarrowLayout::Awake() {
+  if (auto* rt = GetComponent<kel::RectTransform>()) widePosition_ = rt->AnchoredPosition();
+}
+
+void NarrowLayout::LateUpdate() {
+  auto* rt = GetComponent<kel::RectTransform>();
+  kel::Canvas* canvas = rt ? rt->RootCanvas() : nullptr;
+  if (!canvas) return;
+  kel::Vector2 want = canvas->Size().x < minWidth ? narrowPosition : widePosition_;
+  if (!(rt->AnchoredPosition() == want)) rt->SetAnchoredPosition(want);
+}
+
+}  // namespace kelvora

@@ -91,3 +91,20 @@ class FitInside : public kel::Behaviour {
 };
 
 }  // namespace kelvora
+
+namespace kelvora {
+
+/// Moves its rect to another anchored position while the canvas is narrower than `minWidth`
+/// canvas units (a portrait-like window), so corner buttons and the title do not meet.
+class NarrowLayout : public kel::Behaviour {
+ public:
+  float minWidth = 1000;
+  kel::Vector2 narrowPosition;
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  kel::Vector2 widePosition_;
+};
+
+}  // namespace kelvora

@@ -96,6 +96,8 @@ void BuildMainPage(Menu& menu, Transform& canvas) {
 
   RectTransform& titleFit = Rect("TitleFit", page.transform(), {0.5f, 1}, {0, -18}, {720, 180});
   titleFit.gameObject().AddComponent<FitInside>()->size = {1000, 180};
+  auto* titleNarrow = titleFit.gameObject().AddComponent<NarrowLayout>();
+  titleNarrow->narrowPosition = titleFit.AnchoredPosition() + Vector2{0, -96};  // below the top bar
   RectTransform& title = Stretch("Title", titleFit.transform());
   Picture(title, art.logo).raycastTarget = false;
   RectTransform& sub = Rect("Subtitle", title.transform(), {0.5f, 0}, {0, -4}, {400, 34});
@@ -121,8 +123,9 @@ void BuildMainPage(Menu& menu, Transform& canvas) {
                               Call(&menu, &Menu::OnHelpClick)).gameObject();
   menu.moregames = &RoundButton("MoreGames", page.transform(), {1, 0}, {-36, 46}, 96, art.roundRed, art.iconGames, T::kMoreGames,
                                 Call(&menu, &Menu::OnMoreGamesClick)).gameObject();
-  RoundButton("Share", page.transform(), {1, 0}, {-158, 46}, 96, art.roundBlue, art.iconShare, T::kShare,
-              Call(&menu, &Menu::MenuFbShare));
+  RectTransform& share = RoundButton("Share", page.transform(), {1, 0}, {-158, 46}, 96, art.roundBlue, art.iconShare, T::kShare,
+                                     Call(&menu, &Menu::MenuFbShare));
+  share.gameObject().AddComponent<NarrowLayout>()->narrowPosition = share.AnchoredPosition() + Vector2{122, 150};  // above More games
 
   // Play-games: sign-in, scores and awards down the left side.
   RoundButton("SignIn", page.transform(), {0, 0.5f}, {30, 96}, 80, art.roundGreen, art.iconPerson, T::kSignIn,
