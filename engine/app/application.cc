@@ -122,6 +122,7 @@ void Application::SetSchemeHandler(std::string scheme, UrlHandler handler) {
 
 void Application::SetUrlOpener(UrlHandler opener) { State().opener = std::move(opener); }
 void Application::UseDesktopOpener() { State().opener = DesktopOpen; }
+void Application::OpenWithDesktop(std::string_view url) { DesktopOpen(url); }
 
 void Application::Quit() {
   if (Engine::HasCurrent()) Engine::Current().PostQuit();

@@ -45,6 +45,8 @@ class Application {
   static void SetSchemeHandler(std::string scheme, UrlHandler handler);
   static void SetUrlOpener(UrlHandler opener);
   static void UseDesktopOpener();
+  /// Passes `url` to the desktop's opener (xdg-open) as one argument, never through a shell.
+  static void OpenWithDesktop(std::string_view url);
 
   /// Ends the game after the current frame.
   static void Quit();

@@ -1,6 +1,8 @@
 // The service canvases and their widgets.
 #include "sdk/overlay/overlay.h"
 
+#include "engine/input/input.h"
+
 namespace kel::sdk {
 namespace overlay {
 
@@ -58,6 +60,29 @@ void OverlayPresenter::Update() {
     Build(root->transform());
   }
   Sync();
+}
+
+void ServiceWindows::PreUpdate() {
+  Engine& engine = Engine::Current();
+  if (!engine.Input().GetKeyDown(Key::Escape)) return;
+  OverlayPresenter* top = nullptr;
+  engine.ForEachSystem<OverlayPresenter>([&top](OverlayPresenter& p) {
+    if (p.HasModalScreen() && (!top || p.SortingOrder() > top->SortingOrder())) top = &p;
+  });
+  if (!top) return;
+  engine.Input().UseKeyDown(Key::Escape);
+  top->OnBackButton();
+}
+
+void ServiceWindows::LateUpdate() {
+  Engine& engine = Engine::Current();
+  bool away = false;
+  engine.ForEachSystem<OverlayPresenter>([&away](OverlayPresenter& p) { away = away || p.ShowsOtherApp(); });
+  if (away == away_) return;
+  away_ = away;
+  // Leaving: paused, then unfocused; coming back: resumed, then focused.
+  engine.PostApplicationPause(away);
+  engine.PostApplicationFocus(!away);
 }
 
 }  // namespace kel::sdk
