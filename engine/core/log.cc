@@ -48,7 +48,7 @@ void Log::Write(LogLevel level, std::string_view line) {
   {
     std::lock_guard lock(s.mutex);
     if (level < s.level) return;
-    spdlog::details::log_msg msg(spdlog::source_loc{}, "kelvora", ToSpd(level),
+    spdlog::details::log_msg msg(spdlog::source_loc{}, "log", ToSpd(level),
                                  spdlog::string_view_t(line.data(), line.size()));
     if (s.stderrEnabled) s.stderrSink->log(msg);
     if (s.fileSink) {
@@ -91,7 +91,7 @@ void Log::OpenFile(const std::filesystem::path& path, std::size_t maxBytes, std:
   } catch (const spdlog::spdlog_ex& e) {
     if (s.stderrEnabled) {
       std::string line = std::string("LOG: Cannot open log file ") + path.string() + ": " + e.what();
-      s.stderrSink->log(spdlog::details::log_msg(spdlog::source_loc{}, "kelvora", spdlog::level::err,
+      s.stderrSink->log(spdlog::details::log_msg(spdlog::source_loc{}, "log", spdlog::level::err,
                                                  line));
     }
   }

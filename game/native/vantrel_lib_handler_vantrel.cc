@@ -137,7 +137,7 @@ void VantrelLibHandler_Vantrel::OnBackButton() {
   if (Online() && data && data->BaseData) {
     switch (data->BaseData->exitPageAdType) {
       case 2:
-        if (ExitPageHook) ExitPageHook();
+        if (PluginManager* hub = PluginManager::Instance.Get()) hub->ExitPage();
         return;
       case 1:
         if (isWebViewShown) HideWebView();

@@ -27,6 +27,7 @@ void ReportVersionCheck(const std::string& outcome, const std::string& published
 
 void PluginManager::Awake() {
   Instance = this;
+  PlayGamesHubLink::Instance = this;
   kel::DontDestroyOnLoad(&gameObject());
   kel::Log::Info("Persistent data path: " + kel::Application::PersistentDataPath().string());
 }
