@@ -72,7 +72,8 @@ kel::sdk::JavaResult VantrelLibHandler_Vantrel::Send(std::string_view method, co
 }
 
 void VantrelLibHandler_Vantrel::Update() {
-  if (kel::Input::GetKeyDown(kel::Key::Escape)) OnBackButton();
+  // Escape stands for the phone's back button, and so does the gamepad's B.
+  if (kel::Input::GetKeyDown(kel::Key::Escape) || kel::Input::GetGamepadButtonDown(kel::GamepadButton::East)) OnBackButton();
 }
 
 void VantrelLibHandler_Vantrel::OnApplicationFocus(bool focused) {
