@@ -8,7 +8,7 @@
 
 #include "app/display.h"
 #include "engine/app/application.h"
-#include "engine/build_info.h"
+#include "app/build_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/net/network_pacing.h"
@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
   bool headless = opt.headless || !HasDisplay();
 
   kel::ApplicationInfo info;
+  info.version = KELVORA_VERSION;
   info.productName = "Kelvora";
   info.identifier = "com.vantrel.kelvora";
   info.companyName = "Vantrel";

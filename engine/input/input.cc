@@ -113,6 +113,7 @@ float InputState::GetAxis(std::string_view name) const {
 }
 
 bool Input::GetKey(Key key) { return Engine::Current().Input().GetKey(key); }
+bool Input::GetGamepadButtonDown(GamepadButton button) { return Engine::Current().Input().GetGamepadButtonDown(button); }
 bool Input::GetKeyDown(Key key) { return Engine::Current().Input().GetKeyDown(key); }
 bool Input::GetKeyUp(Key key) { return Engine::Current().Input().GetKeyUp(key); }
 bool Input::GetMouseButton(int b) { return Engine::Current().Input().GetMouseButton(b); }

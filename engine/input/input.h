@@ -104,6 +104,7 @@ class Input {
   static int TouchCount();
   static Touch GetTouch(int index);
   static float GetAxis(std::string_view name);
+  static bool GetGamepadButtonDown(GamepadButton button);
 };
 
 }  // namespace kel

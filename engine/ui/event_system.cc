@@ -78,6 +78,10 @@ void EventSystem::PreUpdate() {
     }
   }
   std::erase_if(touches_, [](const Pointer& p) { return !p.pressed; });
+
+  if (!(mp == lastMouse_) || mouseDown) navigationVisible_ = false;
+  lastMouse_ = mp;
+  if (sendNavigationEvents) ProcessNavigation();
 }
 
 void EventSystem::LateUpdate() { RefreshLayout(); }

@@ -72,7 +72,8 @@ kel::sdk::JavaResult VantrelLibHandler_Vantrel::Send(std::string_view method, co
 }
 
 void VantrelLibHandler_Vantrel::Update() {
-  if (kel::Input::GetKeyDown(kel::Key::Escape)) OnBackButton();
+  // Escape stands for the phone's back button, and so does the gamepad's B.
+  if (kel::Input::GetKeyDown(kel::Key::Escape) || kel::Input::GetGamepadButtonDown(kel::GamepadButton::East)) OnBackButton();
 }
 
 void VantrelLibHandler_Vantrel::OnApplicationPause(bool paused) {
@@ -146,7 +147,7 @@ void VantrelLibHandler_Vantrel::OnBackButton() {
   if (Online() && data && data->BaseData) {
     switch (data->BaseData->exitPageAdType) {
       case 2:
-        if (ExitPageHook) ExitPageHook();
+        if (PluginManager* hub = PluginManager::Instance.Get()) hub->ExitPage();
         return;
       case 1:
         if (isWebViewShown) HideWebView();

@@ -27,6 +27,7 @@ void ReportVersionCheck(const std::string& outcome, const std::string& published
 
 void PluginManager::Awake() {
   Instance = this;
+  PlayGamesHubLink::Instance = this;
   kel::DontDestroyOnLoad(&gameObject());
   // The native plug-in knows the hub only by its object's name and calls it by message.
   RegisterMessage("OnNoAdsFound", &PluginManager::OnNoAdsFound);

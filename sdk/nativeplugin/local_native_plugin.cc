@@ -94,7 +94,8 @@ void NativeDevice::SaveSchedule(const std::vector<NativeNotification>& list) con
   temp += ".tmp";
   {
     std::ofstream out(temp, std::ios::trunc);
-    out << doc.dump(2);
+    out << doc.dump(2, ' ', false, json::error_handler_t::replace);
+    out.close();  // a full disk shows only when the buffer reaches the file
     if (!out) {
       Log::Error("NATIVE: Cannot write the reminder schedule " + path.string());
       return;
