@@ -43,6 +43,13 @@ bool InputState::UseKeyDown(Key key) {
   return wasDown;
 }
 
+bool InputState::UseGamepadButtonDown(GamepadButton button) {
+  ButtonState& b = pad_[static_cast<std::size_t>(button)];
+  bool wasDown = b.down;
+  b.down = false;
+  return wasDown;
+}
+
 void InputState::BeginFrame() {
   std::vector<Event> events;
   {

@@ -54,6 +54,8 @@ class InputState {
   /// Takes this frame's press of `key` from everything that reads input after the caller (a
   /// screen over the game that answers the key itself). True when the key went down this frame.
   bool UseKeyDown(Key key);
+  /// The same for a gamepad button.
+  bool UseGamepadButtonDown(GamepadButton button);
   bool GetMouseButton(int button) const;
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;

@@ -64,13 +64,16 @@ void OverlayPresenter::Update() {
 
 void ServiceWindows::PreUpdate() {
   Engine& engine = Engine::Current();
-  if (!engine.Input().GetKeyDown(Key::Escape)) return;
+  InputState& input = engine.Input();
+  // Escape and the gamepad's B both stand for the phone's back button.
+  if (!input.GetKeyDown(Key::Escape) && !input.GetGamepadButtonDown(GamepadButton::East)) return;
   OverlayPresenter* top = nullptr;
   engine.ForEachSystem<OverlayPresenter>([&top](OverlayPresenter& p) {
     if (p.HasModalScreen() && (!top || p.SortingOrder() > top->SortingOrder())) top = &p;
   });
   if (!top) return;
-  engine.Input().UseKeyDown(Key::Escape);
+  input.UseKeyDown(Key::Escape);
+  input.UseGamepadButtonDown(GamepadButton::East);
   top->OnBackButton();
 }
 

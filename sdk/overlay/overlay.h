@@ -81,7 +81,7 @@ class OverlayPresenter : public System {
 };
 
 /// The stand-ins' screens as the phone's windows over the game, one system per engine:
-/// - the back button (Escape) goes to the topmost open modal screen and never reaches the game
+/// - the back button (Escape, the gamepad's B) goes to the topmost open modal screen and never reaches the game
 ///   below it (read before the behaviours' Update);
 /// - while a page that stands for another app is open the game is away: the first such page
 ///   to open posts OnApplicationPause(true), then OnApplicationFocus(false); the last to close

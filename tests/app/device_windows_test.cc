@@ -66,6 +66,12 @@ class DeviceWindowsTest : public StartupTest {
     engine->Input().QueueKey(kel::Key::Escape, false);
     Frames(2);
   }
+  void PressGamepadBack() {
+    engine->Input().QueueGamepadButton(kel::GamepadButton::East, true);
+    Frames(1);
+    engine->Input().QueueGamepadButton(kel::GamepadButton::East, false);
+    Frames(2);
+  }
   template <class T>
   T& Screen() {
     return *engine->GetSystem<T>();
@@ -108,7 +114,7 @@ TEST_F(DeviceWindowsTest, TheBackButtonNeverActsThroughTheAlertAndClosesOnlyTheS
   StartAndListen();
   ASSERT_TRUE(RunUntil([] { return Alert() == kUpdateOffer; }));
   PressBack();
-  PressBack();
+  PressGamepadBack();
   // The offer stays as it was: no exit question replaced it.
   EXPECT_EQ(Alert(), kUpdateOffer);
   EXPECT_EQ(VantrelLibHandler_Vantrel::Instance->nativeDialogType, NativeDialogType::UPDATEPOPUP);
