@@ -276,7 +276,7 @@ void Window::PumpEvents(Engine& engine) {
   }
 }
 
-void PlatformSystem::PollEvents() {
+void PlatformSystem::PollEvents(const FrameTime&) {
   window_.PumpEvents(Engine::Current());
   // The UI lays out against the drawable's size; a minimised window keeps the last one.
   if (window_.Width() > 0 && window_.Height() > 0) Screen::SetSize(window_.Width(), window_.Height());

@@ -23,7 +23,7 @@ class AdScreen final : public OverlayPresenter {
 
  protected:
   void Build(Transform& canvas) override;
-  void Sync() override;
+  void Sync(const FrameTime& frame) override;
 
  private:
   LocalMediation& mediation_;

@@ -42,7 +42,7 @@ class NativeScreens final : public OverlayPresenter {
 
  protected:
   void Build(Transform& canvas) override;
-  void Sync() override;
+  void Sync(const FrameTime& frame) override;
 
  private:
   void BuildExitPage(Transform& canvas);

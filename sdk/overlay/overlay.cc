@@ -48,7 +48,7 @@ Button& MakeButton(Transform& parent, std::string name, const std::string& capti
 
 }  // namespace overlay
 
-void OverlayPresenter::Update() {
+void OverlayPresenter::Update(const FrameTime& frame) {
   if (!root_) {
     GameObject* root = GameObject::Create(canvasName_);
     root->AddComponent<Canvas>()->sortingOrder = sortingOrder_;
@@ -59,7 +59,7 @@ void OverlayPresenter::Update() {
     root_ = root;
     Build(root->transform());
   }
-  Sync();
+  Sync(frame);
 }
 
 void ServiceWindows::PreUpdate() {

@@ -53,7 +53,7 @@ class OverlayPresenter : public System {
  public:
   OverlayPresenter(std::string canvasName, int sortingOrder)
       : canvasName_(std::move(canvasName)), sortingOrder_(sortingOrder) {}
-  void Update() final;
+  void Update(const FrameTime& frame) final;
   /// The canvas's object (built on the first frame), or null before it.
   GameObject* Root() const { return root_.Get(); }
   int SortingOrder() const { return sortingOrder_; }
@@ -72,7 +72,7 @@ class OverlayPresenter : public System {
   /// Builds the screens under the canvas; all start hidden.
   virtual void Build(Transform& canvas) = 0;
   /// Shows, hides and fills the screens from the service's state.
-  virtual void Sync() = 0;
+  virtual void Sync(const FrameTime& frame) = 0;
 
  private:
   std::string canvasName_;

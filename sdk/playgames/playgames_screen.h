@@ -24,7 +24,7 @@ class PlayGamesScreens final : public OverlayPresenter {
 
  protected:
   void Build(Transform& canvas) override;
-  void Sync() override;
+  void Sync(const FrameTime& frame) override;
 
  private:
   Ref<GameObject> panel_;

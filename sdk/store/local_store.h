@@ -51,7 +51,7 @@ class StoreScreen final : public OverlayPresenter {
 
  protected:
   void Build(Transform& canvas) override;
-  void Sync() override;
+  void Sync(const FrameTime& frame) override;
 
  private:
   Ref<GameObject> page_;
