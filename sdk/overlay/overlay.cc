@@ -62,7 +62,7 @@ void OverlayPresenter::Update(const FrameTime& frame) {
   Sync(frame);
 }
 
-void ServiceWindows::PreUpdate() {
+void ServiceWindows::PreUpdate(const FrameTime&) {
   Engine& engine = Engine::Current();
   InputState& input = engine.Input();
   // Escape and the gamepad's B both stand for the phone's back button.
@@ -77,7 +77,7 @@ void ServiceWindows::PreUpdate() {
   top->OnBackButton();
 }
 
-void ServiceWindows::LateUpdate() {
+void ServiceWindows::LateUpdate(const FrameTime&) {
   Engine& engine = Engine::Current();
   bool away = false;
   engine.ForEachSystem<OverlayPresenter>([&away](OverlayPresenter& p) { away = away || p.ShowsOtherApp(); });

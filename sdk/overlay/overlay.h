@@ -90,8 +90,8 @@ class OverlayPresenter : public System {
 ///   the events arrive at the start of the next frame.
 class ServiceWindows final : public System {
  public:
-  void PreUpdate() override;
-  void LateUpdate() override;
+  void PreUpdate(const FrameTime& frame) override;
+  void LateUpdate(const FrameTime& frame) override;
   /// Whether the game is away behind a page that stands for another app.
   bool Away() const { return away_; }
 

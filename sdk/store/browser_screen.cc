@@ -38,7 +38,7 @@ void BrowserScreen::Build(Transform& canvas) {
   cover.gameObject().SetActive(false);
 }
 
-void BrowserScreen::Sync() {
+void BrowserScreen::Sync(const FrameTime&) {
   if (!page_ || !address_) return;  // something destroyed the screen
   page_->SetActive(shown.has_value());
   if (shown) address_->text = *shown;

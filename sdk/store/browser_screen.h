@@ -40,7 +40,7 @@ class BrowserScreen final : public OverlayPresenter {
 
  protected:
   void Build(Transform& canvas) override;
-  void Sync() override;
+  void Sync(const FrameTime& frame) override;
 
  private:
   bool handToDesktop_;
