@@ -219,6 +219,7 @@ TEST_F(ProbeTest, NoAnswerAfterElevenSecondsIsOfflineAndTheLateAnswerIsIgnored) 
 TEST_F(StartupTest, CurrentDateTimeIsTheServersTimePlusTheSecondsSinceStart) {
   Start();
   ASSERT_TRUE(RunUntilScene("Menu"));
+  ASSERT_TRUE(RunUntilReported("time"));
   RunFor(30.0);
   auto answer = *kel::DateTime::FromParts(2027, 1, 5, 7, 8, 9);
   EXPECT_EQ(PluginManager::Instance->CurrentDateTime(), answer.AddSeconds(kel::Time::RealtimeSinceStartup()));
@@ -231,6 +232,7 @@ TEST_F(StartupTest, AMalformedTimeAnswerFallsBackToTheDeviceClock) {
   engine->Wall().Set(device);
   Start();
   ASSERT_TRUE(RunUntilScene("Menu"));
+  ASSERT_TRUE(RunUntilReported("time"));
   double since = kel::Time::RealtimeSinceStartup();
   // The device clock was read when the answer was refused, within the frames run so far.
   kel::DateTime now = PluginManager::Instance->CurrentDateTime();
