@@ -14,6 +14,7 @@
 #include "game/playgames/google_play_games_handler.h"
 #include "game/playgames/gpgs_ids.h"
 #include "game/record/game_data_handler.h"
+#include "game/scenes/level_scenes.h"
 #include "engine/ui/ui.h"
 #include "game/services/internet_handler.h"
 #include "game/services/main_thread.h"
@@ -132,9 +133,9 @@ void RegisterScenes() {
   SceneManager::AddToBuild(kSampleScene, BuildSampleScene);
   SceneManager::AddToBuild(kBaseScene, BuildBaseScene);
   SceneManager::AddToBuild(kMenuScene, BuildPlaceholder);
-  SceneManager::AddToBuild(kStuntScene, BuildPlaceholder);
+  SceneManager::AddToBuild(kStuntScene, BuildStuntLevel);
   SceneManager::AddToBuild(kTaskModeScene, BuildPlaceholder);
-  SceneManager::AddToBuild(kAvatarScene, BuildPlaceholder);
+  SceneManager::AddToBuild(kAvatarScene, BuildAvatarLevel);
   SceneManager::AddToBuild(kLoginScene, BuildPlaceholder);
 }
 
