@@ -12,7 +12,6 @@
 #include <optional>
 #include <thread>
 
-#include "engine/build_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -30,14 +29,7 @@ struct AppState {
 };
 
 AppState& State() {
-  static AppState state = [] {
-    AppState s;
-    s.info.version = KELVORA_VERSION;
-    s.info.productName = "Kelvora";
-    s.info.identifier = "com.vantrel.kelvora";
-    s.info.companyName = "Vantrel";
-    return s;
-  }();
+  static AppState state;
   return state;
 }
 
@@ -59,9 +51,7 @@ void DesktopOpen(std::string_view url) {
 
 void Application::Configure(ApplicationInfo info) {
   AppState& s = State();
-  if (info.version.empty()) info.version = KELVORA_VERSION;
-  if (info.persistentDataPath.empty())
-    info.persistentDataPath = DefaultPersistentDataPath(info.productName.empty() ? "Kelvora" : info.productName);
+  if (info.persistentDataPath.empty()) info.persistentDataPath = DefaultPersistentDataPath(info.productName);
   s.info = std::move(info);
   s.dataPathReady = false;
 }
@@ -93,7 +83,8 @@ std::filesystem::path Application::DefaultPersistentDataPath(std::string_view pr
   } else {
     base = std::filesystem::temp_directory_path();
   }
-  return base / std::string(productName);
+  // An application that has not said its name still gets a folder of its own kind.
+  return base / (productName.empty() ? std::string("application") : std::string(productName));
 }
 
 void Application::OpenURL(std::string_view url) {
@@ -122,6 +113,7 @@ void Application::SetSchemeHandler(std::string scheme, UrlHandler handler) {
 
 void Application::SetUrlOpener(UrlHandler opener) { State().opener = std::move(opener); }
 void Application::UseDesktopOpener() { State().opener = DesktopOpen; }
+void Application::OpenWithDesktop(std::string_view url) { DesktopOpen(url); }
 
 void Application::Quit() {
   if (Engine::HasCurrent()) Engine::Current().PostQuit();

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/controls.h"
-#include "game/ads/reward_type.h"
+#include "game/core/reward_type.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/services/plugin_manager.h"

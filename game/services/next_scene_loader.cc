@@ -6,7 +6,7 @@
 
 namespace kelvora {
 
-void NextSceneLoader::Start() {
+void NextSceneLoader::LoadGameScene() {
   PluginManager* hub = PluginManager::Instance.Get();
   kel::SceneManager::LoadScene(hub ? hub->NextScene : "Menu");
 }
