@@ -1,0 +1,42 @@
+// Start-up set up with settings it cannot use as they stand: an out-of-range request limit
+// falls back to the default, an unknown next scene leads to the menu.
+#include <gtest/gtest.h>
+
+#include "game/services/plugin_manager.h"
+#include "game/services/server_data_handler.h"
+#include "tests/game/services/startup_fixture.h"
+
+namespace kelvora {
+namespace {
+
+class RequestLimitTest : public StartupTest, public ::testing::WithParamInterface<nlohmann::json> {};
+
+TEST_P(RequestLimitTest, AnOutOfRangeLimitFallsBackToTheDefaultWithALogLine) {
+  settings["Startup"]["requestTimeoutSeconds"] = GetParam();
+  Start();
+  EXPECT_EQ(PluginManager::Instance->requestTimeoutSeconds, 15);
+  EXPECT_EQ(ServerDataHandler::Instance->requestTimeoutSeconds, 15);
+  EXPECT_TRUE(log.Contains("SETTINGS: Startup.requestTimeoutSeconds must be a number from 0.1 to 600; using 15"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, RequestLimitTest,
+                         ::testing::Values(nlohmann::json(0), nlohmann::json(-5), nlohmann::json(1e300),
+                                           nlohmann::json("ten")));
+
+TEST_F(StartupTest, ALimitInRangeIsKept) {
+  settings["Startup"]["requestTimeoutSeconds"] = 2.5;
+  Start();
+  EXPECT_EQ(PluginManager::Instance->requestTimeoutSeconds, 2.5);
+}
+
+TEST_F(StartupTest, AnUnknownNextSceneIsLoggedAndTheMenuLoads) {
+  settings["InternetHandler"]["probeURL"] = Unreachable("/probe");
+  settings["PluginManager"]["NextScene"] = "NoSuchScene";
+  Start();
+  ASSERT_TRUE(RunUntilScene("Menu"));
+  EXPECT_EQ(loaded, (std::vector<std::string>{"SampleScene", "BaseScene", "Menu"}));
+  EXPECT_TRUE(log.Contains("SCENES: NextScene names no scene of the game; loading \"Menu\""));
+}
+
+}  // namespace
+}  // namespace kelvora
