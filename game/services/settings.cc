@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/serial/text_checks.h"
 
@@ -174,8 +175,8 @@ std::filesystem::path Settings::UserFile() {
   std::filesystem::path base;
   if (xdg && *xdg) {
     base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::filesystem::path(home) / ".config";
+  } else if (auto home = kel::Application::HomeFolder(); !home.empty()) {
+    base = home / ".config";
   } else {
     return {};
   }
