@@ -5,6 +5,7 @@
 #include "game/services/plugin_manager.h"
 #include "game/services/server_data_handler.h"
 #include "tests/game/services/startup_fixture.h"
+#include "tests/support/read_only.h"
 
 namespace kelvora {
 namespace {
@@ -36,6 +37,28 @@ TEST_F(StartupTest, AnUnknownNextSceneIsLoggedAndTheMenuLoads) {
   ASSERT_TRUE(RunUntilScene("Menu"));
   EXPECT_EQ(loaded, (std::vector<std::string>{"SampleScene", "BaseScene", "Menu"}));
   EXPECT_TRUE(log.Contains("SCENES: NextScene names no scene of the game; loading \"Menu\""));
+}
+
+// A data folder that cannot be written: the player keeps what the store holds for this run and
+// is told once that progress cannot be saved.
+TEST_F(StartupTest, AReadOnlyDataFolderPlaysWithWhatTheStoreHoldsAndSaysSoOnce) {
+  ASSERT_TRUE(store->SetInt("KelvoraAvailCash", 4500));
+  kel::PreferenceStore::SetCurrent(nullptr);
+  store.reset();
+  settings["InternetHandler"]["probeURL"] = Unreachable("/probe");
+  int result = kel::test::InReadOnlyFolder(data.Path(), [this] {
+    store = kel::PreferenceStore::Open(data / "prefs.db");
+    if (!store || !store->IsReadOnly()) return 1;
+    kel::PreferenceStore::SetCurrent(store.get());
+    Start();
+    if (!RunUntilScene("Menu")) return 2;
+    if (store->GetInt("KelvoraAvailCash") != 4500) return 3;
+    int told = 0;
+    for (const auto& toast : RunReport::Get()["toasts"])
+      if (toast["message"] == PluginManager::kProgressNotSaved) ++told;
+    return told == 1 ? 0 : 4;
+  });
+  EXPECT_EQ(result, 0);
 }
 
 }  // namespace
