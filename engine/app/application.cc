@@ -15,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/build_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -33,14 +32,7 @@ struct AppState {
 };
 
 AppState& State() {
-  static AppState state = [] {
-    AppState s;
-    s.info.version = KELVORA_VERSION;
-    s.info.productName = "Kelvora";
-    s.info.identifier = "com.vantrel.kelvora";
-    s.info.companyName = "Vantrel";
-    return s;
-  }();
+  static AppState state;
   return state;
 }
 
@@ -62,9 +54,7 @@ void DesktopOpen(std::string_view url) {
 
 void Application::Configure(ApplicationInfo info) {
   AppState& s = State();
-  if (info.version.empty()) info.version = KELVORA_VERSION;
-  if (info.persistentDataPath.empty())
-    info.persistentDataPath = DefaultPersistentDataPath(info.productName.empty() ? "Kelvora" : info.productName);
+  if (info.persistentDataPath.empty()) info.persistentDataPath = DefaultPersistentDataPath(info.productName);
   s.info = std::move(info);
   s.dataPathReady = false;
 }
@@ -109,7 +99,8 @@ std::filesystem::path Application::DefaultPersistentDataPath(std::string_view pr
   } else {
     return {};  // never a temporary folder: the player's data would be lost at the next reboot
   }
-  return base / std::string(productName);
+  // An application that has not said its name still gets a folder of its own kind.
+  return base / (productName.empty() ? std::string("application") : std::string(productName));
 }
 
 void Application::OpenURL(std::string_view url) {
@@ -138,6 +129,7 @@ void Application::SetSchemeHandler(std::string scheme, UrlHandler handler) {
 
 void Application::SetUrlOpener(UrlHandler opener) { State().opener = std::move(opener); }
 void Application::UseDesktopOpener() { State().opener = DesktopOpen; }
+void Application::OpenWithDesktop(std::string_view url) { DesktopOpen(url); }
 
 void Application::Quit() {
   if (Engine::HasCurrent()) Engine::Current().PostQuit();

@@ -285,11 +285,11 @@ void AudioSystem::Callback(void* self, std::uint8_t* stream, int bytes) {
   sys->mixer_.Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
 }
 
-void AudioSystem::Update() {
+void AudioSystem::Update(const FrameTime& frame) {
   mixer_.SetMasterVolume(AudioListener::Volume());
   if (device_ != 0) return;
   // Without a device the mix is consumed at the engine's pace, in real (unscaled) time.
-  pendingFrames_ += static_cast<double>(Time::UnscaledDeltaTime()) * AudioClip::kSampleRate;
+  pendingFrames_ += static_cast<double>(frame.unscaledDeltaTime) * AudioClip::kSampleRate;
   int frames = static_cast<int>(pendingFrames_);
   pendingFrames_ -= frames;
   if (frames <= 0) return;

@@ -131,7 +131,7 @@ class AudioSystem final : public System {
   Mixer& GetMixer() { return mixer_; }
   bool HasDevice() const { return device_ != 0; }
 
-  void Update() override;
+  void Update(const FrameTime& frame) override;
 
  private:
   bool OpenDevice();

@@ -60,7 +60,7 @@ void ToStderr(LogState& s, const spdlog::details::log_msg& msg) noexcept {
 
 void StderrLine(LogState& s, const std::string& line) noexcept {
   try {
-    ToStderr(s, spdlog::details::log_msg(spdlog::source_loc{}, "kelvora", spdlog::level::err, line));
+    ToStderr(s, spdlog::details::log_msg(spdlog::source_loc{}, "log", spdlog::level::err, line));
   } catch (...) {
   }
 }
@@ -112,7 +112,7 @@ void Log::Write(LogLevel level, std::string_view line) {
   {
     std::lock_guard lock(s.mutex);
     if (level < s.level) return;
-    spdlog::details::log_msg msg(spdlog::source_loc{}, "kelvora", ToSpd(level),
+    spdlog::details::log_msg msg(spdlog::source_loc{}, "log", ToSpd(level),
                                  spdlog::string_view_t(line.data(), line.size()));
     ToStderr(s, msg);
     ToFile(s, msg);

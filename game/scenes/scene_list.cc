@@ -89,18 +89,6 @@ void BuildSampleScene() {
 
   go->AddComponent<GooglePlayGamesHandler>();
   GPGSIds::ApplySettings(S::GetJson("GPGSIds"));
-  GooglePlayGamesHandler::Hooks = {
-      .isInternetAvailable = [] { return PluginManager::Instance && PluginManager::Instance->isInternetAvailable; },
-      .showToast = [](const std::string& message) {
-        if (PluginManager* h = PluginManager::Instance.Get()) h->ShowToast(message);
-      },
-      .onSignIn = [](bool success) {
-        if (PluginManager* h = PluginManager::Instance.Get()) h->OnSignIn(success);
-      },
-      .onSignOut = [](bool success) {
-        if (PluginManager* h = PluginManager::Instance.Get()) h->OnSignOut(success);
-      },
-  };
 
   auto* ads = go->AddComponent<IronSourceHandler>();
   ads->App_ID = S::GetString("IronSourceHandler.App_ID", ads->App_ID);

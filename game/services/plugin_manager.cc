@@ -28,7 +28,10 @@ void ReportVersionCheck(const std::string& outcome, const std::string& published
 
 void PluginManager::Awake() {
   Instance = this;
+  PlayGamesHubLink::Instance = this;
   kel::DontDestroyOnLoad(&gameObject());
+  // The native plug-in knows the hub only by its object's name and calls it by message.
+  RegisterMessage("OnNoAdsFound", &PluginManager::OnNoAdsFound);
   kel::Log::Info("Persistent data path: " + kel::Application::PersistentDataPath().string());
 }
 
@@ -93,6 +96,9 @@ void PluginManager::CheckGameUpdatedVersion() {
     ReportVersionCheck("skipped-no-document", published);
   } else if (!NativeBridgeLink::Instance) {
     ReportVersionCheck("skipped-no-native-bridge", published);
+  } else if (published.empty()) {
+    // A document that names no version publishes none: there is nothing to update to.
+    ReportVersionCheck("no-version-published", published);
   } else if (published != kel::Application::Version()) {
     ReportVersionCheck("update-offered", published);
     ShowUpdateVersionDailog();

@@ -1,6 +1,6 @@
-// Document loading. A request "fails" when nothing usable arrived (no connection, unreachable,
-// timed out, or a body refused for its size); a reply with an error status still carries a
-// document and is parsed like any other.
+// Document loading. A request "fails" when nothing usable arrived: no connection, unreachable,
+// timed out, a body refused for its size, or a reply with an error status (400 and above) —
+// a server's error page is never taken for its configuration.
 #include "game/services/server_data_handler.h"
 
 #include "engine/app/application.h"
@@ -18,11 +18,7 @@ struct FetchedDocument {
   DocumentSource source = DocumentSource::None;
 };
 
-bool Failed(const kel::WebRequest& request) {
-  auto r = request.Result();
-  return r == kel::WebResult::ConnectionError || r == kel::WebResult::DataProcessingError ||
-         r == kel::WebResult::Cancelled;
-}
+bool Failed(const kel::WebRequest& request) { return !request.Succeeded(); }
 
 const char* ToString(DocumentSource s) {
   switch (s) {
@@ -96,9 +92,11 @@ kel::Routine ServerDataHandler::LoadServerData() {
   FetchedDocument common, base;
   co_await FetchDocument("CommonData", commonUrl, PackagedDocumentUrl(CommomDataFileName), online,
                          requestTimeoutSeconds, &common);
-  CommonData = ParseOrInitial<::kelvora::CommonData>("CommonData", common, ParseCommonData, commonDataOrigin);
   co_await FetchDocument("BaseData", baseUrl, PackagedDocumentUrl(BaseDataFileName), online,
                          requestTimeoutSeconds, &base);
+  // Both slots are filled together, once both documents are in: a consumer that finds a slot
+  // set never sees half of the configuration.
+  CommonData = ParseOrInitial<::kelvora::CommonData>("CommonData", common, ParseCommonData, commonDataOrigin);
   BaseData = ParseOrInitial<::kelvora::BaseData>("BaseData", base, ParseBaseData, baseDataOrigin);
   Finish(online);
 }

@@ -209,13 +209,13 @@ JavaResult LocalNativePlugin::Call(std::string_view method, const JavaArgs& args
   return {};
 }
 
-void NativeAutoAnswer::Update() {
+void NativeAutoAnswer::Update(const FrameTime& frame) {
   NativeDevice& d = NativeDevice::Get();
   if (!d.alert) {
     openedAt_.reset();
     return;
   }
-  double now = Time::RealtimeSinceStartup();
+  double now = frame.realtimeSinceStartup;
   if (!openedAt_) openedAt_ = now;
   if (now - *openedAt_ < delay_) return;
   Log::Info("NATIVE: Nobody is there to answer \"" + d.alert->message + "\"; answering " + d.alert->negative);
