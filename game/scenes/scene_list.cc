@@ -57,7 +57,8 @@ kel::GameObject* BuildToastPanel() {
 void BuildSampleScene() {
   using S = Settings;
   auto* go = kel::GameObject::Create("PluginManager");
-  double limit = S::GetNumber("Startup.requestTimeoutSeconds", 15);
+  // Every start-up request has a finite limit: out-of-range values fall back to the default.
+  double limit = S::GetNumberInRange("Startup.requestTimeoutSeconds", 15, 0.1, 600);
 
   auto* hub = go->AddComponent<PluginManager>();
   hub->CommonDataURL = S::GetString("PluginManager.CommonDataURL", hub->CommonDataURL);
