@@ -96,6 +96,11 @@ int main(int argc, char** argv) {
   info.persistentDataPath = opt.dataDir;
   info.assetsPath = KELVORA_ASSETS_DIR;
   kel::Application::Configure(info);
+  if (kel::Application::PersistentDataPath().empty()) {
+    std::cerr << "kelvora: no folder for the player's data: this account has no home folder and neither HOME nor "
+                 "XDG_DATA_HOME is set; set one of them or pass --data-dir DIR\n";
+    return 2;
+  }
   LoadSettings(opt);
   const auto& dataDir = kel::Application::PersistentDataPath();
   kel::Log::OpenFile(dataDir / "kelvora.log");

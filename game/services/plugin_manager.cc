@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/prefs/prefs.h"
 #include "game/services/internet_handler.h"
 #include "game/services/limited_request.h"
 #include "game/services/run_report.h"
@@ -36,6 +37,9 @@ void PluginManager::Awake() {
 }
 
 void PluginManager::Start() {
+  // A data folder that cannot be written: the game plays with what the store holds, and the
+  // player hears once that nothing is kept (the store has logged where).
+  if (kel::PreferenceStore::HasCurrent() && kel::PreferenceStore::Current().IsReadOnly()) ShowToast(kProgressNotSaved);
   InternetHandler* internet = InternetHandler::Instance.Get();
   if (!internet) {
     kel::Log::Error("STARTUP: no InternetHandler; the game runs offline");
