@@ -114,6 +114,8 @@ class PluginManager : public PlayGamesHubLink {
   void UnlockAchievment(const std::string& id) { playgames_hub::UnlockAchievment(id); }
   void PushScoreToLeaderboard(const std::string& id, std::int64_t score) { playgames_hub::PushScoreToLeaderboard(id, score); }
   void GoogleSignIn() { playgames_hub::GoogleSignIn(); }
+  /// Signs in to play-games with no purpose.
+  void GoogleSignInOnStart() { playgames_hub::GoogleSignInOnStart(); }
   /// The player signed in or out of play-games.
   void OnSignIn(bool success) override;
   void OnSignOut(bool success) override;
