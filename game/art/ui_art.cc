@@ -487,6 +487,16 @@ std::shared_ptr<kel::Sprite> Spinner() {
   return p.ToSprite("Spinner");
 }
 
+std::shared_ptr<kel::Sprite> Glow() {
+  Picture p(64, 64);
+  p.FillWith([](float, float) { return -1.f; }, [](float x, float y) {
+    float d = art::Length(x - 32, y - 32) / 32;
+    float a = std::clamp(1 - d, 0.f, 1.f);
+    return Color{0.2f, 0.35f, 0.75f, a * a * 0.8f};
+  });
+  return p.ToSprite("Glow");
+}
+
 std::shared_ptr<kel::Sprite> Vignette() {
   Picture p(64, 36);
   p.FillWith([](float, float) { return -1.f; }, [](float x, float y) {
@@ -506,6 +516,7 @@ std::shared_ptr<UiArt> DrawSplashArt() {
   BoldFace face;
   a->logo = Logo(face);
   a->spinner = Spinner();
+  a->glow = Glow();
   return a;
 }
 

@@ -32,6 +32,7 @@ struct UiArt {
   // The logo and the loading mark.
   SpritePtr logo;     // "KELVORA", 4 : 1
   SpritePtr spinner;  // a ring with a fading tail
+  SpritePtr glow;     // a soft round light, stretched behind the splash's logo
   SpritePtr vignette; // dark edges over the 3D scenery
 };
 
