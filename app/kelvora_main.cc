@@ -196,7 +196,6 @@ int main(int argc, char** argv) {
     exitCode = display->Run(engine, opt.frames);
     if (!opt.reportFile.empty() && !writeReport()) exitCode = 1;
   }
-  kel::sdk::Mediation::SetInstance(nullptr);
-  kel::PreferenceStore::SetCurrent(nullptr);
+  // The engine took the identity, settings and store installed above and forgot them with it.
   return exitCode;
 }

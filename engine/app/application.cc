@@ -12,6 +12,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/core/context.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -28,10 +29,7 @@ struct AppState {
   bool dataPathReady = false;
 };
 
-AppState& State() {
-  static AppState state;
-  return state;
-}
+AppState& State() { return ContextState<AppState>(); }
 
 void DesktopOpen(std::string_view url) {
   std::string arg(url);

@@ -29,7 +29,6 @@ class RunReport {
   static const nlohmann::json& Get();
   /// Writes the report as JSON; false, with a log line, when the file cannot be written.
   static bool Write(const std::filesystem::path& path);
-  static void Clear();
 };
 
 }  // namespace kelvora

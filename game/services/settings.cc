@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 
 namespace kelvora {
@@ -14,10 +15,12 @@ namespace {
 
 using Json = nlohmann::json;
 
-Json& Root() {
-  static Json root = Json::object();
-  return root;
-}
+// The merged settings of the run, kept with the engine (loaded by the executable before it).
+struct SettingsRoot {
+  Json root = Json::object();
+};
+
+Json& Root() { return kel::ContextState<SettingsRoot>().root; }
 
 const Json* Find(std::string_view key) {
   const Json* node = &Root();
@@ -60,7 +63,7 @@ bool ApplyOverride(const std::string& text) {
 }  // namespace
 
 bool Settings::Load(const std::vector<std::filesystem::path>& files, const std::vector<std::string>& overrides) {
-  Clear();
+  Root() = Json::object();
   bool ok = true;
   for (const auto& path : files) {
     std::ifstream in(path);
@@ -91,7 +94,6 @@ bool Settings::LoadText(std::string_view json) {
   return true;
 }
 
-void Settings::Clear() { Root() = Json::object(); }
 
 std::vector<std::string> Settings::GetStrings(std::string_view key) {
   std::vector<std::string> out;

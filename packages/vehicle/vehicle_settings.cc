@@ -1,13 +1,10 @@
 // The global vehicle settings.
 #include "packages/vehicle/vehicle_settings.h"
 
+#include "engine/core/context.h"
+
 namespace kel::vehicle {
 
-VehicleSettings& VehicleSettings::Get() {
-  static VehicleSettings settings;
-  return settings;
-}
-
-void VehicleSettings::ResetToDefaults() { Get() = VehicleSettings{}; }
+VehicleSettings& VehicleSettings::Get() { return ContextState<VehicleSettings>(); }
 
 }  // namespace kel::vehicle

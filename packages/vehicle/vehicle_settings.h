@@ -14,10 +14,9 @@ struct VehicleSettings {
   /// Engines keep running when the player gets out or control is taken away.
   bool keepEnginesAlive = false;
 
-  /// The settings of this run (one set, like a project asset); main thread only.
+  /// The settings of this run (one set, like a project asset), kept with the running engine;
+  /// main thread only.
   static VehicleSettings& Get();
-  /// Back to the defaults above (tests, new runs).
-  static void ResetToDefaults();
 };
 
 }  // namespace kel::vehicle
