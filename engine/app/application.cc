@@ -3,14 +3,17 @@
 
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "engine/core/context.h"
 #include "engine/core/engine.h"
@@ -63,7 +66,7 @@ const std::filesystem::path& Application::AssetsPath() { return State().info.ass
 const std::filesystem::path& Application::PersistentDataPath() {
   AppState& s = State();
   if (s.info.persistentDataPath.empty()) s.info.persistentDataPath = DefaultPersistentDataPath(s.info.productName);
-  if (!s.dataPathReady) {
+  if (!s.dataPathReady && !s.info.persistentDataPath.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(s.info.persistentDataPath, ec);
     if (ec) Log::Error("APP: Cannot create " + s.info.persistentDataPath.string() + ": " + ec.message());
@@ -72,14 +75,27 @@ const std::filesystem::path& Application::PersistentDataPath() {
   return s.info.persistentDataPath;
 }
 
+std::filesystem::path Application::HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
+  // No usable HOME (a service, a cron job, `env -i`): the account's entry in the password database.
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+    buffer.resize(buffer.size() * 2);
+  if (found && found->pw_dir && found->pw_dir[0] == '/') return found->pw_dir;
+  return {};
+}
+
 std::filesystem::path Application::DefaultPersistentDataPath(std::string_view productName) {
   std::filesystem::path base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
     base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::filesystem::path(home) / ".local" / "share";
+  } else if (auto home = HomeFolder(); !home.empty()) {
+    base = home / ".local" / "share";
   } else {
-    base = std::filesystem::temp_directory_path();
+    return {};  // never a temporary folder: the player's data would be lost at the next reboot
   }
   // An application that has not said its name still gets a folder of its own kind.
   return base / (productName.empty() ? std::string("application") : std::string(productName));
@@ -111,6 +127,7 @@ void Application::SetSchemeHandler(std::string scheme, UrlHandler handler) {
 
 void Application::SetUrlOpener(UrlHandler opener) { State().opener = std::move(opener); }
 void Application::UseDesktopOpener() { State().opener = DesktopOpen; }
+void Application::OpenWithDesktop(std::string_view url) { DesktopOpen(url); }
 
 void Application::Quit() {
   if (Engine::HasCurrent()) Engine::Current().PostQuit();

@@ -37,6 +37,26 @@ Context& SetUpContext() {
   return setUp;
 }
 
+namespace detail {
+namespace {
+struct RunStaticEntry {
+  const void* self;
+  void (*restore)(const void*);
+};
+// Filled during static initialisation, read at each engine's teardown; never shrinks.
+std::vector<RunStaticEntry>& RunStatics() {
+  static std::vector<RunStaticEntry> entries;
+  return entries;
+}
+}  // namespace
+
+void RegisterRunStatic(const void* self, void (*restore)(const void*)) { RunStatics().push_back({self, restore}); }
+
+void RestoreRunStatics() {
+  for (const RunStaticEntry& e : RunStatics()) e.restore(e.self);
+}
+}  // namespace detail
+
 Context& CurrentContext() { return Engine::HasCurrent() ? Engine::Current().GetContext() : SetUpContext(); }
 
 }  // namespace kel

@@ -78,4 +78,32 @@ T& ContextState() {
   return CurrentContext().Get<T>();
 }
 
+namespace detail {
+void RegisterRunStatic(const void* self, void (*restore)(const void*));
+/// Sets every registered run static back (the engine's teardown).
+void RestoreRunStatics();
+}  // namespace detail
+
+/// Ties a static field that a game's design names (a vehicle name the menu and the level share,
+/// a replay flag) to the run: when the running engine goes, the field is set back to the value
+/// it had when this was made, so a second engine starts as the first did. Define one at
+/// namespace scope beside the field's owner, e.g.
+/// `const kel::RunStatic kVnameForTheRun(PurchaseChecr::vname);`. The field must outlive it.
+template <class T>
+class RunStatic {
+ public:
+  explicit RunStatic(T& field) : field_(field), initial_(field) { detail::RegisterRunStatic(this, &Restore); }
+  RunStatic(const RunStatic&) = delete;
+  RunStatic& operator=(const RunStatic&) = delete;
+
+ private:
+  static void Restore(const void* self) {
+    const auto* s = static_cast<const RunStatic*>(self);
+    s->field_ = s->initial_;
+  }
+
+  T& field_;
+  const T initial_;
+};
+
 }  // namespace kel

@@ -33,6 +33,7 @@ Engine::~Engine() {
   DestroyNow(std::move(roots), {});
   systems_.clear();
   context_.Clear();  // while this is still the current engine, so states may read each other going
+  detail::RestoreRunStatics();
   current = nullptr;
 }
 

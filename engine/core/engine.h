@@ -113,6 +113,12 @@ class Engine {
       if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
   }
+  /// Calls `fn` with every system of type T, in the order they were added.
+  template <class T, class Fn>
+  void ForEachSystem(Fn&& fn) const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) fn(*t);
+  }
 
   // Platform events, safe from any thread; delivered at the start of the next frame.
   void PostApplicationPause(bool paused);

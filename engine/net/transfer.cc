@@ -2,6 +2,7 @@
 // handle, so a request costs no thread of its own and a cancel is a handle removal.
 #include "engine/net/transfer.h"
 
+#include <algorithm>
 #include <curl/curl.h>
 
 #include <chrono>
@@ -174,8 +175,9 @@ class Worker {
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     if (!t->userAgent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, t->userAgent.c_str());
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limit));
+    // Limits beyond a day are taken as a day, so the conversion stays within range.
     if (t->options.timeoutSeconds > 0)
-      curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t->options.timeoutSeconds * 1000.0));
+      curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min(t->options.timeoutSeconds, 86400.0) * 1000.0));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer.data());

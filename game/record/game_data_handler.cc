@@ -2,14 +2,23 @@
 #include "game/record/game_data_handler.h"
 
 #include "engine/app/application.h"
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "game/record/record_file.h"
 
 namespace kelvora {
 
+namespace {
+const kel::RunStatic kRecordPathForTheRun(GameConstants_Vantrel::LocalGameDataPath);
+}  // namespace
+
 void GameDataHandler::Awake() {
   Instance = this;
   GameConstants_Vantrel::LocalGameDataPath = kel::Application::PersistentDataPath() / "GameData.dat";
+  // A save killed between writing its temporary file and renaming it leaves the file behind.
+  if (int stale = RemoveStaleRecordTemporaries(GameConstants_Vantrel::LocalGameDataPath))
+    kel::Log::Info("GameData: removed " + std::to_string(stale) + " unfinished save(s) beside " +
+                   GameConstants_Vantrel::LocalGameDataPath.string());
 }
 
 void GameDataHandler::Start() { NoInternetLoadGameData(); }

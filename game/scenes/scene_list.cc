@@ -14,6 +14,7 @@
 #include "game/playgames/google_play_games_handler.h"
 #include "game/playgames/gpgs_ids.h"
 #include "game/record/game_data_handler.h"
+#include "game/scenes/level_scenes.h"
 #include "engine/ui/ui.h"
 #include "game/services/internet_handler.h"
 #include "game/services/main_thread.h"
@@ -56,7 +57,8 @@ kel::GameObject* BuildToastPanel() {
 void BuildSampleScene() {
   using S = Settings;
   auto* go = kel::GameObject::Create("PluginManager");
-  double limit = S::GetNumber("Startup.requestTimeoutSeconds", 15);
+  // Every start-up request has a finite limit: out-of-range values fall back to the default.
+  double limit = S::GetNumberInRange("Startup.requestTimeoutSeconds", 15, 0.1, 600);
 
   auto* hub = go->AddComponent<PluginManager>();
   hub->CommonDataURL = S::GetString("PluginManager.CommonDataURL", hub->CommonDataURL);
@@ -120,9 +122,9 @@ void RegisterScenes() {
   SceneManager::AddToBuild(kSampleScene, BuildSampleScene);
   SceneManager::AddToBuild(kBaseScene, BuildBaseScene);
   SceneManager::AddToBuild(kMenuScene, BuildPlaceholder);
-  SceneManager::AddToBuild(kStuntScene, BuildPlaceholder);
+  SceneManager::AddToBuild(kStuntScene, BuildStuntLevel);
   SceneManager::AddToBuild(kTaskModeScene, BuildPlaceholder);
-  SceneManager::AddToBuild(kAvatarScene, BuildPlaceholder);
+  SceneManager::AddToBuild(kAvatarScene, BuildAvatarLevel);
   SceneManager::AddToBuild(kLoginScene, BuildPlaceholder);
 }
 

@@ -27,6 +27,8 @@ enum class NativeShare;
 class PluginManager : public PlayGamesHubLink {
  public:
   static inline kel::Ref<PluginManager> Instance;
+  /// The toast shown once at start-up when the player's data folder cannot be written.
+  static constexpr const char* kProgressNotSaved = "Progress cannot be saved";
 
   // --- Start-up: scene settings ---
   std::string CommonDataURL = std::string(kDefaultServer) + "/config/CommonData";

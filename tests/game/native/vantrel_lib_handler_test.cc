@@ -137,18 +137,30 @@ TEST_F(BridgeTest, ShareAlertYesSharesTheStorePage) {
   EXPECT_EQ(NativeDevice::Get().clipboard, "https://play.google.com/store/apps/details?id=com.vantrel.kelvora");
 }
 
-TEST_F(BridgeTest, UpdateAlertThenReturnToTheForegroundGoesOn) {
+TEST_F(BridgeTest, OnlyTheReturnFromTheStoreThatUpdateOpenedGoesOn) {
   kel::SceneManager::AddToBuild("BaseScene", [] {});
   StartHub(true, 0);
   Bridge().ShowAlertDialog("Please Update The Game To Latest Version!!!", "Update", "Cancel",
                            NativeDialogType::UPDATEPOPUP);
+  // The window loses and regains focus while the offer is on screen: the player has not chosen.
+  engine->PostApplicationFocus(false);
+  engine->PostApplicationFocus(true);
+  Frames(3);
+  EXPECT_EQ(Bridge().nativeDialogType, NativeDialogType::UPDATEPOPUP);
+  EXPECT_EQ(kel::SceneManager::GetActiveScene().name, "Menu");
+
   NativeDevice::Get().AnswerAlert(true);
   Frames(1);
   EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=com.vantrel.kelvora"});
-  EXPECT_EQ(Bridge().nativeDialogType, NativeDialogType::UPDATEPOPUP);
+  // Focus flickers while the player is in the store: still away.
+  engine->PostApplicationPause(true);
   engine->PostApplicationFocus(false);
-  Frames(1);
+  engine->PostApplicationFocus(true);
+  Frames(3);
   EXPECT_EQ(Bridge().nativeDialogType, NativeDialogType::UPDATEPOPUP);
+  EXPECT_EQ(kel::SceneManager::GetActiveScene().name, "Menu");
+  // Back from the store: resumed, then focused.
+  engine->PostApplicationPause(false);
   engine->PostApplicationFocus(true);
   Frames(3);
   EXPECT_EQ(Bridge().nativeDialogType, NativeDialogType::NONE);

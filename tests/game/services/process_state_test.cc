@@ -12,7 +12,7 @@
 #include "engine/app/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/time.h"
+#include "engine/core/random.h"
 #include "engine/net/net.h"
 #include "engine/prefs/prefs.h"
 #include "game/scenes/scene_list.h"
@@ -28,7 +28,9 @@ namespace kelvora {
 namespace {
 
 struct StartUp {
-  std::vector<std::string> scenes;  // name and frame of each scene loaded
+  // The scenes loaded, in order. (Not their frames: a request the worker answers before the
+  // frame that made it looks again saves a frame, however the process stands.)
+  std::vector<std::string> scenes;
   std::vector<std::string> log;     // every line, the run's own folder written as "<data>"
   nlohmann::json documents;         // the run report's account of the two documents
   std::vector<std::string> channels;  // what the native stand-in was asked to set up
@@ -52,6 +54,7 @@ StartUp RunStartUp() {
   StartUp seen;
   {
     kel::Engine engine({.clock = std::make_unique<kel::VirtualClock>(1.0 / 60.0)});
+    kel::Random::InitState(1);  // the run's random choices, made alike
     kel::Application::Configure({.version = "1.2.0",
                                  .identifier = "com.vantrel.kelvora",
                                  .productName = "Kelvora",
@@ -66,13 +69,12 @@ StartUp RunStartUp() {
     Settings::LoadText(nlohmann::json{{"InternetHandler", {{"probeURL", closed + "/probe"}}}}.dump());
     RegisterScenes();
     kel::SceneManager::SceneLoaded().Add([&seen](const kel::Scene& s) {
-      seen.scenes.push_back(s.name + " @" + std::to_string(kel::Time::FrameCount()));
+      seen.scenes.push_back(s.name);
     });
     engine.LoadSceneNow(kSampleScene);
     for (int i = 0; i < 2000 && kel::SceneManager::GetActiveScene().name != "Menu"; ++i) {
       engine.RunFrame();
-      // Every request is answered before the next frame, so the run does not depend on how
-      // quickly the machine answers.
+      // Every request is answered before the next frame.
       while (kel::NetworkTransfersInFlight() > 0) kel::WaitForNetworkActivity(1.0);
     }
     seen.online = PluginManager::Instance && PluginManager::Instance->isInternetAvailable;
@@ -92,9 +94,10 @@ TEST(ProcessStateTest, ASecondStartUpInTheSameProcessGoesAsTheFirst) {
   kel::Log::SetStderr(false);
   const StartUp first = RunStartUp();
   const StartUp second = RunStartUp();
+
   kel::Log::SetStderr(true);
   ASSERT_FALSE(first.scenes.empty());
-  EXPECT_EQ(first.scenes.back().rfind("Menu @", 0), 0u) << first.scenes.back();
+  EXPECT_EQ(first.scenes.back(), "Menu");
   EXPECT_FALSE(first.online);
   EXPECT_EQ(first.documents["BaseData"]["source"], "packaged");
   EXPECT_EQ(first.scenes, second.scenes);
