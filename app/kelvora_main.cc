@@ -2,6 +2,7 @@
 // the engine, loads the first scene and runs the frame loop.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -59,6 +60,18 @@ void LoadSettings(const Options& opt) {
   if (reach == "lan") kel::Application::SetInternetReachability(kel::NetworkReachability::ReachableViaLocalAreaNetwork);
   if (reach == "carrier")
     kel::Application::SetInternetReachability(kel::NetworkReachability::ReachableViaCarrierDataNetwork);
+}
+
+// How much the renderer draws: the "Render" settings.
+kel::RenderQuality RenderQualityFromSettings() {
+  using S = kelvora::Settings;
+  kel::RenderQuality q;
+  q.shadows = S::GetBool("Render.shadows", q.shadows);
+  // Out-of-range values are held to the nearest one that works.
+  q.shadowResolution = static_cast<int>(std::clamp(S::GetNumber("Render.shadowResolution", q.shadowResolution), 256.0, 4096.0));
+  q.drawDistance = static_cast<float>(std::clamp(S::GetNumber("Render.drawDistance", q.drawDistance), 10.0, 100000.0));
+  q.renderScale = static_cast<float>(std::clamp(S::GetNumber("Render.renderScale", q.renderScale), 0.25, 1.0));
+  return q;
 }
 
 // How the local ad network behaves: the "Mediation" settings.
@@ -161,6 +174,7 @@ int main(int argc, char** argv) {
   }
   kel::PreferenceStore::SetCurrent(prefs.get());
 
+  displayOptions.quality = RenderQualityFromSettings();
   auto display = kelvora::OpenDisplay(displayOptions, headless);  // outlives the engine
   headless = display->Headless();
 
