@@ -97,6 +97,9 @@ class PluginManager : public PlayGamesHubLink {
   void ShowLoading();
   void DismissLoading();
   void NativeShare(::kelvora::NativeShare target);
+  /// Opens the publisher's other games in the store: a package's page when CommonData's
+  /// MoreGames names one (it has a "."), else the publisher's list; nothing without CommonData.
+  void MoreGames();
   /// The exit page: handed to the game bridge's ShowExitPage, which opens the native exit page.
   void ExitPage();
 
@@ -113,6 +116,8 @@ class PluginManager : public PlayGamesHubLink {
   void UnlockAchievment(const std::string& id) { playgames_hub::UnlockAchievment(id); }
   void PushScoreToLeaderboard(const std::string& id, std::int64_t score) { playgames_hub::PushScoreToLeaderboard(id, score); }
   void GoogleSignIn() { playgames_hub::GoogleSignIn(); }
+  /// Signs in to play-games with no purpose.
+  void GoogleSignInOnStart() { playgames_hub::GoogleSignInOnStart(); }
   /// The player signed in or out of play-games.
   void OnSignIn(bool success) override;
   void OnSignOut(bool success) override;

@@ -31,6 +31,8 @@ void RunReport::Begin(std::chrono::steady_clock::time_point processStart) {
   });
 }
 
+void RunReport::Clear() { Root() = nlohmann::json::object(); }
+
 void RunReport::Set(const std::string& key, nlohmann::json value) { Root()[key] = std::move(value); }
 
 void RunReport::SetIn(const std::string& section, const std::string& key, nlohmann::json value) {
