@@ -60,6 +60,18 @@ void LoadSettings(const Options& opt) {
     kel::Application::SetInternetReachability(kel::NetworkReachability::ReachableViaCarrierDataNetwork);
 }
 
+// How much the renderer draws: the "Render" settings.
+kel::RenderQuality RenderQualityFromSettings() {
+  using S = kelvora::Settings;
+  kel::RenderQuality q;
+  q.shadows = S::GetBool("Render.shadows", q.shadows);
+  // Out-of-range values are held to the nearest one that works.
+  q.shadowResolution = static_cast<int>(std::clamp(S::GetNumber("Render.shadowResolution", q.shadowResolution), 256.0, 4096.0));
+  q.drawDistance = static_cast<float>(std::clamp(S::GetNumber("Render.drawDistance", q.drawDistance), 10.0, 100000.0));
+  q.renderScale = static_cast<float>(std::clamp(S::GetNumber("Render.renderScale", q.renderScale), 0.25, 1.0));
+  return q;
+}
+
 // Events each analytics service has received this run, by the name of its journal file.
 nlohmann::json AnalyticsEventCounts() {
   using namespace kel::sdk;
@@ -132,6 +144,7 @@ int main(int argc, char** argv) {
   }
   kel::PreferenceStore::SetCurrent(prefs.get());
 
+  displayOptions.quality = RenderQualityFromSettings();
   auto display = kelvora::OpenDisplay(displayOptions, headless);  // outlives the engine
   headless = display->Headless();
 
@@ -183,7 +196,6 @@ int main(int argc, char** argv) {
     }
     if (!opt.reportFile.empty() && !writeReport()) exitCode = 1;
   }
-  kelvora::UninstallLocalServices();
-  kel::PreferenceStore::SetCurrent(nullptr);
+  // The engine took the identity, settings and store installed above and forgot them with it.
   return exitCode;
 }
