@@ -4,7 +4,6 @@
 // view, sharing, native toasts, the spinner and the reminders the plug-in schedules.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,10 +21,6 @@ class VantrelLibHandler_Vantrel : public NativeBridgeLink {
   static inline kel::Ref<VantrelLibHandler_Vantrel> Instance;
   static constexpr const char* BACKBUTONCODE = StackManager::BACKBUTONCODE;
   static constexpr const char* kPluginClass = "com.vantrel.nativefunctionalities.MainActivity";
-
-  /// The rate pop-up's and exit page's pages of the hub (the rate, share and exit pages);
-  /// empty until those pages exist, then the back button's exit type 2 calls it.
-  static inline std::function<void()> ExitPageHook;
 
   std::unique_ptr<kel::sdk::JavaObject> nativeFunctionalities;
   NativeDialogType nativeDialogType = NativeDialogType::NONE;

@@ -93,6 +93,21 @@ class PluginManager : public kel::Behaviour {
   void DismissLoading();
   void NativeShare(::kelvora::NativeShare target);
 
+  // --- Rate, share, store and exit (defined in game/native/hub_pages.cc) ---
+  /// Opens this game's store page.
+  void RateUS();
+  /// Opens the publisher's other games: a package's page, or the publisher's list.
+  void MoreGames();
+  /// The native rate alert (with a loaded BaseData and the native bridge).
+  void ShowRatePopUp();
+  /// The rate alert when level `levelNumber` offers it (RateOfferedAt).
+  void ShowRatePopUp(int levelNumber);
+  /// The native share alert with the document's message.
+  void ShowSharePopUp();
+  void ShowSharePopUp(int levelNumber);
+  /// The back button's exit type 2: the side promotion's icon goes; the page is the scene's.
+  void ExitPage();
+
   // --- Reached pages (forwarded to the analytics fan-out) ---
   using Page = AnalyticsHandler_Vantrel::Page;
   void SetReachedPage(Page page) { analytics_hub::SetReachedPage(page); }

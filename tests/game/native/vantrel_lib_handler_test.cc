@@ -67,6 +67,14 @@ TEST_F(BridgeTest, StartConnectsToThePlugin) {
   EXPECT_EQ(NativeDevice::Get().channels, std::vector<std::string>{"channel_id"});
 }
 
+// The slider promotion's icon, which the hub's exit page hides.
+struct SidePromotion : SliderPromotionLink {
+  void Awake() override { Instance = this; }
+  void ShowMoreGamesSideOff() override { ++sideOff; }
+  void ShowMenuAdIcon() override {}
+  int sideOff = 0;
+};
+
 struct BackCase {
   const char* name;
   int stacked;
@@ -90,19 +98,17 @@ TEST_F(BridgeTest, BackButtonTable) {
   for (const auto& c : cases) {
     NativeDevice::Get().Reset({});
     StartHub(c.online, c.exitPageAdType, std::string("Menu") + c.name);
-    int exitPages = 0;
-    VantrelLibHandler_Vantrel::ExitPageHook = [&exitPages] { ++exitPages; };
+    auto* promotion = kel::GameObject::Create("SliderPromotion")->AddComponent<SidePromotion>();
     std::vector<std::string> closed;
     for (int i = 0; i < c.stacked; ++i)
       StackManager::Registered->Push({.fun = [&closed, i] { closed.push_back("page " + std::to_string(i)); }});
     Bridge().OnBackButton();
     EXPECT_EQ(AlertMessage(), c.alert) << c.name;
     EXPECT_EQ(NativeDevice::Get().webViewShown, c.webViewShown) << c.name;
-    EXPECT_EQ(exitPages, c.exitPages) << c.name;
+    EXPECT_EQ(promotion->sideOff, c.exitPages) << c.name;
     if (c.stacked) {
       EXPECT_EQ(closed, std::vector<std::string>{"page 1"}) << c.name;
     }
-    VantrelLibHandler_Vantrel::ExitPageHook = nullptr;
   }
 }
 
