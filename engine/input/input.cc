@@ -36,6 +36,20 @@ void InputState::QueueGamepadAxis(GamepadAxis axis, float value) {
   queue_.push_back({Event::PadAxisEv, static_cast<int>(axis), false, {}, value});
 }
 
+bool InputState::UseKeyDown(Key key) {
+  ButtonState& b = keys_[Index(key)];
+  bool wasDown = b.down;
+  b.down = false;
+  return wasDown;
+}
+
+bool InputState::UseGamepadButtonDown(GamepadButton button) {
+  ButtonState& b = pad_[static_cast<std::size_t>(button)];
+  bool wasDown = b.down;
+  b.down = false;
+  return wasDown;
+}
+
 void InputState::BeginFrame() {
   std::vector<Event> events;
   {

@@ -45,7 +45,7 @@ GameObject* EventSystem::RaycastAt(Vector2 p) const {
   return nullptr;
 }
 
-void EventSystem::PreUpdate() {
+void EventSystem::PreUpdate(const FrameTime&) {
   RefreshLayout();
   InputState& in = Engine::Current().Input();
   Vector2 mp = in.MousePosition();
@@ -84,7 +84,7 @@ void EventSystem::PreUpdate() {
   if (sendNavigationEvents) ProcessNavigation();
 }
 
-void EventSystem::LateUpdate() { RefreshLayout(); }
+void EventSystem::LateUpdate(const FrameTime&) { RefreshLayout(); }
 
 void EventSystem::ProcessPress(Pointer& p, Vector2 position) {
   int id = p.data.pointerId;

@@ -74,8 +74,8 @@ class EventSystem : public System {
   /// The running engine's event system, or null when none was added.
   static EventSystem* Current();
 
-  void PreUpdate() override;
-  void LateUpdate() override;
+  void PreUpdate(const FrameTime& frame) override;
+  void LateUpdate(const FrameTime& frame) override;
 
   /// The topmost raycast-target graphic's object under screen point `p`, from the latest
   /// layout; null when none.

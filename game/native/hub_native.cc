@@ -1,4 +1,5 @@
-// The hub's native services: toasts, the spinner and sharing, through the native bridge.
+// The hub's native services: toasts, the spinner, sharing and the exit page, through the native
+// bridge.
 #include "engine/core/log.h"
 #include "game/ads/bridge_manager_vantrel.h"
 #include "game/localization/language_handler.h"

@@ -28,6 +28,7 @@ class VantrelLibHandler_Vantrel : public NativeBridgeLink {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnApplicationPause(bool paused) override;
   void OnApplicationFocus(bool focused) override;
   void OnApplicationQuit() override;
   void OnDestroy() override;
@@ -38,6 +39,9 @@ class VantrelLibHandler_Vantrel : public NativeBridgeLink {
   void AlertCallback(const std::string& answer);
 
   // Back button and the exit web view.
+  /// The back stack's top entry; else, online with a loaded BaseData, `exitPageAdType` decides
+  /// (2 the hub's ExitPage, 1 the web view toggled, 0 the exit alert, others nothing); else
+  /// the exit alert.
   void OnBackButton();
   void LoadWebView() override;
   void ShowWebView();
@@ -66,6 +70,10 @@ class VantrelLibHandler_Vantrel : public NativeBridgeLink {
   kel::sdk::JavaResult Send(std::string_view method, const kel::sdk::JavaArgs& args = {});
   static bool Online();
   bool isWebViewShown = false;
+  // The update offer's visit to the store: opened by "Update", away once the game is paused,
+  // back once it resumes; the foreground after that (and only that) continues start-up.
+  enum class StoreVisit { None, Opened, Away, Back };
+  StoreVisit updateStoreVisit = StoreVisit::None;
 };
 
 }  // namespace kelvora

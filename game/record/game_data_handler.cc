@@ -10,6 +10,10 @@ namespace kelvora {
 void GameDataHandler::Awake() {
   Instance = this;
   GameConstants_Vantrel::LocalGameDataPath = kel::Application::PersistentDataPath() / "GameData.dat";
+  // A save killed between writing its temporary file and renaming it leaves the file behind.
+  if (int stale = RemoveStaleRecordTemporaries(GameConstants_Vantrel::LocalGameDataPath))
+    kel::Log::Info("GameData: removed " + std::to_string(stale) + " unfinished save(s) beside " +
+                   GameConstants_Vantrel::LocalGameDataPath.string());
 }
 
 void GameDataHandler::Start() { NoInternetLoadGameData(); }

@@ -17,6 +17,7 @@
 #include "game/playgames/google_play_games_handler.h"
 #include "game/playgames/gpgs_ids.h"
 #include "game/record/game_data_handler.h"
+#include "game/scenes/level_scenes.h"
 #include "engine/ui/ui.h"
 #include "game/services/internet_handler.h"
 #include "game/services/main_thread.h"
@@ -59,7 +60,8 @@ kel::GameObject* BuildToastPanel() {
 void BuildSampleScene() {
   using S = Settings;
   auto* go = kel::GameObject::Create("PluginManager");
-  double limit = S::GetNumber("Startup.requestTimeoutSeconds", 15);
+  // Every start-up request has a finite limit: out-of-range values fall back to the default.
+  double limit = S::GetNumberInRange("Startup.requestTimeoutSeconds", 15, 0.1, 600);
 
   auto* hub = go->AddComponent<PluginManager>();
   hub->CommonDataURL = S::GetString("PluginManager.CommonDataURL", hub->CommonDataURL);
@@ -95,18 +97,6 @@ void BuildSampleScene() {
 
   go->AddComponent<GooglePlayGamesHandler>();
   GPGSIds::ApplySettings(S::GetJson("GPGSIds"));
-  GooglePlayGamesHandler::Hooks = {
-      .isInternetAvailable = [] { return PluginManager::Instance && PluginManager::Instance->isInternetAvailable; },
-      .showToast = [](const std::string& message) {
-        if (PluginManager* h = PluginManager::Instance.Get()) h->ShowToast(message);
-      },
-      .onSignIn = [](bool success) {
-        if (PluginManager* h = PluginManager::Instance.Get()) h->OnSignIn(success);
-      },
-      .onSignOut = [](bool success) {
-        if (PluginManager* h = PluginManager::Instance.Get()) h->OnSignOut(success);
-      },
-  };
 
   auto* ads = go->AddComponent<IronSourceHandler>();
   ads->App_ID = S::GetString("IronSourceHandler.App_ID", ads->App_ID);
@@ -139,9 +129,9 @@ void RegisterScenes() {
   SceneManager::AddToBuild(kSampleScene, BuildSampleScene);
   SceneManager::AddToBuild(kBaseScene, BuildBaseScene);
   SceneManager::AddToBuild(kMenuScene, BuildPlaceholder);
-  SceneManager::AddToBuild(kStuntScene, BuildPlaceholder);
+  SceneManager::AddToBuild(kStuntScene, BuildStuntLevel);
   SceneManager::AddToBuild(kTaskModeScene, BuildPlaceholder);
-  SceneManager::AddToBuild(kAvatarScene, BuildPlaceholder);
+  SceneManager::AddToBuild(kAvatarScene, BuildAvatarLevel);
   SceneManager::AddToBuild(kLoginScene, BuildPlaceholder);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -112,6 +113,25 @@ TEST_F(GameDataHandlerTest, ReplacingNeverTruncatesTheOldFileInPlace) {
   int entries = 0;
   for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.Path())) ++entries;
   EXPECT_EQ(entries, 1) << "a temporary file was left behind";
+}
+
+// Saves killed between writing their temporary file and the rename leave it behind; the next
+// run removes those, and only those.
+TEST_F(GameDataHandlerTest, StaleTemporariesOfKilledSavesAreRemovedAtStart) {
+  StartRun();
+  for (const char* name : {"GameData.dat.a1B2c3", "GameData.dat.zzzzzz", "GameData.dat.Q9q9Q9"})
+    std::ofstream(dir / name) << "half a record";
+  for (const char* name : {"GameData.dat.bak", "GameData.dat.corrupt-1700000000", "Other.dat.a1B2c3", "prefs.db"})
+    std::ofstream(dir / name) << "not ours to remove";
+  log.Clear();
+  StartRun();
+  std::vector<std::string> left;
+  for (auto& e : std::filesystem::directory_iterator(dir.Path())) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"GameData.dat", "GameData.dat.bak", "GameData.dat.corrupt-1700000000",
+                                            "Other.dat.a1B2c3", "prefs.db"}));
+  EXPECT_TRUE(log.Contains("GameData: removed 3 unfinished save(s) beside " + File().string()));
+  EXPECT_TRUE(FileRecord());
 }
 
 TEST_F(GameDataHandlerTest, UnwritableFolderKeepsTheRecordInMemory) {
