@@ -1,5 +1,6 @@
 // The hub's native services: toasts, the spinner, sharing and the exit page, through the native
 // bridge.
+#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "game/ads/bridge_manager_vantrel.h"
 #include "game/localization/language_handler.h"
@@ -7,6 +8,7 @@
 #include "game/native/vantrel_lib_handler_vantrel.h"
 #include "game/services/plugin_manager.h"
 #include "game/services/run_report.h"
+#include "game/services/server_data_handler.h"
 
 namespace kelvora {
 

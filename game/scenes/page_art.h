@@ -1,47 +1,16 @@
-// Pictures of the game's pages, drawn in code: cards, ribbons, buttons, stars, badges and the
-// exit page's poster. Each is drawn once at the size it is shown (one canvas unit a pixel at
-// the 1280 × 720 reference) and shared as a sprite.
+// Pictures of the service pages (rate, share, exit, language), drawn in code with the game's
+// Picture painter: cards, ribbons, buttons, stars, badges and the exit page's poster. Each is
+// drawn at the size it is shown (one canvas unit a pixel at the 1280 × 720 reference), so
+// rounded ends keep their shape whatever a page's proportions.
 #pragma once
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/ui/resources.h"
 
 namespace kelvora::art {
-
-/// A picture being drawn: RGBA pixels, (0, 0) at the lower-left corner. Shapes are blended
-/// over what is there, with smooth edges.
-class Picture {
- public:
-  Picture(int width, int height);
-
-  /// A rounded rectangle filled with a vertical gradient from `top` to `bottom`, with an
-  /// outline of `border` pixels inside its edge.
-  void RoundedRect(kel::Rect rect, float radius, kel::Color top, kel::Color bottom, float border = 0,
-                   kel::Color borderColor = {});
-  /// A polygon (its corners in order, any shape), filled with `color`.
-  void Polygon(const std::vector<kel::Vector2>& corners, kel::Color color);
-  /// A polygon filled with a vertical gradient between its lowest and highest corners.
-  void Polygon(const std::vector<kel::Vector2>& corners, kel::Color top, kel::Color bottom);
-  void Circle(kel::Vector2 centre, float radius, kel::Color color);
-  /// A straight stroke of `width` pixels with round ends.
-  void Line(kel::Vector2 from, kel::Vector2 to, float width, kel::Color color);
-
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  std::shared_ptr<kel::Sprite> ToSprite(std::string name) const;
-
- private:
-  void Blend(int x, int y, kel::Color color, float coverage);
-  int width_, height_;
-  std::vector<float> pixels_;
-};
-
-/// The five corners and five inner corners of a star around `centre`.
-std::vector<kel::Vector2> StarCorners(kel::Vector2 centre, float outer, float inner);
 
 /// A page's card: deep blue, lighter at the top, with a golden rim.
 std::shared_ptr<kel::Sprite> Card(int width, int height);

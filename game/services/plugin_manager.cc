@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
+#include "game/record/game_data_handler.h"
 #include "game/services/internet_handler.h"
 #include "game/services/limited_request.h"
 #include "game/services/run_report.h"
@@ -53,6 +54,8 @@ void PluginManager::OnInternetChecked(bool isConnected) {
   isInternetAvailable = isConnected;
   RunReport::Set("online", isConnected);
   StartCoroutine(TimeRoutine());
+  if (!isConnected)
+    if (GameDataHandler* records = GameDataHandler::Instance.Get()) records->NoInternetLoadGameData();
   RequestingServerData();
 }
 
@@ -137,6 +140,11 @@ void PluginManager::OnVantrelAdLoaded() { LoadNextScene(); }
 
 void PluginManager::LoadNextScene() {
   if (kel::Application::InternetReachability() != kel::NetworkReachability::NotReachable) OnDataLoaded();
+  // A device that comes back after a reinstall gets its cloud record back: online, start-up
+  // signs in to play-games for the cloud step (the record handler merges the cloud copy).
+  if (isInternetAvailable)
+    if (GooglePlayGamesHandler* playGames = GooglePlayGamesHandler::Instance.Get())
+      playGames->Initialize(SignInType::CLOUD_DATA);
   kel::SceneManager::LoadScene(kBaseScene);
 }
 

@@ -99,7 +99,8 @@ class PluginManager : public PlayGamesHubLink {
   // --- Rate, share, store and exit (defined in game/native/hub_pages.cc) ---
   /// Opens this game's store page.
   void RateUS();
-  /// Opens the publisher's other games: a package's page, or the publisher's list.
+  /// Opens the publisher's other games in the store: a package's page when CommonData's
+  /// MoreGames names one (it has a "."), else the publisher's list; nothing without CommonData.
   void MoreGames();
   /// The native rate alert (with a loaded BaseData and the native bridge).
   void ShowRatePopUp();
@@ -125,6 +126,8 @@ class PluginManager : public PlayGamesHubLink {
   void UnlockAchievment(const std::string& id) { playgames_hub::UnlockAchievment(id); }
   void PushScoreToLeaderboard(const std::string& id, std::int64_t score) { playgames_hub::PushScoreToLeaderboard(id, score); }
   void GoogleSignIn() { playgames_hub::GoogleSignIn(); }
+  /// Signs in to play-games with no purpose.
+  void GoogleSignInOnStart() { playgames_hub::GoogleSignInOnStart(); }
   /// The player signed in or out of play-games.
   void OnSignIn(bool success) override;
   void OnSignOut(bool success) override;

@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "game/record/game_data_handler.h"
 #include "game/services/internet_handler.h"
 #include "game/services/plugin_manager.h"
 #include "game/services/server_data_handler.h"
@@ -214,6 +215,25 @@ TEST_F(ProbeTest, NoAnswerAfterElevenSecondsIsOfflineAndTheLateAnswerIsIgnored) 
   EXPECT_FALSE(PluginManager::Instance->isInternetAvailable);
   EXPECT_EQ(server.Hits("/config/CommonData") + server.Hits("/config/BaseData") + server.Hits("/time"), 0);
   EXPECT_EQ(server.Hits("/probe"), 1);
+}
+
+// When the check finds no connection the record is loaded again from its file, so what the
+// record held only in memory until then is gone; online it stays.
+TEST_F(ProbeTest, AnOfflineStartLoadsTheRecordASecondTime) {
+  StartWithHeldProbe();
+  GameDataHandler::Instance->GameData->isRated = true;  // not saved
+  RunFor(11.0);
+  EXPECT_FALSE(PluginManager::Instance->isInternetAvailable);
+  EXPECT_FALSE(GameDataHandler::Instance->GameData->isRated);
+}
+
+TEST_F(ProbeTest, AnOnlineStartKeepsTheRecordItLoaded) {
+  StartWithHeldProbe();
+  GameDataHandler::Instance->GameData->isRated = true;  // not saved
+  AnswerProbe();
+  ASSERT_TRUE(RunUntilScene("BaseScene"));
+  EXPECT_TRUE(PluginManager::Instance->isInternetAvailable);
+  EXPECT_TRUE(GameDataHandler::Instance->GameData->isRated);
 }
 
 TEST_F(StartupTest, CurrentDateTimeIsTheServersTimePlusTheSecondsSinceStart) {
