@@ -19,6 +19,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -220,6 +222,15 @@ class Engine {
   TimeState time_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // FindObjectsOfType's index: per type, the active components found by the last scan, kept
+  // while `makeUp_` (bumped by every added, destroyed, activated or deactivated object or
+  // component) stays the same.
+  struct TypeIndexEntry {
+    std::uint64_t makeUp = ~0ull;
+    std::vector<void*> found;
+  };
+  std::uint64_t makeUp_ = 0;
+  std::unordered_map<std::type_index, TypeIndexEntry> typeIndex_;
   std::vector<Behaviour*> behaviours_;  // attach order; null where destroyed (compacted later)
   std::vector<Behaviour*> unstarted_;
   std::vector<Component*> pendingAwake_;

@@ -1,11 +1,13 @@
 // The hub's native services: toasts, the spinner, sharing and the exit page, through the native
 // bridge.
+#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "game/ads/bridge_manager_vantrel.h"
 #include "game/native/toast_popup_script.h"
 #include "game/native/vantrel_lib_handler_vantrel.h"
 #include "game/services/plugin_manager.h"
 #include "game/services/run_report.h"
+#include "game/services/server_data_handler.h"
 
 namespace kelvora {
 
@@ -46,6 +48,16 @@ void PluginManager::OnSignIn(bool success) {
 
 void PluginManager::OnSignOut(bool success) {
   if (BridgeManager_Vantrel* bridge = BridgeManager_Vantrel::Instance.Get()) bridge->OnSignInEvent(success);
+}
+
+void PluginManager::MoreGames() {
+  ServerDataHandler* data = ServerDataHandler::Instance.Get();
+  if (!data || !data->CommonData) return;
+  const std::string& target = data->CommonData->MoreGames;
+  if (target.find('.') != std::string::npos)
+    kel::Application::OpenURL("market://details?id=" + target);
+  else
+    kel::Application::OpenURL("market://search?q=pub:" + target);
 }
 
 }  // namespace kelvora

@@ -2,6 +2,8 @@
 // placeholders that keep the build indexes stable.
 #include "game/scenes/scene_list.h"
 
+#include "game/scenes/menu_scene.h"
+
 #include "engine/core/engine.h"
 #include "game/ads/bridge_manager_vantrel.h"
 #include "game/ads/iron_source_handler.h"
@@ -108,10 +110,14 @@ void BuildSampleScene() {
   oneSignal->OneSignalID = S::GetString("OneSignalHandler_Vantrel.OneSignalID", "");
 
   hub->toastPopUp = BuildToastPanel();
+  BuildSplash();
 }
 
 // The base scene moves on to the hub's NextScene.
-void BuildBaseScene() { kel::GameObject::Create("BaseScene")->AddComponent<NextSceneLoader>(); }
+void BuildBaseScene() {
+  kel::GameObject::Create("BaseScene")->AddComponent<NextSceneLoader>();
+  BuildSplash();
+}
 
 void BuildPlaceholder() {}
 
@@ -121,7 +127,7 @@ void RegisterScenes() {
   using kel::SceneManager;
   SceneManager::AddToBuild(kSampleScene, BuildSampleScene);
   SceneManager::AddToBuild(kBaseScene, BuildBaseScene);
-  SceneManager::AddToBuild(kMenuScene, BuildPlaceholder);
+  SceneManager::AddToBuild(kMenuScene, BuildMenuScene);
   SceneManager::AddToBuild(kStuntScene, BuildStuntLevel);
   SceneManager::AddToBuild(kTaskModeScene, BuildPlaceholder);
   SceneManager::AddToBuild(kAvatarScene, BuildAvatarLevel);

@@ -95,6 +95,9 @@ class PluginManager : public PlayGamesHubLink {
   void ShowLoading();
   void DismissLoading();
   void NativeShare(::kelvora::NativeShare target);
+  /// Opens the publisher's other games in the store: a package's page when CommonData's
+  /// MoreGames names one (it has a "."), else the publisher's list; nothing without CommonData.
+  void MoreGames();
   /// The exit page: handed to the game bridge's ShowExitPage, which opens the native exit page.
   void ExitPage();
 
