@@ -50,9 +50,11 @@ class PluginManager : public PlayGamesHubLink {
   int RewardedVideoAdIndex = 0;      // entry of RewardVideoAds being tried, and shown
   int BackupRotationalInterstitialAdsCountInGame = 0;  // networks tried in this cycle
   int BackupRotationalRewardedAdsCountInGame = 0;
-  static inline int RotationInterstitialAdsPreference = -1;  // rotation positions, for the process
-  static inline int RotationRewardedAdsPreference = -1;
-  static inline int LevelFailCount = 0;  // level-failed interstitial calls this run
+  /// Rotation positions (-1 before the first request) and the level-failed interstitial calls,
+  /// kept for the run; they outlive a hub and go with the engine.
+  static int& RotationInterstitialAdsPreference();
+  static int& RotationRewardedAdsPreference();
+  static int& LevelFailCount();
   RewardType_Vantrel RewardPlacement = RewardType_Vantrel::Revive;
   float lastShown = 0;  // seconds; set to AdsDelay.AdToAdDelay when the documents load, then grows
 

@@ -21,7 +21,7 @@ TEST_F(AdsTest, RotationStartsAtEntryZeroAndAdvancesEvenWhenTheSlotIsBusy) {
   EXPECT_EQ(hub->RequestInterstitialIndex, 0);
   EXPECT_EQ(hub->LoadedAd, ADS::LOADING);  // a placeholder network holds the slot
   hub->RequestInterstitial();              // ignored: the slot is busy …
-  EXPECT_EQ(PluginManager::RotationInterstitialAdsPreference, 1);  // … but the rotation moved on
+  EXPECT_EQ(PluginManager::RotationInterstitialAdsPreference(), 1);  // … but the rotation moved on
   hub->LoadedAd = ADS::NONE;
   hub->RequestInterstitial();
   EXPECT_EQ(hub->RequestInterstitialIndex, 2);
@@ -128,7 +128,7 @@ TEST_F(AdsTest, AlternatingLevelFailAdsAskOnTheFirstAndThirdFailure) {
   MakeHub(b);
   for (int i = 0; i < 4; ++i) hub->ShowLevelFailedInterstitialAd();
   EXPECT_EQ(log.Count("Level Failed Ad Called"), 2);
-  EXPECT_EQ(PluginManager::LevelFailCount, 4);
+  EXPECT_EQ(PluginManager::LevelFailCount(), 4);
 }
 
 }  // namespace

@@ -31,19 +31,6 @@ class LevelTest : public kel::test::EngineTest {
     kel::PreferenceStore::SetCurrent(store.get());
     kel::PhysicsWorld::Install(*engine);
     events = &engine->AddSystem(std::make_unique<kel::EventSystem>());
-    kel::Application::ResetInternetReachability();
-    kel::vehicle::VehicleSettings::ResetToDefaults();
-    RunReport::Clear();
-    PurchaseChecr::vname.clear();
-    GameManager::SelectedVehicle.clear();
-    GameManager::replay = false;
-    EnterExitPlayer::originalgo.Reset();
-    EnterExitPlayer::_selectedname.clear();
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    kel::PreferenceStore::SetCurrent(nullptr);
-    kel::Application::ResetInternetReachability();
   }
 
   /// The stunt level, with a hub that keeps its toasts in the run report; one frame run.

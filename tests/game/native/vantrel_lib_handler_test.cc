@@ -29,7 +29,6 @@ class BridgeTest : public kel::test::EngineTest {
     NativeDevice::Get().Reset({.installedPackages = {"com.instagram.android"}, .dataFolder = dir.Path()});
     kel::sdk::LocalNativePlugin::Register();
   }
-  ~BridgeTest() override { kel::Application::SetSchemeHandler("market", nullptr); }
 
   // The hub object with the bridge; the hub and the document handler are held (not started),
   // their state set by each test.
