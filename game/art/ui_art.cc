@@ -580,14 +580,26 @@ ArtLibrary& ArtLibrary::Library() {
   kel::DontDestroyOnLoad(go);
   ArtLibrary* lib = go->AddComponent<ArtLibrary>();
   lib->art_ = DrawSplashArt();
-  // The worker fills a copy; the splash keeps using its own pictures until the copy is taken.
-  lib->rest_ = std::async(std::launch::async, DrawRest, std::make_shared<UiArt>(*lib->art_)).share();
   Instance = lib;
   return *lib;
 }
 
+void ArtLibrary::Start() { StartCoroutine(AfterFirstFrame()); }
+
+kel::Routine ArtLibrary::AfterFirstFrame() {
+  co_await kel::EndOfFrame{};
+  BeginRest();
+}
+
+void ArtLibrary::BeginRest() {
+  if (rest_.valid() || complete_) return;
+  // The worker fills a copy; the splash keeps using its own pictures until the copy is taken.
+  rest_ = std::async(std::launch::async, DrawRest, std::make_shared<UiArt>(*art_)).share();
+}
+
 void ArtLibrary::Complete() {
   if (complete_) return;
+  BeginRest();
   art_ = rest_.get();
   complete_ = true;
 }
