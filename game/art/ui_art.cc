@@ -196,7 +196,8 @@ std::shared_ptr<kel::Sprite> DayCard(bool today) {
     p.FillVertical(body, {0.2f, 0.42f, 0.78f, 1}, {0.1f, 0.2f, 0.45f, 1}, 10, 226);
     p.Fill(Ring(body, 2.f), {0.6f, 0.8f, 1.f, 0.8f});
   }
-  p.Fill(RoundBox(90, 40, 66, 20, 10), {0, 0, 0, 0.22f});  // the caption's band
+  p.Fill(RoundBox(90, 40, 66, 20, 10), {0, 0, 0, 0.22f});   // the caption's band
+  p.Fill(RoundBox(90, 202, 66, 19, 10), {0, 0, 0, 0.3f});   // the amount's band
   return p.ToSprite(today ? "Day Card Today" : "Day Card");
 }
 
