@@ -35,7 +35,7 @@ double Percentile(std::vector<double> v, double q) {
 void AddDisplayOptions(CLI::App& cli, DisplayOptions& o) {
   cli.add_option("--scene", o.scene, "Start in this scene (\"demo\": the demo scene)");
   cli.add_option("--screenshot", o.screenshot, "Capture the last frame (see --frames) into this JPEG (or .png) file and quit");
-  cli.add_flag("--benchmark", o.benchmark, "Draw the demo scene with 60 cars, 200 props and a page; report frame times");
+  cli.add_flag("--benchmark", o.benchmark, "Draw the demo scene with 60 cars, 200 props and a page (or the --scene) and report frame times");
   cli.add_option("--max-fps", o.maxFps, "Frame cap (0: none)")->check(CLI::NonNegativeNumber);
   cli.add_option("--size", [&o](const CLI::results_t& r) {
     return std::sscanf(r[0].c_str(), "%dx%d", &o.width, &o.height) == 2 && o.width > 0 && o.height > 0;
@@ -97,10 +97,16 @@ int Display::RunScreenshot(kel::Engine& engine, long long frames) {
 }
 
 int Display::RunBenchmark(kel::Engine& engine, long long frames) {
-  kel::SceneManager::AddToBuild("benchmark", [] {
-    BuildDemoScene({.vehicles = kBenchmarkVehicles, .staticObjects = kBenchmarkStatics, .orbitCamera = true, .resultPage = true});
-  });
-  engine.LoadSceneNow("benchmark");
+  // With --scene, that scene as it starts (a level: on foot among its parked vehicles).
+  const bool ownScene = !options_.scene.empty();
+  if (ownScene) {
+    engine.LoadSceneNow(options_.scene);
+  } else {
+    kel::SceneManager::AddToBuild("benchmark", [] {
+      BuildDemoScene({.vehicles = kBenchmarkVehicles, .staticObjects = kBenchmarkStatics, .orbitCamera = true, .resultPage = true});
+    });
+    engine.LoadSceneNow("benchmark");
+  }
   auto* render = engine.GetSystem<kel::RenderSystem>();
   int w = window_->Width(), h = window_->Height();
   engine.SetTargetFrameRate(0);
@@ -122,7 +128,10 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const auto& st = render->Stats();
-  std::printf("benchmark: %dx%d, %d cars, %d props, a full page\n", w, h, kBenchmarkVehicles, kBenchmarkStatics);
+  if (ownScene)
+    std::printf("benchmark: %dx%d, the scene \"%s\"\n", w, h, options_.scene.c_str());
+  else
+    std::printf("benchmark: %dx%d, %d cars, %d props, a full page\n", w, h, kBenchmarkVehicles, kBenchmarkStatics);
   std::printf("frames: %zu in %.2f s: %.1f fps\n", ms.size(), seconds, static_cast<double>(ms.size()) / seconds);
   std::printf("frame time ms: p50 %.2f  p90 %.2f  p99 %.2f  max %.2f\n", Percentile(ms, 0.5), Percentile(ms, 0.9),
               Percentile(ms, 0.99), Percentile(ms, 1.0));

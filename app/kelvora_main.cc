@@ -20,6 +20,7 @@
 #include "app/quit_signals.h"
 #include "sdk/analytics/analytics_services.h"
 #include "sdk/social/facebook_sdk.h"
+#include "game/autoplay/autoplay.h"
 #include "game/scenes/scene_list.h"
 #include "game/services/run_report.h"
 #include "game/services/settings.h"
@@ -34,6 +35,7 @@ struct Options {
   std::vector<std::string> settingOverrides;
   std::string reportFile;
   std::string untilScene;
+  std::string autoplay;
 };
 
 bool HasDisplay() {
@@ -84,7 +86,11 @@ int main(int argc, char** argv) {
   cli.add_option("--set", opt.settingOverrides, "One setting, Key.Path=value (e.g. PluginManager.NextScene=Menu)");
   cli.add_option("--report", opt.reportFile, "Write a JSON report of the run to this file (kept current at each scene load, final at exit)");
   cli.add_option("--until-scene", opt.untilScene, "Stop once this scene has loaded");
+  cli.add_option("--autoplay", opt.autoplay, "Let a built-in player play a mode through a person's inputs")
+      ->check(CLI::IsMember(kelvora::AutoplayNames()));
   CLI11_PARSE(cli, argc, argv);
+  const kelvora::AutoplayMode* autoplay = kelvora::FindAutoplay(opt.autoplay);
+  if (autoplay) opt.settingOverrides.insert(opt.settingOverrides.begin(), autoplay->settings.begin(), autoplay->settings.end());
 
   bool headless = opt.headless || !HasDisplay();
 
@@ -135,7 +141,13 @@ int main(int argc, char** argv) {
       kelvora::RunReport::Set("browserVisits", kelvora::BrowserVisits(engine));
       return kelvora::RunReport::Write(opt.reportFile);
     };
-    kel::SceneManager::SceneLoaded().Add([&engine, &opt, writeReport](const kel::Scene& scene) {
+    bool autoplayInstalled = false;
+    kel::SceneManager::SceneLoaded().Add([&engine, &opt, writeReport, autoplay, &autoplayInstalled](const kel::Scene& scene) {
+      // The built-in player joins with the first scene and stays for the run.
+      if (autoplay && !autoplayInstalled) {
+        autoplayInstalled = true;
+        autoplay->install();
+      }
       // The report on disk is kept current, so a run that is stopped from outside still has one.
       if (!opt.reportFile.empty()) writeReport();
       if (scene.name == opt.untilScene) engine.Quit();
