@@ -1,12 +1,13 @@
-// The garage autoplay: on foot to a free vehicle, a short drive, out, then a locked vehicle
-// bought (or unlocked by videos) and driven.
+// The "garage" autoplay: from the menu into the stunt level; there on foot to a free vehicle,
+// a short drive, out, then a locked vehicle bought (or unlocked by videos) and driven.
 #include "game/autoplay/garage_autoplay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/app/application.h"
+#include "engine/core/scene.h"
+#include "game/autoplay/autoplay.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -20,7 +21,6 @@
 #include "game/gameplay/r_vehicle_starter.h"
 #include "game/menu/purchase_checr.h"
 #include "game/services/plugin_manager.h"
-#include "game/services/run_report.h"
 #include "packages/vehicle/vehicle_controller.h"
 
 namespace kelvora {
@@ -103,9 +103,7 @@ void GarageAutoplay::Finish(const std::string& outcome) {
   SetStick(0, 0);
   outcome_ = outcome;
   step_ = Step::Done;
-  RunReport::Set("autoplay", {{"mode", "garage"}, {"outcome", outcome}});
   kel::Log::Info("AUTOPLAY: garage: " + outcome);
-  if (quitWhenDone) kel::Application::Quit();
 }
 
 void GarageAutoplay::SetStick(float x, float y, float throttle) {
@@ -125,7 +123,7 @@ void GarageAutoplay::RecordPanel() {
   PurchaseChecr* panel = PurchaseChecr::obj.Get();
   if (!panel || std::find(recorded_.begin(), recorded_.end(), PurchaseChecr::vname) != recorded_.end()) return;
   recorded_.push_back(PurchaseChecr::vname);
-  RunReport::Append("panelStates", {{"vehicle", PurchaseChecr::vname}, {"offered", panel->Offered()}});
+  panelStates.push_back({{"vehicle", PurchaseChecr::vname}, {"offered", panel->Offered()}});
 }
 
 kel::GameObject* GarageAutoplay::PickFree() const {
@@ -141,12 +139,10 @@ kel::GameObject* GarageAutoplay::PickFree() const {
   return best;
 }
 
-// The nearest vehicle the cash buys; else, with a network, the nearest that videos unlock.
+// The nearest vehicle the cash buys; else the nearest that videos unlock.
 kel::GameObject* GarageAutoplay::PickLocked() const {
   EnterExitPlayer* p = Player();
   const int cash = GameManager::GetAvailableCash();
-  const PluginManager* hub = PluginManager::Instance.Get();
-  const bool online = hub && hub->isInternetAvailable;
   kel::GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
   for (int pass = 0; pass < 2 && !best; ++pass) {
@@ -154,7 +150,7 @@ kel::GameObject* GarageAutoplay::PickLocked() const {
       if (!v->ActiveInHierarchy()) continue;
       const ParkedLockSign::State state = ParkedLockSign::StateOf(v->Name());
       const bool fits = pass == 0 ? state == ParkedLockSign::State::Cash && GameManager::GetCost(v->Name()) <= cash
-                                  : state == ParkedLockSign::State::Videos && online;
+                                  : state == ParkedLockSign::State::Videos;
       if (!fits) continue;
       float d = Vector3::Distance(v->transform().Position(), p->transform().Position());
       if (d < bestDistance) bestDistance = d, best = v;
@@ -291,7 +287,7 @@ void GarageAutoplay::Update() {
       }
       if (Driven() || !Player() || !Player()->gameObject().ActiveInHierarchy()) return;
       target_ = PickLocked();
-      if (!target_) return Finish("no locked vehicle the cash or a video unlocks");
+      if (!target_) return Finish("no locked vehicle that cash or videos unlock");
       targetName_ = target_->Name();
       Enter(Step::WalkToLocked);
       return;
@@ -313,11 +309,14 @@ void GarageAutoplay::Update() {
       const int cost = GameManager::GetCost(targetName_);
       if (GameManager::GetAvailableCash() >= cost) {
         if (Tap(ButtonIn(panel->Lockset, 2, "Buy")))
-          RunReport::Append("purchases", {{"vehicle", targetName_}, {"by", "cash"}, {"cost", cost}});
+          purchases.push_back({{"vehicle", targetName_}, {"by", "cash"}, {"cost", cost}});
         return;
       }
       videosBefore_ = GameManager::GetVideoCount(targetName_);
-      if (Tap(ButtonIn(panel->Lockset, 3, "Watch Video"))) Enter(Step::WaitForVideo);
+      if (!Tap(ButtonIn(panel->Lockset, 3, "Watch Video"))) return Finish("no way to unlock " + targetName_);
+      const PluginManager* hub = PluginManager::Instance.Get();
+      if (!hub || !hub->isInternetAvailable) return Finish(std::string(kOffline));
+      Enter(Step::WaitForVideo);
       return;
     }
     case Step::WaitForVideo: {
@@ -326,7 +325,7 @@ void GarageAutoplay::Update() {
       if (left < videosBefore_) {
         ++videosWatched_;
         if (GameManager::IsVUnLocked(targetName_))
-          RunReport::Append("purchases", {{"vehicle", targetName_}, {"by", "videos"}, {"videos", videosWatched_}});
+          purchases.push_back({{"vehicle", targetName_}, {"by", "videos"}, {"videos", videosWatched_}});
         Enter(Step::Unlock);
       } else if (now - stepStarted_ > 45.0) {
         Enter(Step::Unlock);  // no video came (none loaded yet): try again
@@ -339,6 +338,51 @@ void GarageAutoplay::Update() {
       return;
     case Step::Done: return;
   }
+}
+
+}  // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+// The mode: from the menu's stunt card into "KelvoraGame", where GarageAutoplay plays.
+class GarageMode : public AutoplayMode {
+ public:
+  std::string Name() const override { return "garage"; }
+  std::string Description() const override {
+    return "walk to a free vehicle, drive it and get out; buy a locked one (or watch videos for it) and drive it";
+  }
+  kel::Routine Play(AutoplayDriver* d) override;
+};
+
+kel::Routine GarageMode::Play(AutoplayDriver* d) {
+  co_await d->Press("MenuCanvas/MainPage/StartGame");
+  co_await d->Press("MenuCanvas/ModeSelectionBG/Fit/Panel/StuntRamps");
+  co_await d->WaitForScene("KelvoraGame", 30);
+  if (kel::SceneManager::GetActiveScene().name != "KelvoraGame") {
+    d->Fail("the stunt level did not open");
+    co_return;
+  }
+  kel::Ref<GarageAutoplay> player = kel::GameObject::Create("Garage Player")->AddComponent<GarageAutoplay>();
+  while (player && player->CurrentStep() != GarageAutoplay::Step::Done) co_await d->Wait(0.1f);
+  if (!player) {
+    d->Fail("the level went away during the garage run");
+    co_return;
+  }
+  d->Note("panelStates", player->panelStates);
+  d->Note("purchases", player->purchases);
+  d->Note("outcome", player->Outcome());
+  d->Step("garage: " + player->Outcome());
+  // Offline without cash nothing can be unlocked; the run shows that the panel said so.
+  if (player->Outcome() != "done" && player->Outcome() != GarageAutoplay::kOffline) d->Fail(player->Outcome());
+  co_await d->ReturnToMenu();
+}
+
+}  // namespace
+
+void AddGarageAutoplay(AutoplayRegistry& registry) {
+  GarageMode m;
+  registry.Add(m.Name(), m.Description(), [] { return std::make_unique<GarageMode>(); });
 }
 
 }  // namespace kelvora

@@ -1,13 +1,16 @@
-// GarageAutoplay: a built-in player for the level's garage. It walks the on-foot player to a
-// vehicle it may drive, reads the lock panel, presses the start-drive button, drives a few
-// metres and gets out with F; then walks to a locked vehicle, buys it when the cash covers the
-// price (otherwise watches videos towards it, when there is a network) and drives it. It plays
-// through a person's inputs only: the gamepad's left stick and triggers, the F key, and taps on
-// the panel's buttons. The run report gains "panelStates" (each vehicle's panel as first seen:
-// what it offered) and "purchases", and "autoplay" the outcome.
+// GarageAutoplay: the player of the "garage" autoplay inside a level. It walks the on-foot
+// player to a vehicle it may drive, reads the lock panel, presses the start-drive button,
+// drives a few metres and gets out with F; then walks to a locked vehicle, buys it when the
+// cash covers the price (otherwise watches videos towards it, when there is a network) and
+// drives it. It plays through a person's inputs only: the gamepad's left stick and trigger,
+// the F key, and taps on the panel's buttons. It keeps the panels it read (vehicle and what
+// was offered) and the purchases for the run report.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -36,12 +39,18 @@ class GarageAutoplay : public kel::Behaviour {
     Done,
   };
 
+  /// The outcome offline without the cash for any locked vehicle: the video button was tried
+  /// and, as videos need the network, nothing could be unlocked.
+  static constexpr std::string_view kOffline = "offline without cash: the video unlock needs the network";
+
   /// Seconds any one step may take before the run is given up.
   float stepTimeout = 90.f;
   /// Metres driven in each vehicle.
   float driveDistance = 8.f;
-  /// Ends the application when the run is over.
-  bool quitWhenDone = true;
+  /// Each vehicle's panel as first read: {"vehicle", "offered": [...]}.
+  nlohmann::json panelStates = nlohmann::json::array();
+  /// {"vehicle", "by": "cash" | "videos", "cost" or "videos"}.
+  nlohmann::json purchases = nlohmann::json::array();
 
   Step CurrentStep() const { return step_; }
   /// "done", or what stopped the run.

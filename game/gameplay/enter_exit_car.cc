@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "game/core/game_manager.h"
 #include "game/gameplay/r_vehicle_starter.h"
@@ -18,6 +19,9 @@
 
 namespace kelvora {
 namespace {
+
+const kel::RunStatic kCapturePathForTheRun(EnterExitCar::FILEPATH);
+
 
 using kel::vehicle::VehicleSettings;
 

@@ -2,6 +2,7 @@
 #include "game/gameplay/enter_exit_player.h"
 
 #include "engine/app/application.h"
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/controls.h"
@@ -21,6 +22,11 @@
 
 namespace kelvora {
 namespace {
+
+// The parked copy and its name belong to the run.
+const kel::RunStatic kOriginalForTheRun(EnterExitPlayer::originalgo);
+const kel::RunStatic kSelectedNameForTheRun(EnterExitPlayer::_selectedname);
+
 
 using kel::vehicle::VehicleSettings;
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/controls.h"
@@ -13,6 +14,10 @@
 
 namespace kelvora {
 namespace {
+
+// The vehicle in front of the player belongs to the run.
+const kel::RunStatic kVnameForTheRun(PurchaseChecr::vname);
+
 
 // Indexes of the panel's children, as its layout places them.
 constexpr int kCashGroup = 2;      // of Lockset

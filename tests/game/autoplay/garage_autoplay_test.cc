@@ -15,7 +15,6 @@ class GarageAutoplayTest : public LevelTest {
     LoadStuntLevel();
     kel::GameObject* go = kel::GameObject::Create("Autoplay");
     autoplay = go->AddComponent<GarageAutoplay>();
-    autoplay->quitWhenDone = false;
     for (int i = 0; i < static_cast<int>(seconds * 60) && autoplay->CurrentStep() != GarageAutoplay::Step::Done; ++i) Frames(1);
     return *autoplay;
   }
@@ -26,17 +25,18 @@ TEST_F(GarageAutoplayTest, DrivesAFreeVehicleThenBuysOneAndDrivesIt) {
   GameManager::AddCash(6000);
   Play();
   ASSERT_EQ(autoplay->Outcome(), "done");
-  const auto& report = RunReport::Get();
-  ASSERT_EQ(report["purchases"].size(), 1u);
-  const std::string bought = report["purchases"][0]["vehicle"];
-  EXPECT_EQ(report["purchases"][0]["by"], "cash");
+  const auto& purchases = autoplay->purchases;
+  ASSERT_EQ(purchases.size(), 1u);
+  const std::string bought = purchases[0]["vehicle"];
+  EXPECT_EQ(purchases[0]["by"], "cash");
   EXPECT_TRUE(GameManager::IsVUnLocked(bought));
   EXPECT_EQ(GameManager::GetAvailableCash(), 6000 - GameManager::GetCost(bought));
   // The panels as first read: the free vehicle's, then the locked one's before buying.
-  ASSERT_EQ(report["panelStates"].size(), 2u);
-  EXPECT_EQ(report["panelStates"][0]["offered"], nlohmann::json::array({"drive"}));
-  EXPECT_EQ(report["panelStates"][1]["vehicle"], bought);
-  EXPECT_EQ(report["panelStates"][1]["offered"][0], "buy");
+  const auto& panels = autoplay->panelStates;
+  ASSERT_EQ(panels.size(), 2u);
+  EXPECT_EQ(panels[0]["offered"], nlohmann::json::array({"drive"}));
+  EXPECT_EQ(panels[1]["vehicle"], bought);
+  EXPECT_EQ(panels[1]["offered"][0], "buy");
   // It sits in the vehicle it bought, which has left its bay.
   EnterExitCar* car = EnterExitCar::obj.Get();
   ASSERT_TRUE(car && car->isPlayerIn);
@@ -47,12 +47,14 @@ TEST_F(GarageAutoplayTest, DrivesAFreeVehicleThenBuysOneAndDrivesIt) {
     }
 }
 
-TEST_F(GarageAutoplayTest, WithoutCashOrANetworkItStopsAfterTheFreeVehicle) {
+TEST_F(GarageAutoplayTest, WithoutCashOrANetworkTheVideoButtonSaysSo) {
   Play();
-  EXPECT_EQ(autoplay->Outcome(), "no locked vehicle the cash or a video unlocks");
-  EXPECT_EQ(RunReport::Get()["panelStates"].size(), 1u);
-  EXPECT_TRUE(player->gameObject().ActiveSelf());  // out of the free vehicle again
-  EXPECT_FALSE(RunReport::Get().contains("purchases"));
+  EXPECT_EQ(autoplay->Outcome(), GarageAutoplay::kOffline);
+  ASSERT_EQ(autoplay->panelStates.size(), 2u);
+  EXPECT_EQ(autoplay->panelStates[1]["vehicle"], "C21");  // the one videos unlock
+  EXPECT_EQ(Toasts(), std::vector<std::string>{"Internet Not Available"});
+  EXPECT_TRUE(autoplay->purchases.empty());
+  EXPECT_TRUE(player->gameObject().ActiveSelf());
 }
 
 }  // namespace

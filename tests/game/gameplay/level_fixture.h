@@ -25,20 +25,12 @@
 
 namespace kelvora {
 
-/// Physics, the event system, a fresh store in memory, and the game's process-wide slots reset.
+/// Physics, the event system and a fresh store in memory.
 inline std::unique_ptr<kel::PreferenceStore> PrepareLevelEngine(kel::Engine& engine) {
   auto store = kel::PreferenceStore::OpenInMemory();
   kel::PreferenceStore::SetCurrent(store.get());
   kel::PhysicsWorld::Install(engine);
   engine.AddSystem(std::make_unique<kel::EventSystem>());
-  kel::Application::ResetInternetReachability();
-  kel::vehicle::VehicleSettings::ResetToDefaults();
-  RunReport::Clear();
-  PurchaseChecr::vname.clear();
-  GameManager::SelectedVehicle.clear();
-  GameManager::replay = false;
-  EnterExitPlayer::originalgo.Reset();
-  EnterExitPlayer::_selectedname.clear();
   return store;
 }
 
