@@ -18,9 +18,12 @@ if(KELVORA_FUZZ)
   set(KELVORA_WARNINGS -Wall)
 endif()
 
+# The ThreadSanitizer build looks for races; warnings are the other builds' gate (g++ warns
+# differently at its -O2).
 if(KELVORA_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
+  list(REMOVE_ITEM KELVORA_WARNINGS -Werror)
 endif()
 
 # kelvora_library(NAME SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
