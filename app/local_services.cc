@@ -75,11 +75,6 @@ void InstallLocalServices(kel::Engine& engine, const LocalServicesOptions& optio
   kel::sdk::BrowserScreen::InstallOpener();
 }
 
-void UninstallLocalServices() {
-  kel::sdk::Mediation::SetInstance(nullptr);
-  kel::Application::SetUrlOpener({});
-}
-
 nlohmann::json StoreVisits() {
   nlohmann::json out = nlohmann::json::array();
   for (const auto& page : kel::sdk::LocalStore::Get().visits)

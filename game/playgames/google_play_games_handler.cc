@@ -38,10 +38,17 @@ void GooglePlayGamesHandler::OnAuthenticated(bool success, const std::string& me
     case SignInType::LEADERBOARD: platform.ShowLeaderboardUI(); break;
     case SignInType::ACHEIVMENTS: platform.ShowAchievementsUI(); break;
     case SignInType::CLOUD_DATA:
+      cloudStepStarted = true;
       OpenSavedGames(kSavedGameName);
       kel::Log::Error("Login Success");
       break;
     case SignInType::NONE: break;
+  }
+  // The run's first successful sign-in restores the cloud copy, whatever it was for: a player
+  // whose start-up sign-in failed still gets the record back when signing in later.
+  if (!cloudStepStarted) {
+    cloudStepStarted = true;
+    OpenSavedGames(kSavedGameName);
   }
 }
 

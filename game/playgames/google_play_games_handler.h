@@ -46,6 +46,7 @@ class GooglePlayGamesHandler : public kel::Behaviour {
   void OnDestroy() override;
 
  private:
+  bool cloudStepStarted = false;  // the cloud step has been started in this run
   static bool Online() {
     PlayGamesHubLink* hub = PlayGamesHubLink::Instance.Get();
     return hub && hub->IsInternetAvailable();

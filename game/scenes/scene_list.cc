@@ -2,11 +2,16 @@
 // placeholders that keep the build indexes stable.
 #include "game/scenes/scene_list.h"
 
+#include "game/scenes/menu_scene.h"
+
 #include "engine/core/engine.h"
+#include "engine/app/system_language.h"
 #include "game/ads/bridge_manager_vantrel.h"
 #include "game/ads/iron_source_handler.h"
 #include "game/analytics/analytics_handler_vantrel.h"
 #include "game/analytics/service_handlers_vantrel.h"
+#include "game/localization/language_handler.h"
+#include "game/localization/text_reader.h"
 #include "game/native/local_notification_handler_vantrel.h"
 #include "game/native/stack_manager.h"
 #include "game/native/toast_popup_script.h"
@@ -14,6 +19,7 @@
 #include "game/playgames/google_play_games_handler.h"
 #include "game/playgames/gpgs_ids.h"
 #include "game/record/game_data_handler.h"
+#include "game/scenes/level_scenes.h"
 #include "engine/ui/ui.h"
 #include "game/services/internet_handler.h"
 #include "game/services/main_thread.h"
@@ -81,6 +87,10 @@ void BuildSampleScene() {
 
   go->AddComponent<MainThread>();
 
+  // The text table first: the language handler reads it when it starts.
+  go->AddComponent<TextReader>();
+  go->AddComponent<LanguageHandler>()->deviceLanguage = kel::SystemLanguage();
+
   go->AddComponent<GameDataHandler>();
   go->AddComponent<VantrelLibHandler_Vantrel>();
   go->AddComponent<StackManager>();
@@ -107,10 +117,14 @@ void BuildSampleScene() {
   oneSignal->OneSignalID = S::GetString("OneSignalHandler_Vantrel.OneSignalID", "");
 
   hub->toastPopUp = BuildToastPanel();
+  BuildSplash();
 }
 
 // The base scene moves on to the hub's NextScene.
-void BuildBaseScene() { kel::GameObject::Create("BaseScene")->AddComponent<NextSceneLoader>(); }
+void BuildBaseScene() {
+  kel::GameObject::Create("BaseScene")->AddComponent<NextSceneLoader>();
+  BuildSplash();
+}
 
 void BuildPlaceholder() {}
 
@@ -120,10 +134,10 @@ void RegisterScenes() {
   using kel::SceneManager;
   SceneManager::AddToBuild(kSampleScene, BuildSampleScene);
   SceneManager::AddToBuild(kBaseScene, BuildBaseScene);
-  SceneManager::AddToBuild(kMenuScene, BuildPlaceholder);
-  SceneManager::AddToBuild(kStuntScene, BuildPlaceholder);
+  SceneManager::AddToBuild(kMenuScene, BuildMenuScene);
+  SceneManager::AddToBuild(kStuntScene, BuildStuntLevel);
   SceneManager::AddToBuild(kTaskModeScene, BuildPlaceholder);
-  SceneManager::AddToBuild(kAvatarScene, BuildPlaceholder);
+  SceneManager::AddToBuild(kAvatarScene, BuildAvatarLevel);
   SceneManager::AddToBuild(kLoginScene, BuildPlaceholder);
 }
 

@@ -2,12 +2,15 @@
 #include "game/services/plugin_manager.h"
 
 #include "engine/app/application.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
+#include "game/record/game_data_handler.h"
 #include "game/services/internet_handler.h"
+#include "game/services/limited_request.h"
 #include "game/services/run_report.h"
 #include "game/services/server_data_handler.h"
 #include "game/services/service_links.h"
@@ -25,6 +28,18 @@ void ReportVersionCheck(const std::string& outcome, const std::string& published
 }
 
 }  // namespace
+
+namespace {
+struct RunCounters {
+  int rotationInterstitial = -1;
+  int rotationRewarded = -1;
+  int levelFails = 0;
+};
+}  // namespace
+
+int& PluginManager::RotationInterstitialAdsPreference() { return kel::ContextState<RunCounters>().rotationInterstitial; }
+int& PluginManager::RotationRewardedAdsPreference() { return kel::ContextState<RunCounters>().rotationRewarded; }
+int& PluginManager::LevelFailCount() { return kel::ContextState<RunCounters>().levelFails; }
 
 void PluginManager::Awake() {
   Instance = this;
@@ -52,6 +67,8 @@ void PluginManager::OnInternetChecked(bool isConnected) {
   isInternetAvailable = isConnected;
   RunReport::Set("online", isConnected);
   StartCoroutine(TimeRoutine());
+  if (!isConnected)
+    if (GameDataHandler* records = GameDataHandler::Instance.Get()) records->NoInternetLoadGameData();
   RequestingServerData();
 }
 
@@ -75,14 +92,13 @@ void PluginManager::OnServerDataLoaded() {
 
 kel::Routine PluginManager::ExitImageRoutine(std::string url) {
   // The address comes from a server document, so it may name only a web resource.
-  auto request = kel::WebRequest::Get(url, {.timeoutSeconds = requestTimeoutSeconds, .body = kel::WebBody::Image,
-                                            .allowFile = false});
-  co_await kel::WaitFor(*request);
-  if (request->Succeeded()) {
-    gameExitTexture = request->Image();
+  LimitedReply reply;
+  co_await FetchWithinLimit(url, {.body = kel::WebBody::Image, .allowFile = false}, requestTimeoutSeconds, &reply);
+  if (reply.ok) {
+    gameExitTexture = std::move(reply.image);
     RunReport::Set("exitImage", "downloaded");
   } else {
-    kel::Log::Error("STARTUP: the exit page image cannot be downloaded: " + request->Error());
+    kel::Log::Error("STARTUP: the exit page image cannot be downloaded: " + reply.error);
     RunReport::Set("exitImage", "failed");
   }
 }
@@ -94,6 +110,10 @@ void PluginManager::CheckGameUpdatedVersion() {
     ReportVersionCheck("skipped-offline", published);
   } else if (!data || !data->HasBaseDataDocument()) {
     ReportVersionCheck("skipped-no-document", published);
+  } else if (data->baseDataOrigin.source != DocumentSource::Server) {
+    // Only the server publishes versions: the packaged copy was current when this build was
+    // made and cannot know of a newer one.
+    ReportVersionCheck("skipped-packaged-document", published);
   } else if (!NativeBridgeLink::Instance) {
     ReportVersionCheck("skipped-no-native-bridge", published);
   } else if (published.empty()) {
@@ -133,6 +153,11 @@ void PluginManager::OnVantrelAdLoaded() { LoadNextScene(); }
 
 void PluginManager::LoadNextScene() {
   if (kel::Application::InternetReachability() != kel::NetworkReachability::NotReachable) OnDataLoaded();
+  // A device that comes back after a reinstall gets its cloud record back: online, start-up
+  // signs in to play-games for the cloud step (the record handler merges the cloud copy).
+  if (isInternetAvailable)
+    if (GooglePlayGamesHandler* playGames = GooglePlayGamesHandler::Instance.Get())
+      playGames->Initialize(SignInType::CLOUD_DATA);
   kel::SceneManager::LoadScene(kBaseScene);
 }
 
@@ -146,10 +171,10 @@ kel::Routine PluginManager::TimeRoutine() {
     RunReport::Set("time", "device");
     co_return;
   }
-  auto request = kel::WebRequest::Get(timeServiceURL, {.timeoutSeconds = requestTimeoutSeconds});
-  co_await kel::WaitFor(*request);
+  LimitedReply reply;
+  co_await FetchWithinLimit(timeServiceURL, {}, requestTimeoutSeconds, &reply);
   std::optional<kel::DateTime> answer;
-  if (request->Succeeded()) answer = ParseTimeServiceAnswer(request->Text());
+  if (reply.ok) answer = ParseTimeServiceAnswer(reply.text);
   if (!answer) kel::Log::Error("STARTUP: no usable answer from the time service; the device clock is used");
   currentDateTime = answer ? *answer : kel::DateTime::Now();
   RunReport::Set("time", answer ? "server" : "device");

@@ -6,6 +6,7 @@
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/net/net.h"
+#include "game/services/limited_request.h"
 #include "game/services/plugin_manager.h"
 #include "game/services/run_report.h"
 #include "game/services/service_links.h"
@@ -17,8 +18,6 @@ struct FetchedDocument {
   std::string text;
   DocumentSource source = DocumentSource::None;
 };
-
-bool Failed(const kel::WebRequest& request) { return !request.Succeeded(); }
 
 const char* ToString(DocumentSource s) {
   switch (s) {
@@ -33,19 +32,19 @@ const char* ToString(DocumentSource s) {
 kel::Routine FetchDocument(std::string name, std::string serverUrl, std::string packagedUrl, bool online,
                            double timeoutSeconds, FetchedDocument* out) {
   if (online) {
-    auto request = kel::WebRequest::Get(serverUrl, {.timeoutSeconds = timeoutSeconds});
-    co_await kel::WaitFor(*request);
-    if (!Failed(*request)) {
-      out->text = request->Text();
+    LimitedReply reply;
+    co_await FetchWithinLimit(serverUrl, {}, timeoutSeconds, &reply);
+    if (reply.ok) {
+      out->text = std::move(reply.text);
       out->source = DocumentSource::Server;
       co_return;
     }
-    kel::Log::Error("SERVERDATA: " + name + " cannot be fetched from the server (" + request->Error() +
+    kel::Log::Error("SERVERDATA: " + name + " cannot be fetched from the server (" + reply.error +
                     "); the packaged copy is used");
   }
   auto request = kel::WebRequest::Get(packagedUrl);
   co_await kel::WaitFor(*request);
-  if (Failed(*request)) {
+  if (!request->Succeeded()) {
     kel::Log::Error("SERVERDATA: the packaged " + name + " cannot be read: " + request->Error());
     co_return;
   }

@@ -3,11 +3,6 @@
 // leaving and coming back as pause and focus.
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "app/local_services.h"
-#include "engine/input/input.h"
-#include "engine/ui/event_system.h"
 #include "game/native/vantrel_lib_handler_vantrel.h"
 #include "game/services/plugin_manager.h"
 #include "sdk/mediation/ad_screen.h"
@@ -15,8 +10,7 @@
 #include "sdk/nativeplugin/native_screens.h"
 #include "sdk/overlay/overlay.h"
 #include "sdk/store/browser_screen.h"
-#include "sdk/store/local_store.h"
-#include "tests/game/services/startup_fixture.h"
+#include "tests/app/local_services_fixture.h"
 
 namespace kelvora {
 namespace {
@@ -24,68 +18,9 @@ namespace {
 using kel::sdk::LocalStore;
 using kel::sdk::NativeDevice;
 
-// Hears the platform events every behaviour hears.
-struct AppEvents : kel::Behaviour {
-  std::vector<std::string> seen;
-  void OnApplicationPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
-  void OnApplicationFocus(bool focused) override { seen.push_back(focused ? "focus" : "blur"); }
-};
-
-class DeviceWindowsTest : public StartupTest {
- protected:
-  void SetUp() override {
-    StartupTest::SetUp();
-    events = &engine->AddSystem(std::make_unique<kel::EventSystem>());
-  }
-  void TearDown() override {
-    StartupTest::TearDown();
-    UninstallLocalServices();
-    NativeDevice::Get().Reset({});
-    LocalStore::Get().Reset();
-  }
-
-  // The stand-ins as the game installs them, with the test's settings; then start-up.
-  void StartAndListen() {
-    Settings::LoadText(settings.dump());
-    InstallLocalServices(*engine, {.dataDir = data.Path(), .headless = true});
-    Start();
-    auto* go = kel::GameObject::Create("Listener");
-    kel::DontDestroyOnLoad(go);
-    listener = go->AddComponent<AppEvents>();
-  }
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 1200) {
-    for (int i = 0; i < maxFrames && !done(); ++i) {
-      engine->RunFrame();
-      kel::WaitForNetworkActivity(1.0 / 60.0);
-    }
-    return done();
-  }
-  void PressBack() {
-    engine->Input().QueueKey(kel::Key::Escape, true);
-    Frames(1);
-    engine->Input().QueueKey(kel::Key::Escape, false);
-    Frames(2);
-  }
-  void PressGamepadBack() {
-    engine->Input().QueueGamepadButton(kel::GamepadButton::East, true);
-    Frames(1);
-    engine->Input().QueueGamepadButton(kel::GamepadButton::East, false);
-    Frames(2);
-  }
-  template <class T>
-  T& Screen() {
-    return *engine->GetSystem<T>();
-  }
-  static std::string Alert() { return NativeDevice::Get().alert ? NativeDevice::Get().alert->message : ""; }
-  static std::string Scene() { return kel::SceneManager::GetActiveScene().name; }
-
-  kel::EventSystem* events = nullptr;
-  AppEvents* listener = nullptr;
-};
-
 constexpr const char* kUpdateOffer = "Please Update The Game To Latest Version!!!";
 
-TEST_F(DeviceWindowsTest, UpdateThenTheStoreThenCloseReachesTheMenu) {
+TEST_F(LocalServicesTest, UpdateThenTheStoreThenCloseReachesTheMenu) {
   server.Serve("/config/BaseData", R"({"version": {"armv7": "2.0.0"}})");
   StartAndListen();
   ASSERT_TRUE(RunUntil([] { return Alert() == kUpdateOffer; }));
@@ -109,7 +44,7 @@ TEST_F(DeviceWindowsTest, UpdateThenTheStoreThenCloseReachesTheMenu) {
   EXPECT_EQ(VantrelLibHandler_Vantrel::Instance->nativeDialogType, NativeDialogType::NONE);
 }
 
-TEST_F(DeviceWindowsTest, TheBackButtonNeverActsThroughTheAlertAndClosesOnlyTheStorePage) {
+TEST_F(LocalServicesTest, TheBackButtonNeverActsThroughTheAlertAndClosesOnlyTheStorePage) {
   server.Serve("/config/BaseData", R"({"version": {"armv7": "2.0.0"}, "exitPageAdType": 0})");
   StartAndListen();
   ASSERT_TRUE(RunUntil([] { return Alert() == kUpdateOffer; }));
@@ -131,7 +66,7 @@ TEST_F(DeviceWindowsTest, TheBackButtonNeverActsThroughTheAlertAndClosesOnlyTheS
   EXPECT_EQ(Alert(), "Do you want to exit?");
 }
 
-TEST_F(DeviceWindowsTest, APlayingVideoKeepsTheBackButtonAndTheGameIsAwayWhileItPlays) {
+TEST_F(LocalServicesTest, APlayingVideoKeepsTheBackButtonAndTheGameIsAwayWhileItPlays) {
   settings["Mediation"] = {{"rewardedAvailableAfter", 0.5}, {"videoLength", 3.0}};
   server.Serve("/config/BaseData", R"({"version": {"armv7": "1.2.0"}, "exitPageAdType": 0,
       "RewardVideoAds": [4], "RewardedAdsShowingType": 0})");
@@ -154,7 +89,7 @@ TEST_F(DeviceWindowsTest, APlayingVideoKeepsTheBackButtonAndTheGameIsAwayWhileIt
   EXPECT_EQ(listener->seen, (std::vector<std::string>{"pause", "blur", "resume", "focus"}));
 }
 
-TEST_F(DeviceWindowsTest, AWebAddressOpensTheBrowserPageUntilTheBackButton) {
+TEST_F(LocalServicesTest, AWebAddressOpensTheBrowserPageUntilTheBackButton) {
   StartAndListen();
   ASSERT_TRUE(RunUntilScene("Menu"));
   kel::Application::OpenURL("https://www.vantrel.example/privacy");

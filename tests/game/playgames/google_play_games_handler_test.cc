@@ -160,13 +160,16 @@ TEST_F(PlayGamesTest, LocalRecordOverwritesTheMostRecentCloudCopy) {
   const auto now = std::filesystem::file_time_type::clock::now();
   std::filesystem::last_write_time(cloud / "GameName.sav.tablet", now - std::chrono::hours(1));
   std::filesystem::last_write_time(cloud / "GameName.sav", now - std::chrono::hours(2));
+  // A record of this device's own: the player's icons were stored.
+  GameDataHandler::Instance->GameData->miniMoregames.Add("com.local");
+  GameDataHandler::Instance->CheckInItSave();
   Handler().SignIn(SignInType::CLOUD_DATA);
   Frames(5);
   EXPECT_TRUE(log.Contains(R"(Cloud Data::::{"isRated":true})"));
   EXPECT_FALSE(GameDataHandler::Instance->GameData->isRated);
   std::ifstream in(cloud / "GameName.sav");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
-            R"({"isRated":false,"miniMoregames":[],"miniMoregamesVersion":0})");
+            R"({"isRated":false,"miniMoregames":["com.local"],"miniMoregamesVersion":0})");
   EXPECT_FALSE(std::filesystem::exists(cloud / "GameName.sav.tablet"));
 }
 

@@ -189,5 +189,33 @@ TEST_F(GameDataHandlerTest, CloudMergeTable) {
   }
 }
 
+// A reinstalled device: the handler starts with no file and writes a fresh record; the cloud
+// answers later. That record is no record of the player's, so the cloud copy restores it.
+TEST_F(GameDataHandlerTest, TheFreshRecordOfThisRunGivesWayToTheCloudCopy) {
+  auto& handler = StartRun();
+  ASSERT_TRUE(FileRecord());  // written at start
+  const std::string cloud = R"({"isRated":true,"miniMoregames":["com.a"],"miniMoregamesVersion":4})";
+  auto commit = handler.MergeCloudData(cloud);
+  EXPECT_FALSE(commit.has_value());  // the cloud copy stays as it is
+  EXPECT_TRUE(handler.GameData->isRated);
+  EXPECT_EQ(handler.GameData->miniMoregamesVersion, 4);
+  EXPECT_TRUE(FileRecord()->isRated);
+  EXPECT_TRUE(log.Contains("Cloud Data::::" + cloud));
+}
+
+// Once the run has changed the fresh record (and saved it, or not), it is the player's.
+TEST_F(GameDataHandlerTest, AChangedRecordOfThisRunWinsOverTheCloudCopy) {
+  for (bool saved : {true, false}) {
+    SCOPED_TRACE(saved ? "saved" : "unsaved");
+    std::filesystem::remove(File());
+    auto& handler = StartRun();
+    handler.GameData->miniMoregamesVersion = 2;
+    if (saved) handler.CheckInItSave();
+    auto commit = handler.MergeCloudData(R"({"isRated":true})");
+    EXPECT_TRUE(commit.has_value());
+    EXPECT_FALSE(handler.GameData->isRated);
+  }
+}
+
 }  // namespace
 }  // namespace kelvora

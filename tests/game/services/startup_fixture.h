@@ -55,14 +55,6 @@ class StartupTest : public kel::test::EngineTest {
     kel::SceneManager::SceneLoaded().Add([this](const kel::Scene& s) { loaded.push_back(s.name); });
   }
 
-  void TearDown() override {
-    EngineTest::TearDown();
-    kel::PreferenceStore::SetCurrent(nullptr);
-    kel::Application::ResetInternetReachability();
-    Settings::Clear();
-    RunReport::Clear();
-  }
-
   /// An address on 127.0.0.1 where nothing answers.
   static std::string Unreachable(const std::string& path) {
     return "http://127.0.0.1:" + std::to_string(kel::test::LoopbackServer::ClosedPort()) + path;
@@ -81,6 +73,16 @@ class StartupTest : public kel::test::EngineTest {
       kel::WaitForNetworkActivity(1.0 / 60.0);
     }
     return kel::SceneManager::GetActiveScene().name == scene;
+  }
+
+  /// The same until the run report has `key` (the time routine, for one, runs beside the
+  /// documents and may end after the menu has loaded).
+  bool RunUntilReported(const std::string& key, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames && !RunReport::Get().contains(key); ++i) {
+      engine->RunFrame();
+      kel::WaitForNetworkActivity(1.0 / 60.0);
+    }
+    return RunReport::Get().contains(key);
   }
 
   kel::test::TempDir data, assets;

@@ -22,14 +22,12 @@ class CallbackRecorder : public Behaviour {
 class NativeScreensTest : public test::EngineTest {
  protected:
   NativeScreensTest() {
-    NativeDevice::Get().Reset({});
     engine->AddSystem(std::make_unique<EventSystem>());
     screens = &engine->AddSystem(std::make_unique<NativeScreens>());
     LoadScene("Screens", [this] { recorder = GameObject::Create("PluginManager")->AddComponent<CallbackRecorder>(); });
     plugin.Call("Initilize", {std::string("PluginManager")});
     Frames(1);
   }
-  ~NativeScreensTest() override { NativeDevice::Get().Reset({}); }
 
   bool ToastOn() const { return screens->ToastStrip()->ActiveInHierarchy(); }
 
