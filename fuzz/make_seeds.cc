@@ -163,5 +163,8 @@ int main(int argc, char** argv) {
   Seed("settings", "file", std::string(R"({"PluginManager": {"NextScene": "Menu", "isPotraitGame": false}, "Startup": {"requestTimeoutSeconds": 15}, "GPGSIds": {"leaderboard_best_score": "x"}})"));
   Seed("settings", "overrides", "{}\0PluginManager.NextScene=Menu\0Startup.requestTimeoutSeconds=0\0GPGSIds={\"a\":1}"s);
   Seed("settings", "texts", std::string(R"({"LocalNotificationHandler_Vantrel": {"notificationTexts": ["Come back!", "🚗"]}})"));
+  // The text table: languages in columns, keys in the first.
+  Seed("text_table", "table", "KEY\tENGLISH\tFRANÇAIS\nplay\tPlay\tJouer\nexit\tDo you want to exit?\tVoulez-vous quitter ?\n"s);
+  Seed("text_table", "ragged", "key\ten\r\nshort\n\tno key\tx\nplay\tPlay\tToo many\n\n"s);
   return 0;
 }
