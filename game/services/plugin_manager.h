@@ -97,10 +97,22 @@ class PluginManager : public PlayGamesHubLink {
   void ShowLoading();
   void DismissLoading();
   void NativeShare(::kelvora::NativeShare target);
+
+  // --- Rate, share, store and exit (defined in game/native/hub_pages.cc) ---
+  /// Opens this game's store page.
+  void RateUS();
   /// Opens the publisher's other games in the store: a package's page when CommonData's
   /// MoreGames names one (it has a "."), else the publisher's list; nothing without CommonData.
   void MoreGames();
-  /// The exit page: handed to the game bridge's ShowExitPage, which opens the native exit page.
+  /// The native rate alert (with a loaded BaseData and the native bridge).
+  void ShowRatePopUp();
+  /// The rate alert when level `levelNumber` offers it (RateOfferedAt).
+  void ShowRatePopUp(int levelNumber);
+  /// The native share alert with the document's message.
+  void ShowSharePopUp();
+  void ShowSharePopUp(int levelNumber);
+  /// The back button's exit type 2: the side promotion's icon goes, then the game bridge's
+  /// ShowExitPage opens the native exit page.
   void ExitPage();
 
   // --- Reached pages (forwarded to the analytics fan-out) ---

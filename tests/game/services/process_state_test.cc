@@ -85,6 +85,7 @@ StartUp RunStartUp() {
   for (const auto& line : log.lines) {
     std::string text = line.text;
     Replace(text, data.Path().string(), "<data>");
+    Replace(text, assets.Path().string(), "<assets>");
     seen.log.push_back(text);
   }
   return seen;
