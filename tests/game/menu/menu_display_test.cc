@@ -32,10 +32,6 @@ class MenuDisplayTest : public kel::test::DisplayTest, public ::testing::WithPar
     kel::PreferenceStore::SetCurrent(store.get());
     LoadScene("Menu", BuildMenuScene);
   }
-  void TearDown() override {
-    DisplayTest::TearDown();
-    kel::PreferenceStore::SetCurrent(nullptr);
-  }
   void Shot(const std::string& page) {
     const char* dir = std::getenv("KELVORA_SHOTS");
     if (!dir || !*dir) return;
