@@ -2,6 +2,7 @@
 #include "game/scenes/level_ui.h"
 
 #include "engine/ui/ui.h"
+#include "game/localization/observers.h"
 #include "game/scenes/ui_kit.h"
 #include "packages/minimap/minimap.h"
 #include "packages/vehicle/dashboard.h"
@@ -221,6 +222,8 @@ LevelUi BuildLevelUi(const LevelUiDef& def) {
       controller->onFootControls = ui.footControls;
     }
   }
+  // Every label that shows a line of the text table follows the chosen language.
+  LocalizeTexts(*canvasObject);
   return ui;
 }
 
