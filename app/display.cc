@@ -37,7 +37,7 @@ double Percentile(std::vector<double> v, double q) {
 void AddDisplayOptions(CLI::App& cli, DisplayOptions& o) {
   cli.add_option("--scene", o.scene, "Start in this scene (\"demo\": the demo scene)");
   cli.add_option("--screenshot", o.screenshot, "Capture the last frame (see --frames) into this JPEG (or .png) file and quit");
-  cli.add_flag("--benchmark", o.benchmark, "Draw the demo scene with 60 cars, 200 props and a page; report frame times");
+  cli.add_flag("--benchmark", o.benchmark, "Draw the demo scene with 60 cars, 200 props and a page (or the --scene); report frame times");
   cli.add_option("--max-fps", o.maxFps, "Frame cap (0: none)")->check(CLI::NonNegativeNumber);
   cli.add_option("--size", [&o](const CLI::results_t& r) {
     return std::sscanf(r[0].c_str(), "%dx%d", &o.width, &o.height) == 2 && o.width > 0 && o.height > 0;
@@ -113,14 +113,20 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
   }
   const double bareFps = static_cast<double>(bareFrames) / bareSeconds;
 
-  kel::SceneManager::AddToBuild("benchmark", [] {
-    BuildDemoScene({.vehicles = kBenchmarkVehicles,
-                    .staticObjects = kBenchmarkStatics,
-                    .orbitCamera = true,
-                    .orbitDegreesPerFrame = kBenchmarkOrbitDegreesPerFrame,
-                    .resultPage = true});
-  });
-  engine.LoadSceneNow("benchmark");
+  // With --scene, that scene as it starts (a level: on foot among its parked vehicles).
+  const bool ownScene = !options_.scene.empty();
+  if (ownScene) {
+    engine.LoadSceneNow(options_.scene);
+  } else {
+    kel::SceneManager::AddToBuild("benchmark", [] {
+      BuildDemoScene({.vehicles = kBenchmarkVehicles,
+                      .staticObjects = kBenchmarkStatics,
+                      .orbitCamera = true,
+                      .orbitDegreesPerFrame = kBenchmarkOrbitDegreesPerFrame,
+                      .resultPage = true});
+    });
+    engine.LoadSceneNow("benchmark");
+  }
   engine.SetTargetFrameRate(0);
   for (int i = 0; i < 30; ++i) engine.RunFrame();  // warm-up: uploads, glyphs, shader variants
 
@@ -139,7 +145,10 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const auto& st = render->Stats();
-  std::printf("benchmark: %dx%d, %d cars, %d props, a full page\n", w, h, kBenchmarkVehicles, kBenchmarkStatics);
+  if (ownScene)
+    std::printf("benchmark: %dx%d, the scene \"%s\"\n", w, h, options_.scene.c_str());
+  else
+    std::printf("benchmark: %dx%d, %d cars, %d props, a full page\n", w, h, kBenchmarkVehicles, kBenchmarkStatics);
   const double fps = static_cast<double>(ms.size()) / seconds;
   const auto& q = render->Quality();
   std::printf("quality: shadows %s, shadow map %d, draw distance %.0f m, render scale %.2f\n", q.shadows ? "on" : "off",

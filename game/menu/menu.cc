@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/audio/audio.h"
+#include "engine/core/context.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tween.h"
@@ -31,6 +32,10 @@ void SetActive(const kel::Ref<kel::GameObject>& go, bool active) {
 }
 
 kel::TweenSystem* Tweens() { return kel::TweenSystem::Current(); }
+
+// The menu's statics belong to the run: a second engine in the process starts as the first.
+const kel::RunStatic kAudioVolForTheRun(Menu::_audiovol);
+const kel::RunStatic kLoadedLevelForTheRun(Menu::loadedlevelname);
 
 }  // namespace
 

@@ -14,9 +14,9 @@ void BuildSplash() {
   const UiArt& art = ArtLibrary::Splash();
   kel::Canvas& canvas = MakeCanvas("SplashCanvas", 10);
   kel::Transform& c = canvas.transform();
-  Picture(Stretch("Backdrop", c), nullptr, {0.04f, 0.07f, 0.17f, 1});
-  kel::RectTransform& glow = Rect("Band", c, {0.5f, 0.5f}, {0, 40}, {4000, 300});
-  Picture(glow, nullptr, {0.08f, 0.14f, 0.32f, 1});
+  Picture(Stretch("Backdrop", c), nullptr, {0.03f, 0.05f, 0.13f, 1});
+  kel::RectTransform& glow = Rect("Glow", c, {0.5f, 0.5f}, {0, 20}, {1400, 760});
+  Picture(glow, art.glow);
   kel::RectTransform& logo = Rect("Logo", c, {0.5f, 0.5f}, {0, 60}, {720, 180});
   Picture(logo, art.logo);
   kel::RectTransform& spin = Rect("Spinner", c, {0.5f, 0.5f}, {0, -110}, {72, 72});

@@ -492,6 +492,7 @@ kel::GameObject* BuildParkedVehicle(int index, Vector3 positionWS, kel::Quaterni
     if (auto* box = body->gameObject().GetComponent<kel::BoxCollider>()) roof = body->LocalPosition().y + box->size.y * 0.5f;
   AddLockSign(*go, roof, index);
   go->AddComponent<EnterExitCar>();
+  go->AddComponent<ParkedRest>();
   return go;
 }
 
