@@ -2,6 +2,7 @@
 #include "game/scenes/level_ui.h"
 
 #include "engine/ui/ui.h"
+#include "game/menu/menu_pages.h"
 #include "game/scenes/ui_kit.h"
 #include "packages/minimap/minimap.h"
 #include "packages/vehicle/dashboard.h"
@@ -211,9 +212,15 @@ LevelUi BuildLevelUi(const LevelUiDef& def) {
   ui.dashboard = BuildDashboard(canvas);
   BuildMinimap(canvas, def);
 
-  kel::Image& cash = Panel("CashInGame", canvas, {0, 1}, {20, -20}, {250, 52}, {0.02f, 0.03f, 0.05f, 0.7f});
+  kel::Image& cash = Panel("CashInGame", canvas, {0, 1}, {20, -20}, {290, 56}, {0.02f, 0.03f, 0.05f, 0.7f});
   TextAt("Sign", cash.transform(), {0, 0.5f}, {10, 0}, {36, 44}, "$", 32, TextAnchor::MiddleCenter, kGold);
-  TextAt("Text", cash.transform(), {1, 0.5f}, {-12, 0}, {190, 44}, "0", 28, TextAnchor::MiddleRight, kGold);
+  auto* wallet = cash.gameObject().AddComponent<CashInGame>();
+  wallet->TotalCash = &TextAt("Text", cash.transform(), {0, 0.5f}, {50, 0}, {170, 44}, "0", 30, TextAnchor::MiddleLeft, kGold);
+  kel::Button& plus = ButtonAt("Plus", cash.transform(), {1, 0.5f}, {-8, 0}, {48, 44}, kGreen, "+", 32);
+  kel::Ref<CashInGame> walletRef = wallet;
+  OnClick(plus, *wallet, [walletRef] {
+    if (CashInGame* w = walletRef.Get()) w->OnPlusClick();
+  });
   ui.cashSlot = &cash.gameObject();
   TextAt("Controls Hint", canvas, {0.5f, 1}, {0, -16}, {720, 30}, "W A S D walk  ·  Shift run  ·  Space jump  ·  F drive / get out",
          18, TextAnchor::MiddleCenter, {1, 1, 1, 0.8f});
