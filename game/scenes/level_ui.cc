@@ -2,6 +2,7 @@
 #include "game/scenes/level_ui.h"
 
 #include "engine/ui/ui.h"
+#include "game/localization/observers.h"
 #include "game/menu/menu_pages.h"
 #include "game/scenes/ui_kit.h"
 #include "packages/minimap/minimap.h"
@@ -235,6 +236,8 @@ LevelUi BuildLevelUi(const LevelUiDef& def) {
       controller->onFootControls = ui.footControls;
     }
   }
+  // Every label that shows a line of the text table follows the chosen language.
+  LocalizeTexts(*canvasObject);
   return ui;
 }
 
