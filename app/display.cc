@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/window.h"
 #include "engine/render/render.h"
+#include "game/scenes/scene_list.h"
 
 namespace kelvora {
 namespace {
@@ -56,6 +57,7 @@ std::unique_ptr<Display> OpenDisplay(const DisplayOptions& options, bool headles
     def.fullscreen = options.fullscreen && !options.benchmark;
     def.resizable = !options.benchmark;
     def.vsync = options.vsync && !options.benchmark;
+    def.firstFrame = {0.04f, 0.07f, 0.17f, 1};  // the splash's backdrop, which follows it
     d->window_ = kel::Window::Open(def);
     if (!d->window_) kel::Log::Error("APP: No window; the game runs headless");
   }
@@ -79,10 +81,19 @@ int Display::Run(kel::Engine& engine, long long frames) {
     engine.SetTargetFrameRate(options_.maxFps);
   }
   if (options_.benchmark) return RunBenchmark(engine, frames);
-  if (options_.scene.empty())
-    engine.LoadSceneNow(0);
-  else
+  if (!options_.scene.empty()) {
     engine.LoadSceneNow(options_.scene);
+  } else {
+    // Start-up (the splash scenes, until the menu or any other scene loads) runs uncapped:
+    // its steps go a frame at a time, and a cap would only make the player wait.
+    if (window_) {
+      engine.SetTargetFrameRate(0);
+      kel::SceneManager::SceneLoaded().Add([&engine, cap = options_.maxFps](const kel::Scene& scene) {
+        if (scene.name != kSampleScene && scene.name != kBaseScene) engine.SetTargetFrameRate(cap);
+      });
+    }
+    engine.LoadSceneNow(0);
+  }
   if (!options_.screenshot.empty()) return RunScreenshot(engine, frames);
   engine.Run(frames);
   return 0;

@@ -26,7 +26,7 @@ struct DisplayOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool vsync = true;
-  kel::RenderQuality quality;  // from the "Render" settings
+  kel::RenderQuality quality;  // from the "Render" settings (Display::SetRenderQuality)
 };
 
 /// Adds --scene, --screenshot, --benchmark, --max-fps, --size, --fullscreen, --no-vsync.
@@ -35,6 +35,8 @@ void AddDisplayOptions(CLI::App& cli, DisplayOptions& options);
 class Display {
  public:
   ~Display();
+  /// How much the renderer draws; set before Run.
+  void SetRenderQuality(const kel::RenderQuality& quality) { options_.quality = quality; }
   /// True when the game runs on the null backends.
   bool Headless() const { return !window_; }
   /// Registers the demo scene, adds the platform, render and audio systems, loads the start
