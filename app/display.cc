@@ -38,7 +38,15 @@ double Percentile(std::vector<double> v, double q) {
 void AddDisplayOptions(CLI::App& cli, DisplayOptions& o) {
   cli.add_option("--scene", o.scene, "Start in this scene (\"demo\": the demo scene)");
   cli.add_option("--screenshot", o.screenshot, "Capture the last frame (see --frames) into this JPEG (or .png) file and quit");
-  cli.add_flag("--benchmark", o.benchmark, "Draw the demo scene with 60 cars, 200 props and a page; report frame times");
+  cli.add_option(
+         "--benchmark",
+         [&o](const CLI::results_t& r) {
+           o.benchmark = true;
+           o.benchmarkLevel = !r.empty() && r[0] == "level";
+           return r.empty() || r[0] == "level";
+         },
+         "Draw the demo scene with 60 cars, 200 props and a page (or with \"level\", the stunt level); report frame times")
+      ->expected(0, 1);
   cli.add_option("--max-fps", o.maxFps, "Frame cap (0: none)")->check(CLI::NonNegativeNumber);
   cli.add_option("--size", [&o](const CLI::results_t& r) {
     return std::sscanf(r[0].c_str(), "%dx%d", &o.width, &o.height) == 2 && o.width > 0 && o.height > 0;
@@ -124,14 +132,21 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
   }
   const double bareFps = static_cast<double>(bareFrames) / bareSeconds;
 
-  kel::SceneManager::AddToBuild("benchmark", [] {
-    BuildDemoScene({.vehicles = kBenchmarkVehicles,
-                    .staticObjects = kBenchmarkStatics,
-                    .orbitCamera = true,
-                    .orbitDegreesPerFrame = kBenchmarkOrbitDegreesPerFrame,
-                    .resultPage = true});
-  });
-  engine.LoadSceneNow("benchmark");
+  std::string what;
+  if (options_.benchmarkLevel) {
+    engine.LoadSceneNow(kStuntScene);  // the level as a player finds it, seen by its own camera
+    what = std::string("the level \"") + kStuntScene + "\"";
+  } else {
+    kel::SceneManager::AddToBuild("benchmark", [] {
+      BuildDemoScene({.vehicles = kBenchmarkVehicles,
+                      .staticObjects = kBenchmarkStatics,
+                      .orbitCamera = true,
+                      .orbitDegreesPerFrame = kBenchmarkOrbitDegreesPerFrame,
+                      .resultPage = true});
+    });
+    engine.LoadSceneNow("benchmark");
+    what = std::to_string(kBenchmarkVehicles) + " cars, " + std::to_string(kBenchmarkStatics) + " props, a full page";
+  }
   engine.SetTargetFrameRate(0);
   for (int i = 0; i < 30; ++i) engine.RunFrame();  // warm-up: uploads, glyphs, shader variants
 
@@ -150,7 +165,7 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const auto& st = render->Stats();
-  std::printf("benchmark: %dx%d, %d cars, %d props, a full page\n", w, h, kBenchmarkVehicles, kBenchmarkStatics);
+  std::printf("benchmark: %dx%d, %s\n", w, h, what.c_str());
   const double fps = static_cast<double>(ms.size()) / seconds;
   const auto& q = render->Quality();
   std::printf("quality: shadows %s, shadow map %d, draw distance %.0f m, render scale %.2f\n", q.shadows ? "on" : "off",

@@ -22,6 +22,7 @@ struct DisplayOptions {
   std::string scene;       // a scene to start in, by name ("demo"); empty: the first scene
   std::string screenshot;  // capture the last frame into this JPEG file, then quit
   bool benchmark = false;
+  bool benchmarkLevel = false;  // --benchmark level: the stunt level instead of the demo scene
   int maxFps = 60;  // frame cap; 0: none
   int width = 1280, height = 720;
   bool fullscreen = false;
