@@ -45,7 +45,8 @@ void AddDisplayOptions(CLI::App& cli, DisplayOptions& o) {
            o.benchmarkLevel = !r.empty() && r[0] == "level";
            return r.empty() || r[0] == "level";
          },
-         "Draw the demo scene with 60 cars, 200 props and a page (or with \"level\", the stunt level); report frame times")
+         "Draw the demo scene with 60 cars, 200 props and a page (with \"level\" the stunt level, or the --scene); report frame "
+         "times")
       ->expected(0, 1);
   cli.add_option("--max-fps", o.maxFps, "Frame cap (0: none)")->check(CLI::NonNegativeNumber);
   cli.add_option("--size", [&o](const CLI::results_t& r) {
@@ -132,10 +133,13 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
   }
   const double bareFps = static_cast<double>(bareFrames) / bareSeconds;
 
+  // "level": the stunt level as a player finds it, seen by its own camera; with --scene, that
+  // scene as it starts (a level: on foot among its parked vehicles).
+  const std::string ownScene = options_.benchmarkLevel ? std::string(kStuntScene) : options_.scene;
   std::string what;
-  if (options_.benchmarkLevel) {
-    engine.LoadSceneNow(kStuntScene);  // the level as a player finds it, seen by its own camera
-    what = std::string("the level \"") + kStuntScene + "\"";
+  if (!ownScene.empty()) {
+    engine.LoadSceneNow(ownScene);
+    what = "the scene \"" + ownScene + "\"";
   } else {
     kel::SceneManager::AddToBuild("benchmark", [] {
       BuildDemoScene({.vehicles = kBenchmarkVehicles,

@@ -201,7 +201,6 @@ int main(int argc, char** argv) {
     }
     if (!opt.reportFile.empty() && !writeReport()) exitCode = 1;
   }
-  kelvora::UninstallLocalServices();
-  kel::PreferenceStore::SetCurrent(nullptr);
+  // The engine took the identity, settings and store installed above and forgot them with it.
   return exitCode;
 }

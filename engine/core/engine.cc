@@ -20,6 +20,7 @@ Engine::Engine(EngineDef def)
       maxDeltaTime_(def.maxDeltaTime),
       targetFrameRate_(def.targetFrameRate) {
   assert(!current && "only one engine runs at a time");
+  context_.Swap(SetUpContext());  // what the executable set up before the engine is the engine's now
   current = this;
   time_.startClock = time_.lastClock = clock_->Now();
 }
@@ -31,6 +32,8 @@ Engine::~Engine() {
     if (!go->transform().Parent()) roots.push_back(go.get());
   DestroyNow(std::move(roots), {});
   systems_.clear();
+  context_.Clear();  // while this is still the current engine, so states may read each other going
+  detail::RestoreRunStatics();
   current = nullptr;
 }
 

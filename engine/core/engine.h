@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
@@ -128,6 +129,8 @@ class Engine {
   /// SendMessage to the object named `objectName`, on the main thread next frame.
   void PostMessage(std::string objectName, std::string method, std::string arg);
 
+  /// What the modules keep while this engine runs (see context.h); destroyed with it.
+  Context& GetContext() { return context_; }
   Clock& GetClock() { return *clock_; }
   WallClock& Wall() { return wall_; }
   InputState& Input() { return *input_; }
@@ -216,6 +219,7 @@ class Engine {
   void LoadSceneImmediately(int buildIndex);
   int FindScene(std::string_view name) const;
 
+  Context context_;  // first made, last gone: objects and systems may use it while they go
   std::unique_ptr<Clock> clock_;
   WallClock wall_;
   std::unique_ptr<InputState> input_;

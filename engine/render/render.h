@@ -69,7 +69,8 @@ class Light : public Behaviour {
   float shadowStrength = 0.8f;  // 0: no darkening, 1: only ambient light in shadow
 };
 
-/// The look of the whole scene. Kept across scene loads until changed; Reset restores defaults.
+/// The look of the whole scene: the running engine's, kept across scene loads until changed;
+/// a new engine starts from the defaults.
 class RenderSettings {
  public:
   static Color AmbientLight();
@@ -81,7 +82,6 @@ class RenderSettings {
   /// Metres from the camera within which shadows are drawn.
   static float ShadowDistance();
   static void SetShadowDistance(float metres);
-  static void Reset();
 };
 
 /// Where frames go: a window's drawable with a current OpenGL 3.3 core context.

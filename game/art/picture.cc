@@ -12,7 +12,7 @@ float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 }  // namespace
 
 Shape Circle(float cx, float cy, float r) {
-  return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
+  return [=](float x, float y) { return Length(x - cx, y - cy) - r; };
 }
 
 Shape RoundBox(float cx, float cy, float hw, float hh, float r) {
@@ -20,7 +20,7 @@ Shape RoundBox(float cx, float cy, float hw, float hh, float r) {
   return [=](float x, float y) {
     float qx = std::abs(x - cx) - (hw - r), qy = std::abs(y - cy) - (hh - r);
     float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
-    return std::hypot(ox, oy) + std::min(std::max(qx, qy), 0.f) - r;
+    return Length(ox, oy) + std::min(std::max(qx, qy), 0.f) - r;
   };
 }
 
@@ -29,7 +29,7 @@ Shape Segment(kel::Vector2 a, kel::Vector2 b, float r) {
     float px = x - a.x, py = y - a.y, bx = b.x - a.x, by = b.y - a.y;
     float len2 = bx * bx + by * by;
     float h = len2 > 0 ? Clamp01((px * bx + py * by) / len2) : 0.f;
-    return std::hypot(px - bx * h, py - by * h) - r;
+    return Length(px - bx * h, py - by * h) - r;
   };
 }
 
@@ -41,7 +41,7 @@ Shape Polygon(std::vector<kel::Vector2> v) {
       float ex = v[j].x - v[i].x, ey = v[j].y - v[i].y, wx = x - v[i].x, wy = y - v[i].y;
       float len2 = ex * ex + ey * ey;
       float h = len2 > 0 ? Clamp01((wx * ex + wy * ey) / len2) : 0.f;
-      d = std::min(d, std::hypot(wx - ex * h, wy - ey * h));
+      d = std::min(d, Length(wx - ex * h, wy - ey * h));
       bool a = v[i].y > y, b = v[j].y > y;
       if (a != b && x < (v[j].x - v[i].x) * (y - v[i].y) / (v[j].y - v[i].y) + v[i].x) inside = !inside;
     }

@@ -6,6 +6,7 @@
 // texture is flipped to the engine's bottom-up rows when made.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,10 @@
 #include "engine/ui/resources.h"
 
 namespace kelvora::art {
+
+/// The length of (x, y); plain and fast (the standard hypot guards against overflow that
+/// pictures never meet).
+inline float Length(float x, float y) { return std::sqrt(x * x + y * y); }
 
 /// A distance field: negative inside the shape, positive outside, in pixels.
 using Shape = std::function<float(float x, float y)>;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <future>
 #include <limits>
 
 #include "engine/core/game_object.h"
@@ -259,7 +260,7 @@ Shape GlobeShape() {
   s = Union(s, Ring(meridian, 4.5f));
   s = Union(s, Segment({20, 64}, {108, 64}, 4.5f));
   auto clipped = [](Shape band) {
-    return Shape([band](float x, float y) { return std::max(band(x, y), std::hypot(x - 64, y - 64) - 46); });
+    return Shape([band](float x, float y) { return std::max(band(x, y), art::Length(x - 64, y - 64) - 46); });
   };
   s = Union(s, clipped(Segment({14, 42}, {114, 42}, 4)));
   s = Union(s, clipped(Segment({14, 86}, {114, 86}, 4)));
@@ -269,7 +270,7 @@ Shape GlobeShape() {
 Shape TrophyShape() {
   Shape cup = Polygon({{34, 20}, {94, 20}, {90, 54}, {78, 72}, {50, 72}, {38, 54}});
   Shape handles = Union(RightArc(88, 38, 16, 4.5f), [](float x, float y) {
-    float d = std::abs(std::hypot(x - 40, y - 38) - 16) - 4.5f;
+    float d = std::abs(art::Length(x - 40, y - 38) - 16) - 4.5f;
     return std::max(d, x - 34);
   });
   Shape stem = RoundBox(64, 84, 7, 14, 2);
@@ -292,7 +293,7 @@ Shape GamesShape() {
 Shape PersonShape() {
   Shape head = Circle(64, 40, 22);
   Shape body = [](float x, float y) {
-    float d = std::hypot(x - 64, y - 112) - 44;
+    float d = art::Length(x - 64, y - 112) - 44;
     return std::max(d, 112 - y);  // the upper half of a disc
   };
   return Union(head, body);
@@ -429,7 +430,7 @@ std::shared_ptr<kel::Sprite> AvatarCard() {
   p.Fill(Segment({146, 156}, {124, 204}, 8), shirt);
   p.Fill(Segment({174, 156}, {198, 198}, 8), shirt);
   p.Fill(Circle(160, 118, 22), skin);
-  p.Fill([](float x, float y) { return std::max(std::hypot(x - 160, y - 112) - 24, y - 108); }, {0.3f, 0.18f, 0.08f, 1});
+  p.Fill([](float x, float y) { return std::max(art::Length(x - 160, y - 112) - 24, y - 108); }, {0.3f, 0.18f, 0.08f, 1});
   FinishCard(p);
   return p.ToSprite("Mode Avatar");
 }
@@ -437,17 +438,41 @@ std::shared_ptr<kel::Sprite> AvatarCard() {
 // ---------------------------------------------------------------------------------------------
 // The logo, the loading mark and the vignette
 
+// The logo is on the way to the first frame, so it is drawn in one pass over a distance map
+// made at half size (letters are smooth; the map is sampled with interpolation).
 std::shared_ptr<kel::Sprite> Logo(const BoldFace& face) {
-  const int w = 1024, h = 256;
+  const int w = 1024, h = 256, hw = w / 2, hh = h / 2;
+  const auto map = face.DistanceMap("KELVORA", 85, hw, hh, 10);
+  auto distance = [&](float x, float y) {  // full-size pixels, bilinear, scaled back up
+    float fx = std::clamp(x / 2 - 0.5f, 0.f, static_cast<float>(hw - 1)), fy = std::clamp(y / 2 - 0.5f, 0.f, static_cast<float>(hh - 1));
+    int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy), x1 = std::min(x0 + 1, hw - 1), y1 = std::min(y0 + 1, hh - 1);
+    float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+    auto at = [&](int xx, int yy) { return map[static_cast<std::size_t>(yy) * hw + xx]; };
+    float top = at(x0, y0) * (1 - tx) + at(x1, y0) * tx, bottom = at(x0, y1) * (1 - tx) + at(x1, y1) * tx;
+    return 2 * (top * (1 - ty) + bottom * ty);
+  };
+  auto cover = [](float d) { return std::clamp(0.5f - d, 0.f, 1.f); };
   Picture p(w, h);
-  auto map = face.DistanceMap("KELVORA", 170, w, h, 18);
-  Shape letters = MapShape(map, w, h);
-  p.Shadow(MapShape(map, w, h, 6, 12), {0, 0, 0, 0.55f}, 10);
-  p.Fill(Offset(letters, 14), {0.1f, 0.05f, 0.25f, 1});  // the outer stroke
-  p.FillVertical(Offset(letters, 9), {1, 0.55f, 0.1f, 1}, {0.75f, 0.12f, 0.05f, 1}, 40, 216);
-  p.FillVertical(letters, {1, 0.98f, 0.72f, 1}, {1, 0.72f, 0.1f, 1}, 50, 206);
-  // A gloss over the letters' upper half.
-  p.FillWith(letters, [](float, float y) { return Color{1, 1, 1, y < 118 ? 0.28f : 0.f}; });
+  const Color stroke{0.1f, 0.05f, 0.25f, 1};
+  for (int y = 0; y < h; ++y) {
+    float fy = static_cast<float>(y) + 0.5f;
+    float tBand = std::clamp((fy - 40) / 176, 0.f, 1.f), tGold = std::clamp((fy - 50) / 156, 0.f, 1.f);
+    Color band = Color::Lerp({1, 0.55f, 0.1f, 1}, {0.75f, 0.12f, 0.05f, 1}, tBand);
+    Color gold = Color::Lerp({1, 0.98f, 0.72f, 1}, {1, 0.72f, 0.1f, 1}, tGold);
+    for (int x = 0; x < w; ++x) {
+      float fx = static_cast<float>(x) + 0.5f;
+      float d = distance(fx, fy);
+      float ds = distance(fx - 6, fy - 12);
+      if (d > 15 && ds > 10) continue;
+      float t = std::clamp((10 - ds) / 20, 0.f, 1.f);
+      p.Blend(x, y, {0, 0, 0, 0.55f}, t * t * (3 - 2 * t));  // the drop shadow
+      p.Blend(x, y, stroke, cover(d - 14));
+      p.Blend(x, y, band, cover(d - 9));
+      float g = cover(d);
+      p.Blend(x, y, gold, g);
+      if (fy < 118) p.Blend(x, y, {1, 1, 1, 0.28f}, g);  // the gloss on the upper half
+    }
+  }
   return p.ToSprite("Logo");
 }
 
@@ -460,6 +485,16 @@ std::shared_ptr<kel::Sprite> Spinner() {
   });
   p.Fill(Circle(64 - 44, 64, 9.5f), {1, 0.88f, 0.35f, 1});  // the bright head of the tail
   return p.ToSprite("Spinner");
+}
+
+std::shared_ptr<kel::Sprite> Glow() {
+  Picture p(64, 64);
+  p.FillWith([](float, float) { return -1.f; }, [](float x, float y) {
+    float d = art::Length(x - 32, y - 32) / 32;
+    float a = std::clamp(1 - d, 0.f, 1.f);
+    return Color{0.2f, 0.35f, 0.75f, a * a * 0.8f};
+  });
+  return p.ToSprite("Glow");
 }
 
 std::shared_ptr<kel::Sprite> Vignette() {
@@ -481,31 +516,38 @@ std::shared_ptr<UiArt> DrawSplashArt() {
   BoldFace face;
   a->logo = Logo(face);
   a->spinner = Spinner();
+  a->glow = Glow();
   return a;
 }
 
 void DrawUiArt(UiArt& art) {
+  // Three groups on their own threads; each writes its own members of `art`.
   UiArt* a = &art;
-  BoldFace face;
-  a->buttonGreen = Button(360, 120, {0.2f, 0.72f, 0.2f, 1}, "Button Green");
-  a->buttonOrange = Button(360, 120, {0.98f, 0.55f, 0.1f, 1}, "Button Orange");
-  a->buttonBlue = Button(360, 120, {0.15f, 0.5f, 0.95f, 1}, "Button Blue");
-  a->buttonRed = Button(360, 120, {0.9f, 0.2f, 0.2f, 1}, "Button Red");
-  a->buttonPurple = Button(360, 120, {0.58f, 0.3f, 0.9f, 1}, "Button Purple");
-  a->roundBlue = RoundButton(128, {0.15f, 0.5f, 0.95f, 1}, "Round Blue");
-  a->roundOrange = RoundButton(128, {0.98f, 0.55f, 0.1f, 1}, "Round Orange");
-  a->roundGreen = RoundButton(128, {0.2f, 0.72f, 0.2f, 1}, "Round Green");
-  a->roundRed = RoundButton(128, {0.9f, 0.2f, 0.2f, 1}, "Round Red");
-  a->panel = Panel(600, 400, "Panel");
-  a->panelWide = Panel(720, 360, "Panel Wide");
-  a->ribbon = Ribbon();
-  a->focusFrame = FocusFrame();
-  a->dayCard = DayCard(false);
-  a->dayCardToday = DayCard(true);
-  a->modeStunt = StuntCard();
-  a->modeTask = TaskCard();
-  a->modeAvatar = AvatarCard();
-  a->cashBox = CashBox();
+  const BoldFace face;
+  auto buttons = std::async(std::launch::async, [a] {
+    a->buttonGreen = Button(360, 120, {0.2f, 0.72f, 0.2f, 1}, "Button Green");
+    a->buttonOrange = Button(360, 120, {0.98f, 0.55f, 0.1f, 1}, "Button Orange");
+    a->buttonBlue = Button(360, 120, {0.15f, 0.5f, 0.95f, 1}, "Button Blue");
+    a->buttonRed = Button(360, 120, {0.9f, 0.2f, 0.2f, 1}, "Button Red");
+    a->buttonPurple = Button(360, 120, {0.58f, 0.3f, 0.9f, 1}, "Button Purple");
+    a->roundBlue = RoundButton(128, {0.15f, 0.5f, 0.95f, 1}, "Round Blue");
+    a->roundOrange = RoundButton(128, {0.98f, 0.55f, 0.1f, 1}, "Round Orange");
+    a->roundGreen = RoundButton(128, {0.2f, 0.72f, 0.2f, 1}, "Round Green");
+    a->roundRed = RoundButton(128, {0.9f, 0.2f, 0.2f, 1}, "Round Red");
+    a->panel = Panel(600, 400, "Panel");
+    a->panelWide = Panel(720, 360, "Panel Wide");
+  });
+  auto cards = std::async(std::launch::async, [a] {
+    a->ribbon = Ribbon();
+    a->focusFrame = FocusFrame();
+    a->dayCard = DayCard(false);
+    a->dayCardToday = DayCard(true);
+    a->modeStunt = StuntCard();
+    a->modeTask = TaskCard();
+    a->modeAvatar = AvatarCard();
+    a->cashBox = CashBox();
+    a->vignette = Vignette();
+  });
   a->iconGear = IconFrom(GearShape(), "Icon Gear");
   a->iconSoundOn = IconFrom(SoundOnShape(), "Icon Sound On");
   a->iconSoundOff = IconFrom(SoundOffShape(), "Icon Sound Off");
@@ -522,7 +564,14 @@ void DrawUiArt(UiArt& art) {
   a->iconBack = IconFrom(BackShape(), "Icon Back");
   a->iconClose = IconFrom(CloseShape(), "Icon Close");
   a->iconCheck = IconFrom(CheckShape(), "Icon Check");
-  a->vignette = Vignette();
+  buttons.get();
+  cards.get();
+}
+
+// Draws the rest on a worker: it reads nothing of the game and hands back plain pictures.
+std::shared_ptr<UiArt> DrawRest(std::shared_ptr<UiArt> art) {
+  DrawUiArt(*art);
+  return art;
 }
 
 ArtLibrary& ArtLibrary::Library() {
@@ -531,13 +580,15 @@ ArtLibrary& ArtLibrary::Library() {
   kel::DontDestroyOnLoad(go);
   ArtLibrary* lib = go->AddComponent<ArtLibrary>();
   lib->art_ = DrawSplashArt();
+  // The worker fills a copy; the splash keeps using its own pictures until the copy is taken.
+  lib->rest_ = std::async(std::launch::async, DrawRest, std::make_shared<UiArt>(*lib->art_)).share();
   Instance = lib;
   return *lib;
 }
 
 void ArtLibrary::Complete() {
   if (complete_) return;
-  DrawUiArt(*art_);
+  art_ = rest_.get();
   complete_ = true;
 }
 

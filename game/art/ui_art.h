@@ -3,6 +3,7 @@
 // object, so scenes that use them are built without drawing anything.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -31,22 +32,23 @@ struct UiArt {
   // The logo and the loading mark.
   SpritePtr logo;     // "KELVORA", 4 : 1
   SpritePtr spinner;  // a ring with a fading tail
+  SpritePtr glow;     // a soft round light, stretched behind the splash's logo
   SpritePtr vignette; // dark edges over the 3D scenery
 };
 
 /// Draws the start-up splash's pictures only: the logo and the loading mark (quick).
 std::shared_ptr<UiArt> DrawSplashArt();
-/// Draws every other picture into `art` (a few tens of milliseconds).
+/// Draws every other picture into `art` (a few tens of milliseconds of work, spread over a few
+/// threads; the pictures are plain data until they are handed to the renderer).
 void DrawUiArt(UiArt& art);
 
 /// Keeps the drawn pictures for the run, on a persistent object "UI Art" made on first use.
-/// The splash's pictures come first; the rest are drawn when the object starts (the frame after
-/// the splash is first shown) or when a scene asks for them, whichever comes first.
+/// The splash's pictures come first; the rest are drawn on a worker meanwhile, and a scene that
+/// asks for them before they are done waits for them.
 class ArtLibrary : public kel::Behaviour {
  public:
   static inline kel::Ref<ArtLibrary> Instance;
 
-  void Start() override { Complete(); }
   /// The logo and the loading mark (other pictures may still be null).
   static const UiArt& Splash();
   /// Every picture, drawn now if not yet drawn.
@@ -56,6 +58,7 @@ class ArtLibrary : public kel::Behaviour {
   static ArtLibrary& Library();
   void Complete();
   std::shared_ptr<UiArt> art_;
+  std::shared_future<std::shared_ptr<UiArt>> rest_;  // the whole set, once the worker is done
   bool complete_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/audio/audio.h"
+#include "engine/core/context.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tween.h"
@@ -12,6 +13,8 @@
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/menu/daily_bonus_manager.h"
+#include "game/localization/language_handler.h"
+#include "game/localization/observers.h"
 #include "game/menu/menu_texts.h"
 #include "game/native/vantrel_lib_handler_vantrel.h"
 #include "game/playgames/google_play_games_handler.h"
@@ -29,6 +32,10 @@ void SetActive(const kel::Ref<kel::GameObject>& go, bool active) {
 }
 
 kel::TweenSystem* Tweens() { return kel::TweenSystem::Current(); }
+
+// The menu's statics belong to the run: a second engine in the process starts as the first.
+const kel::RunStatic kAudioVolForTheRun(Menu::_audiovol);
+const kel::RunStatic kLoadedLevelForTheRun(Menu::loadedlevelname);
 
 }  // namespace
 
@@ -139,7 +146,7 @@ void Menu::SoundSpriteUpdate() {
   _audiovol = kel::PreferenceStore::Current().GetInt(kKeyAudioSet, kDefaultAudioSet);
   bool on = _audiovol != 0;
   kel::AudioListener::SetVolume(on ? 1.f : 0.f);
-  if (kel::Text* t = audiotxt.Get()) t->text = on ? menu_texts::kSoundOn : menu_texts::kSoundOff;
+  if (kel::Text* t = audiotxt.Get()) ShowKey(*t, on ? menu_texts::kSoundOn : menu_texts::kSoundOff);
   if (kel::Image* img = sound.Get()) img->sprite = on ? soundON : soundOFF;
 }
 
@@ -281,7 +288,7 @@ void Menu::ClaimButtonClick() {
   int reward = dailyCoins[static_cast<std::size_t>(d < 7 ? d - 1 : 6)];
   GameManager::AddCash(reward);
   if (PluginManager* hub = PluginManager::Instance.Get())
-    hub->ShowToast(std::to_string(reward) + " " + menu_texts::kCashReceived);
+    hub->ShowToast(std::to_string(reward) + " " + Translated(menu_texts::kCashReceived));
 }
 
 }  // namespace kelvora

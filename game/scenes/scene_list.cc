@@ -5,10 +5,13 @@
 #include "game/scenes/menu_scene.h"
 
 #include "engine/core/engine.h"
+#include "engine/app/system_language.h"
 #include "game/ads/bridge_manager_vantrel.h"
 #include "game/ads/iron_source_handler.h"
 #include "game/analytics/analytics_handler_vantrel.h"
 #include "game/analytics/service_handlers_vantrel.h"
+#include "game/localization/language_handler.h"
+#include "game/localization/text_reader.h"
 #include "game/native/local_notification_handler_vantrel.h"
 #include "game/native/stack_manager.h"
 #include "game/native/toast_popup_script.h"
@@ -83,6 +86,10 @@ void BuildSampleScene() {
   installs->requestTimeoutSeconds = limit;
 
   go->AddComponent<MainThread>();
+
+  // The text table first: the language handler reads it when it starts.
+  go->AddComponent<TextReader>();
+  go->AddComponent<LanguageHandler>()->deviceLanguage = kel::SystemLanguage();
 
   go->AddComponent<GameDataHandler>();
   go->AddComponent<VantrelLibHandler_Vantrel>();

@@ -19,7 +19,6 @@ class AutoplayTest : public MenuTest {
       hub->toastPopUp = kel::GameObject::Create("ToastPopUp");
       BuildMenuScene();
     });
-    RunReport::Clear();
     engine->LoadSceneNow("Menu");
     AutoplayDriver::Create(std::move(modes), &outcome);
     for (int i = 0; i < 60 * 600 && !outcome.finished; ++i) engine->RunFrame();

@@ -22,13 +22,11 @@ namespace kelvora {
 class MenuTest : public kel::test::EngineTest {
  protected:
   MenuTest() {
-    kel::Screen::Reset();
     events = &engine->AddSystem(std::make_unique<kel::EventSystem>());
     engine->AddSystem(std::make_unique<kel::TweenSystem>());
     NewStore();
     Now(*kel::DateTime::FromParts(2027, 3, 10, 12, 0, 0));
   }
-  ~MenuTest() override { kel::PreferenceStore::SetCurrent(nullptr); }
 
   void NewStore() {
     store = kel::PreferenceStore::OpenInMemory();

@@ -214,7 +214,6 @@ TEST_F(MenuTest, EveryPageStaysInsideTheWindowFromSmallToLargeAndNarrowToWide) {
     RunFor(1);
     EXPECT_EQ(outside("modes"), std::vector<std::string>{});
   }
-  kel::Screen::Reset();
 }
 
 }  // namespace
