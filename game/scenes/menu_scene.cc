@@ -246,12 +246,12 @@ void BuildThemeSelection(Menu& menu, Transform& canvas) {
 void BuildDailyBonus(Menu& menu, DailyBonusManager& bonus, Transform& canvas) {
   const UiArt& art = ArtLibrary::Get();
   RectTransform* root = nullptr;
-  RectTransform& panel = Dialog("DailyBonus", canvas, {1060, 520}, T::kBonusTitle, true, &root);
+  RectTransform& panel = Dialog("DailyBonus", canvas, {1060, 470}, T::kBonusTitle, true, &root);
   RectTransform& sub = Rect("Subtitle", panel.transform(), {0.5f, 1}, {0, -62}, {900, 34});
   Label(sub.transform(), "Text", T::kBonusSubtitle, 22, TextAnchor::MiddleCenter, {1, 0.9f, 0.6f, 1});
   for (int i = 0; i < 7; ++i) {
     float x = (static_cast<float>(i) - 3.f) * 142.f;
-    RectTransform& day = Rect("Day" + std::to_string(i + 1), panel.transform(), {0.5f, 0.5f}, {x, 6}, {132, 176});
+    RectTransform& day = Rect("Day" + std::to_string(i + 1), panel.transform(), {0.5f, 0.5f}, {x, 22}, {132, 176});
     Picture(day, art.dayCard).raycastTarget = false;
     // The claim button of the day, with the day's glow behind the card's texts.
     RectTransform& claim = Stretch("Claim", day.transform());

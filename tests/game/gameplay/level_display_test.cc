@@ -11,10 +11,6 @@ namespace {
 class LevelDisplayTest : public kel::test::DisplayTest {
  protected:
   void SetUp() override { store = PrepareLevelEngine(*engine); }
-  void TearDown() override {
-    DisplayTest::TearDown();
-    kel::PreferenceStore::SetCurrent(nullptr);
-  }
   std::unique_ptr<kel::PreferenceStore> store;
 };
 
