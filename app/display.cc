@@ -43,7 +43,7 @@ void AddDisplayOptions(CLI::App& cli, DisplayOptions& o) {
          [&o](const CLI::results_t& r) {
            o.benchmark = true;
            o.benchmarkLevel = !r.empty() && r[0] == "level";
-           return r.empty() || r[0] == "level";
+           return r.empty() || r[0].empty() || r[0] == "level";
          },
          "Draw the demo scene with 60 cars, 200 props and a page (with \"level\" the stunt level, or the --scene); report frame "
          "times")
