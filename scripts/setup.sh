@@ -16,6 +16,7 @@ packages=(
   libcli11-dev
   libspdlog-dev libfmt-dev
   libcpp-httplib-dev libssl-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   xvfb xauth
 )
 

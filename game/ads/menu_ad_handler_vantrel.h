@@ -1,0 +1,53 @@
+// MenuAdHandler_Vantrel: "BaseScene"'s controller. It shows the in-house promotion picture as
+// an overlay once per run when the configuration asks for it and the picture is on the
+// device, opens the promoted game's store page when the picture is tapped, and moves on to the
+// hub's NextScene (starting the more-games download and the video download on the way).
+#pragma once
+
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+#include "engine/ui/graphics.h"
+
+namespace kelvora {
+
+class MenuAdHandler_Vantrel : public kel::Behaviour {
+ public:
+  static inline kel::Ref<MenuAdHandler_Vantrel> Instance;
+  /// The overlay has been started in this run; it never shows twice.
+  static inline bool isAdLoaded = false;
+
+  std::int32_t PresentAdIndex = 0;  // entry of MenuAds being considered
+  std::int32_t TotalAdsCount = 0;   // length of MenuAds when the overlay logic started
+  kel::Ref<kel::GameObject> MenuAd;  // the overlay (hidden until a picture is shown)
+  kel::Ref<kel::Image> menuAd;       // the overlay's picture
+  std::shared_ptr<kel::Texture> menuAdTexture;
+
+  void Awake() override;
+  void Start() override;
+  /// Returning from the store (or anywhere) while the overlay is up closes it.
+  void OnApplicationPause(bool paused) override;
+
+  /// The overlay's close button: moves on and hides the overlay.
+  void Close();
+  /// Tapping the picture: the promoted game's store page.
+  void OnAdClick();
+  /// Moves on to the hub's NextScene (once per visit of the base scene).
+  void LoadGameScene();
+  /// Loads the local game record and moves on (queued on the main thread).
+  void GooglePlayGamesMainThread();
+
+  // Ad shortcuts for the scene's buttons.
+  void ShowInterstitial();
+  void ShowRewardedVideo();
+  void RequestInterstitial();
+
+ private:
+  void ConsiderAd();
+  kel::Routine ShowOverlay();
+  bool movedOn_ = false;
+};
+
+}  // namespace kelvora
