@@ -124,6 +124,10 @@ class VideoPlayer : public Behaviour {
   /// Blocks until prepared or failed, or until `maxSeconds` of real time pass (tools and
   /// tests; never in a frame). The outcome shows at the next Update. True when decided.
   bool WaitUntilPrepared(double maxSeconds) const;
+  /// Blocks until the worker has decoded its few frames ahead, has reached the end or failed,
+  /// or `maxSeconds` of real time pass, so headless runs on a virtual clock do not outrun the
+  /// decoding (tools and tests; between frames). True when it got there.
+  bool WaitUntilBuffered(double maxSeconds) const;
 
   void Update() override;
   void OnDisable() override;

@@ -86,6 +86,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& pa
   };
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return fail("no such file");
+  av_log_set_level(AV_LOG_QUIET);  // the reasons are in our own log lines
   auto s = std::make_unique<State>();
   AVDictionary* options = nullptr;
   av_dict_set(&options, "format_whitelist", kFormats, 0);

@@ -99,11 +99,13 @@ struct VideoPlayer::Worker {
         next.time = loopStart + (next.time - firstTime);
         ready.push_back(std::move(next));
         ++framesThisLoop;
+        changed.notify_all();
         continue;
       }
       if (!damage.empty() && error.empty()) error = damage;
       if (!rewound) {
         ended = true;
+        changed.notify_all();
         continue;
       }
       loopStart += lastTime - firstTime + frameSeconds;
@@ -149,6 +151,15 @@ bool VideoPlayer::WaitUntilPrepared(double maxSeconds) const {
   std::unique_lock lock(worker_->mutex);
   return worker_->changed.wait_for(lock, std::chrono::duration<double>(maxSeconds),
                                    [this] { return worker_->outcome != Worker::Outcome::Pending; });
+}
+
+bool VideoPlayer::WaitUntilBuffered(double maxSeconds) const {
+  if (!worker_) return false;
+  std::unique_lock lock(worker_->mutex);
+  return worker_->changed.wait_for(lock, std::chrono::duration<double>(maxSeconds), [this] {
+    const Worker& w = *worker_;
+    return w.stop || w.outcome == Worker::Outcome::Failed || w.ended || w.ready.size() >= kFramesAhead;
+  });
 }
 
 void VideoPlayer::Update() {

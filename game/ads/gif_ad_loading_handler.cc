@@ -44,7 +44,7 @@ void GifAdLoadingHandler::DownLoadAd() {
   const GifAd* video = Video();
   if (download_) return;  // one download at a time; the running one will tell the hub
   kel::Ref<GifAdLoadingHandler> self = this;
-  download_ = StartPromotionDownload(video ? video->gameGifLink : std::string(), PromotionPath(kGifAdFile),
+  download_ = StartPromotionDownload(video ? video->gameGifLink : std::string(), PromotionPath(kGifAdFile), PromotionKind::Video,
                                      "menu video", [self](const std::string& error) {
                                        if (GifAdLoadingHandler* handler = self.Get()) handler->OnVideoDownloaded(error);
                                      });

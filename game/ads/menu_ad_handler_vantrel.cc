@@ -101,6 +101,11 @@ kel::Routine MenuAdHandler_Vantrel::ShowOverlay() {
   menuAdTexture = texture;
   kel::Rect whole{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
   menuAd->sprite = std::make_shared<kel::Sprite>(texture, whole, kel::Vector2{0, 0}, "vantrel_ad");
+  // The picture's element takes the picture's shape, so the close button sits on its corner.
+  if (kel::RectTransform* rect = menuAd->GetRectTransform()) {
+    float fit = std::min(kPictureArea.x / whole.width, kPictureArea.y / whole.height);
+    rect->SetSizeDelta({whole.width * fit, whole.height * fit});
+  }
   MenuAd->SetActive(true);
   SetPromotionReport("menuPicture", "shown");
   co_await kel::NextFrame{};

@@ -18,6 +18,8 @@ class MenuAdHandler_Vantrel : public kel::Behaviour {
   static inline kel::Ref<MenuAdHandler_Vantrel> Instance;
   /// The overlay has been started in this run; it never shows twice.
   static inline bool isAdLoaded = false;
+  /// The largest size the picture is shown at on the overlay (canvas units); it keeps its shape.
+  static constexpr kel::Vector2 kPictureArea{1040, 600};
 
   std::int32_t PresentAdIndex = 0;  // entry of MenuAds being considered
   std::int32_t TotalAdsCount = 0;   // length of MenuAds when the overlay logic started

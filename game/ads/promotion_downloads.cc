@@ -1,9 +1,13 @@
 // Promotion files, the freshness rule and downloads that finish on the main thread.
 #include "game/ads/promotion_downloads.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/video/video.h"
 #include "game/services/main_thread.h"
 #include "game/services/run_report.h"
 
@@ -11,6 +15,21 @@ namespace kelvora {
 namespace {
 
 kel::DateTime Midnight(kel::DateTime t) { return *kel::DateTime::FromParts(t.Year(), t.Month(), t.Day()); }
+
+// Why a downloaded file cannot be used as a promotion of `kind`; "" when it can. Any thread.
+std::string Check(const std::filesystem::path& file, PromotionKind kind) {
+  if (kind == PromotionKind::Video) {
+    std::string error;
+    std::unique_ptr<kel::VideoDecoder> video = kel::VideoDecoder::Open(file, &error);
+    kel::VideoFrame first;
+    if (video && !video->Next(first)) error = video->Error().empty() ? "no frames" : video->Error();
+    return video && error.empty() ? "" : "not a playable video: " + error;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  return kel::DecodeImage(bytes.data(), bytes.size(), &error).IsValid() ? "" : "not a picture: " + error;
+}
 
 }  // namespace
 
@@ -42,11 +61,18 @@ void MarkPromotionDownloaded(std::string_view packageKey, std::string_view dateK
 }
 
 std::unique_ptr<kel::FileDownload> StartPromotionDownload(std::string url, std::filesystem::path path,
-                                                          std::string what,
+                                                          PromotionKind kind, std::string what,
                                                           std::function<void(const std::string& error)> done,
                                                           PromotionDownloadLimits limits) {
-  // The completion runs on the network worker: it only queues the rest for the main thread.
-  auto completion = [done = std::move(done), what, url](const std::string& error) {
+  std::filesystem::path arriving = path.string() + ".arriving";
+  // The completion runs on the network worker: it checks the file there, then queues the rest
+  // for the main thread.
+  auto completion = [done = std::move(done), what, url, kind, path, arriving](const std::string& downloadError) {
+    std::string error = downloadError.empty() ? Check(arriving, kind) : downloadError;
+    std::error_code ec;
+    if (error.empty()) std::filesystem::rename(arriving, path, ec);
+    if (ec) error = "the file cannot be put in place: " + ec.message();
+    std::filesystem::remove(arriving, ec);
     MainThread::Call([done, what, url, error] {
       RunReport::Append("promotionDownloads",
                         {{"what", what}, {"url", url}, {"outcome", error.empty() ? "downloaded" : "failed"},
@@ -55,7 +81,7 @@ std::unique_ptr<kel::FileDownload> StartPromotionDownload(std::string url, std::
       if (done) done(error);
     });
   };
-  return kel::FileDownload::Start(std::move(url), std::move(path), std::move(completion),
+  return kel::FileDownload::Start(std::move(url), std::move(arriving), std::move(completion),
                                   {.timeoutSeconds = limits.timeoutSeconds, .maxBytes = limits.maxBytes,
                                    .allowFile = false});
 }

@@ -48,13 +48,17 @@ struct PromotionDownloadLimits {
   std::size_t maxBytes = 16u << 20;
 };
 
-/// Downloads `url` to `path` (a temporary file moved into place when complete; `path` stays as
-/// it was on failure). The address is fetched with its own scheme, so https keeps its
-/// certificate checks; it may not name a local file. `done` runs on the main thread through
-/// MainThread with the error ("" on success), unless the download is dropped first. Each
-/// outcome is appended to the run report's "promotionDownloads" with `what`.
+/// What a promotion file must be before it replaces the cached one.
+enum class PromotionKind { Picture, Video };
+
+/// Downloads `url` to `path`. The whole file is checked to be a picture (or a video whose first
+/// frame decodes) before it replaces `path`; on any failure `path` stays as it was, so the
+/// cached promotion stays in use. The address is fetched with its own scheme, so https keeps
+/// its certificate checks; it may not name a local file. `done` runs on the main thread
+/// through MainThread with the error ("" on success), unless the download is dropped first.
+/// Each outcome is appended to the run report's "promotionDownloads" with `what`.
 std::unique_ptr<kel::FileDownload> StartPromotionDownload(std::string url, std::filesystem::path path,
-                                                          std::string what,
+                                                          PromotionKind kind, std::string what,
                                                           std::function<void(const std::string& error)> done,
                                                           PromotionDownloadLimits limits = {});
 

@@ -62,7 +62,7 @@ void VantrelAdHandler_Vantrel::DownLoadAd() {
   // checked, so nobody on the way can swap the promotion.
   kel::Ref<VantrelAdHandler_Vantrel> self = this;
   pictureDownload_ = StartPromotionDownload(
-      link, PromotionPath(kMenuAdFile), "menu picture",
+      link, PromotionPath(kMenuAdFile), PromotionKind::Picture, "menu picture",
       [self](const std::string& error) {
         if (VantrelAdHandler_Vantrel* handler = self.Get()) handler->OnPictureDownloaded(error);
       },
@@ -119,7 +119,7 @@ std::shared_ptr<DownloadMiniGamesTask> DownloadMiniGamesTask::Start(std::string 
   task->fileIndex = fileIndex;
   if (!Reachable()) return task;
   std::weak_ptr<DownloadMiniGamesTask> weak = task;
-  task->picture_ = StartPromotionDownload(task->link, PromotionPath(MiniGamePictureFile(fileIndex)),
+  task->picture_ = StartPromotionDownload(task->link, PromotionPath(MiniGamePictureFile(fileIndex)), PromotionKind::Picture,
                                           "more-games picture " + std::to_string(fileIndex),
                                           [weak](const std::string& error) { OnPictureDone(weak, error); });
   return task;
@@ -128,7 +128,7 @@ std::shared_ptr<DownloadMiniGamesTask> DownloadMiniGamesTask::Start(std::string 
 void DownloadMiniGamesTask::OnPictureDone(std::weak_ptr<DownloadMiniGamesTask> weak, const std::string& error) {
   std::shared_ptr<DownloadMiniGamesTask> task = weak.lock();
   if (!task || !error.empty() || !Reachable()) return;
-  task->icon_ = StartPromotionDownload(task->icon, PromotionPath(MiniGameIconFile(task->fileIndex)),
+  task->icon_ = StartPromotionDownload(task->icon, PromotionPath(MiniGameIconFile(task->fileIndex)), PromotionKind::Picture,
                                        "more-games icon " + std::to_string(task->fileIndex),
                                        [weak](const std::string& e) { OnIconDone(weak, e); });
 }

@@ -15,19 +15,24 @@ kel::RectTransform& Stretched(const char* name, kel::Transform& parent) {
   return rt;
 }
 
-// The round close button at the picture's upper-right corner.
+// The close button, centred on the picture's upper-right corner.
 kel::Button& BuildCloseButton(kel::Transform& picture) {
   kel::RectTransform& close = kel::CreateUiObject("Close", picture);
   close.SetAnchors({1, 1}, {1, 1});
-  close.SetSizeDelta({64, 64});
-  close.SetAnchoredPosition({-6, -6});
-  close.SetPivot({1, 1});
+  close.SetSizeDelta({68, 68});
+  close.SetAnchoredPosition({-4, -4});
   auto* back = close.gameObject().AddComponent<kel::Image>();
-  back->color = {0.1f, 0.1f, 0.12f, 0.9f};
-  kel::RectTransform& label = Stretched("Text", close.transform());
+  back->color = {0.12f, 0.12f, 0.14f, 0.95f};
+  kel::RectTransform& ring = kel::CreateUiObject("Ring", close.transform());
+  ring.SetAnchors({0, 0}, {1, 1});
+  ring.SetSizeDelta({-8, -8});
+  auto* inner = ring.gameObject().AddComponent<kel::Image>();
+  inner->color = {0.85f, 0.2f, 0.2f, 1};
+  inner->raycastTarget = false;
+  kel::RectTransform& label = Stretched("Text", ring.transform());
   auto* text = label.gameObject().AddComponent<kel::Text>();
   text->text = "X";
-  text->fontSize = 36;
+  text->fontSize = 38;
   text->alignment = kel::TextAnchor::MiddleCenter;
   text->color = kel::Color::White();
   text->raycastTarget = false;
@@ -51,7 +56,7 @@ void BuildBaseScene() {
 
   kel::RectTransform& picture = kel::CreateUiObject("menuAd", overlay.transform());
   picture.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  picture.SetSizeDelta({1040, 640});
+  picture.SetSizeDelta({MenuAdHandler_Vantrel::kPictureArea.x, MenuAdHandler_Vantrel::kPictureArea.y});
   auto* image = picture.gameObject().AddComponent<kel::Image>();
   image->preserveAspect = true;
   auto* tap = picture.gameObject().AddComponent<kel::Button>();
