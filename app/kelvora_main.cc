@@ -8,7 +8,7 @@
 
 #include "app/display.h"
 #include "engine/app/application.h"
-#include "engine/build_info.h"
+#include "app/build_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/net/network_pacing.h"
@@ -16,14 +16,9 @@
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
+#include "app/local_services.h"
+#include "app/quit_signals.h"
 #include "sdk/analytics/analytics_services.h"
-#include "sdk/mediation/ad_screen.h"
-#include "sdk/mediation/local_mediation.h"
-#include "sdk/nativeplugin/local_native_plugin.h"
-#include "sdk/nativeplugin/native_screens.h"
-#include "sdk/playgames/play_games_platform.h"
-#include "sdk/store/local_store.h"
-#include "sdk/playgames/playgames_screen.h"
 #include "sdk/social/facebook_sdk.h"
 #include "game/scenes/scene_list.h"
 #include "game/services/run_report.h"
@@ -61,58 +56,6 @@ void LoadSettings(const Options& opt) {
     kel::Application::SetInternetReachability(kel::NetworkReachability::ReachableViaCarrierDataNetwork);
 }
 
-// How the local ad network behaves: the "Mediation" settings.
-// In a window the player closes an interstitial with its button; headless it closes itself.
-kel::sdk::MediationSettings MediationSettingsFromFile(bool headless) {
-  using S = kelvora::Settings;
-  kel::sdk::MediationSettings m;
-  m.fillRate = S::GetNumber("Mediation.fillRate", m.fillRate);
-  m.loadLatency = S::GetNumber("Mediation.loadLatency", m.loadLatency);
-  m.rewardedAvailableAfter = S::GetNumber("Mediation.rewardedAvailableAfter", m.rewardedAvailableAfter);
-  m.videoLength = S::GetNumber("Mediation.videoLength", m.videoLength);
-  m.interstitialLength = S::GetNumber("Mediation.interstitialLength", m.interstitialLength);
-  m.autoCloseInterstitials = S::GetBool("Mediation.autoCloseInterstitials", headless);
-  return m;
-}
-
-// The local stand-ins of the outside services, keeping their files in the player's folder, and
-// their screens over the game (in every mode: headless, the autoplay and tests press them).
-void InstallLocalServices(kel::Engine& engine, kel::sdk::LocalMediation& mediation,
-                          const std::filesystem::path& dataDir, bool headless) {
-  using S = kelvora::Settings;
-  kel::sdk::LocalNativePlugin::Register();
-  kel::sdk::NativeDevice::Get().Reset(
-      {.installedPackages = S::GetStrings("NativePlugin.installedPackages"), .dataFolder = dataDir});
-  kel::sdk::NativeDevice::Get().toastShown.Add([](const std::string& message) {
-    kelvora::RunReport::Append("toasts", {{"kind", "native"}, {"message", message}});
-  });
-  engine.AddSystem(std::make_unique<kel::sdk::NativeScreens>(kel::sdk::NativeScreensSettings{
-      .promotedPackage = S::GetString("NativePlugin.promotedPackage", kel::sdk::NativeScreensSettings{}.promotedPackage)}));
-  engine.AddSystem(std::make_unique<kel::sdk::AdScreen>(mediation));
-  engine.AddSystem(std::make_unique<kel::sdk::PlayGamesScreens>());
-  std::filesystem::path cloud = S::GetString("PlayGames.cloudFolder", "");
-  if (cloud.empty()) cloud = dataDir.parent_path() / (dataDir.filename().string() + "-cloud");
-  kel::sdk::PlayGamesPlatform::Get().Reset({.authenticateSucceeds = S::GetBool("PlayGames.authenticateSucceeds", true),
-                                           .dataFolder = dataDir,
-                                           .cloudFolder = cloud});
-  kel::sdk::ResetAnalyticsServices(dataDir);
-  kel::sdk::FacebookSdk::Get().Reset(dataDir);
-  // Store pages ("market:") open in the store stand-in; other addresses in the desktop's
-  // browser when there is a window (never through a shell), and only in the log headless.
-  kel::sdk::LocalStore::Get().Reset();
-  kel::sdk::LocalStore::InstallSchemeHandler();
-  engine.AddSystem(std::make_unique<kel::sdk::StoreScreen>());
-  if (!headless) kel::Application::UseDesktopOpener();
-}
-
-// The store pages the game opened this run.
-nlohmann::json StoreVisits() {
-  nlohmann::json out = nlohmann::json::array();
-  for (const auto& page : kel::sdk::LocalStore::Get().visits)
-    out.push_back({{"kind", page.kind == kel::sdk::StorePage::Kind::Game ? "game" : "publisher"}, {"name", page.name}});
-  return out;
-}
-
 // Events each analytics service has received this run, by the name of its journal file.
 nlohmann::json AnalyticsEventCounts() {
   using namespace kel::sdk;
@@ -127,6 +70,8 @@ nlohmann::json AnalyticsEventCounts() {
 
 int main(int argc, char** argv) {
   auto processStart = std::chrono::steady_clock::now();
+  // Before any thread starts, so that only the quit thread hears these signals.
+  kelvora::QuitOnSignals::BlockSignals();
   CLI::App cli{"Kelvora - a 3D car-stunt and mission driving game", "kelvora"};
   Options opt;
   cli.set_version_flag("--version", std::string("Kelvora ") + KELVORA_VERSION);
@@ -144,12 +89,18 @@ int main(int argc, char** argv) {
   bool headless = opt.headless || !HasDisplay();
 
   kel::ApplicationInfo info;
+  info.version = KELVORA_VERSION;
   info.productName = "Kelvora";
   info.identifier = "com.vantrel.kelvora";
   info.companyName = "Vantrel";
   info.persistentDataPath = opt.dataDir;
   info.assetsPath = KELVORA_ASSETS_DIR;
   kel::Application::Configure(info);
+  if (kel::Application::PersistentDataPath().empty()) {
+    std::cerr << "kelvora: no folder for the player's data: this account has no home folder and neither HOME nor "
+                 "XDG_DATA_HOME is set; set one of them or pass --data-dir DIR\n";
+    return 2;
+  }
   LoadSettings(opt);
   const auto& dataDir = kel::Application::PersistentDataPath();
   kel::Log::OpenFile(dataDir / "kelvora.log");
@@ -172,18 +123,16 @@ int main(int argc, char** argv) {
     auto& events = engine.AddSystem(std::make_unique<kel::EventSystem>());
     engine.AddSystem(std::make_unique<kel::TweenSystem>());
     kel::PhysicsWorld::Install(engine);
-    auto& mediation = engine.AddSystem(std::make_unique<kel::sdk::LocalMediation>(MediationSettingsFromFile(headless)));
-    kel::sdk::Mediation::SetInstance(&mediation);
-    InstallLocalServices(engine, mediation, dataDir, headless);
-    if (headless) engine.AddSystem(std::make_unique<kel::sdk::NativeAutoAnswer>());
+    kelvora::InstallLocalServices(engine, {.dataDir = dataDir, .headless = headless, .answerAlerts = headless});
     // Headless frames take no real time; the network must not fall behind them.
     if (headless) engine.AddSystem(std::make_unique<kel::NetworkPacing>(1.0 / 60.0));
     kelvora::RunReport::Begin(processStart);
-    auto writeReport = [&opt, &events, headless] {
+    auto writeReport = [&opt, &events, &engine, headless] {
       kelvora::RunReport::Set("headless", headless);
       kelvora::RunReport::Set("analyticsEvents", AnalyticsEventCounts());
       kelvora::RunReport::Set("clicks", events.ClickLog());
-      kelvora::RunReport::Set("storeVisits", StoreVisits());
+      kelvora::RunReport::Set("storeVisits", kelvora::StoreVisits());
+      kelvora::RunReport::Set("browserVisits", kelvora::BrowserVisits(engine));
       return kelvora::RunReport::Write(opt.reportFile);
     };
     kel::SceneManager::SceneLoaded().Add([&engine, &opt, writeReport](const kel::Scene& scene) {
@@ -192,10 +141,14 @@ int main(int argc, char** argv) {
       if (scene.name == opt.untilScene) engine.Quit();
     });
     kelvora::RegisterScenes();
-    exitCode = display->Run(engine, opt.frames);
+    {
+      // Ctrl-C and SIGTERM quit as the window's close button does.
+      kelvora::QuitOnSignals signals(engine);
+      exitCode = display->Run(engine, opt.frames);
+    }
     if (!opt.reportFile.empty() && !writeReport()) exitCode = 1;
   }
-  kel::sdk::Mediation::SetInstance(nullptr);
+  kelvora::UninstallLocalServices();
   kel::PreferenceStore::SetCurrent(nullptr);
   return exitCode;
 }

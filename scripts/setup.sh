@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev
   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
   libstb-dev fonts-dejavu-core
+  libjpeg62-turbo-dev libpng-dev
   nlohmann-json3-dev
   libcurl4-openssl-dev ca-certificates
   libsqlite3-dev

@@ -3,16 +3,18 @@
 
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <optional>
 #include <thread>
+#include <vector>
 
-#include "engine/build_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -30,14 +32,7 @@ struct AppState {
 };
 
 AppState& State() {
-  static AppState state = [] {
-    AppState s;
-    s.info.version = KELVORA_VERSION;
-    s.info.productName = "Kelvora";
-    s.info.identifier = "com.vantrel.kelvora";
-    s.info.companyName = "Vantrel";
-    return s;
-  }();
+  static AppState state;
   return state;
 }
 
@@ -59,9 +54,7 @@ void DesktopOpen(std::string_view url) {
 
 void Application::Configure(ApplicationInfo info) {
   AppState& s = State();
-  if (info.version.empty()) info.version = KELVORA_VERSION;
-  if (info.persistentDataPath.empty())
-    info.persistentDataPath = DefaultPersistentDataPath(info.productName.empty() ? "Kelvora" : info.productName);
+  if (info.persistentDataPath.empty()) info.persistentDataPath = DefaultPersistentDataPath(info.productName);
   s.info = std::move(info);
   s.dataPathReady = false;
 }
@@ -75,7 +68,7 @@ const std::filesystem::path& Application::AssetsPath() { return State().info.ass
 const std::filesystem::path& Application::PersistentDataPath() {
   AppState& s = State();
   if (s.info.persistentDataPath.empty()) s.info.persistentDataPath = DefaultPersistentDataPath(s.info.productName);
-  if (!s.dataPathReady) {
+  if (!s.dataPathReady && !s.info.persistentDataPath.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(s.info.persistentDataPath, ec);
     if (ec) Log::Error("APP: Cannot create " + s.info.persistentDataPath.string() + ": " + ec.message());
@@ -84,16 +77,30 @@ const std::filesystem::path& Application::PersistentDataPath() {
   return s.info.persistentDataPath;
 }
 
+std::filesystem::path Application::HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
+  // No usable HOME (a service, a cron job, `env -i`): the account's entry in the password database.
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+    buffer.resize(buffer.size() * 2);
+  if (found && found->pw_dir && found->pw_dir[0] == '/') return found->pw_dir;
+  return {};
+}
+
 std::filesystem::path Application::DefaultPersistentDataPath(std::string_view productName) {
   std::filesystem::path base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
     base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::filesystem::path(home) / ".local" / "share";
+  } else if (auto home = HomeFolder(); !home.empty()) {
+    base = home / ".local" / "share";
   } else {
-    base = std::filesystem::temp_directory_path();
+    return {};  // never a temporary folder: the player's data would be lost at the next reboot
   }
-  return base / std::string(productName);
+  // An application that has not said its name still gets a folder of its own kind.
+  return base / (productName.empty() ? std::string("application") : std::string(productName));
 }
 
 void Application::OpenURL(std::string_view url) {
@@ -122,6 +129,7 @@ void Application::SetSchemeHandler(std::string scheme, UrlHandler handler) {
 
 void Application::SetUrlOpener(UrlHandler opener) { State().opener = std::move(opener); }
 void Application::UseDesktopOpener() { State().opener = DesktopOpen; }
+void Application::OpenWithDesktop(std::string_view url) { DesktopOpen(url); }
 
 void Application::Quit() {
   if (Engine::HasCurrent()) Engine::Current().PostQuit();

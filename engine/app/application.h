@@ -11,9 +11,10 @@ namespace kel {
 
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
+/// Who the application is: the executable says it once at start-up; the engine knows no name.
 struct ApplicationInfo {
-  std::string version;      // empty: the build's version
-  std::string identifier;   // package identifier, e.g. "com.vantrel.kelvora"
+  std::string version;      // the application's version, e.g. "1.4.0"
+  std::string identifier;   // package identifier, e.g. "com.example.game"
   std::string productName;
   std::string companyName;
   std::filesystem::path persistentDataPath;  // empty: the XDG data home folder of the product
@@ -25,17 +26,22 @@ class Application {
   /// Sets identity and folders (the executable does this once at start-up).
   static void Configure(ApplicationInfo info);
 
-  /// The game's version string (the build's version unless configured).
+  /// The configured version string; empty until Configure.
   static const std::string& Version();
   static const std::string& Identifier();
   static const std::string& ProductName();
   static const std::string& CompanyName();
-  /// Where the player's files live; created on first use.
+  /// Where the player's files live; created on first use. Empty when no folder was given and
+  /// the account has no home folder (see DefaultPersistentDataPath).
   static const std::filesystem::path& PersistentDataPath();
   /// Where the packaged files are.
   static const std::filesystem::path& AssetsPath();
-  /// $XDG_DATA_HOME/<product> (or ~/.local/share/<product>).
+  /// $XDG_DATA_HOME/<product> (or <home>/.local/share/<product>); "application" for an empty
+  /// name; empty when there is neither a data home nor a home folder.
   static std::filesystem::path DefaultPersistentDataPath(std::string_view productName);
+  /// The account's home folder: $HOME when it is an absolute path, else the password
+  /// database's entry for the user; empty when there is none.
+  static std::filesystem::path HomeFolder();
 
   /// Hands `url` on: to the handler of its scheme when one is set (the store stand-in takes
   /// "market:"), else to the opener. The default opener only logs; the windowed game installs
@@ -45,6 +51,8 @@ class Application {
   static void SetSchemeHandler(std::string scheme, UrlHandler handler);
   static void SetUrlOpener(UrlHandler opener);
   static void UseDesktopOpener();
+  /// Passes `url` to the desktop's opener (xdg-open) as one argument, never through a shell.
+  static void OpenWithDesktop(std::string_view url);
 
   /// Ends the game after the current frame.
   static void Quit();

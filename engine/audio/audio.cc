@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -15,33 +16,93 @@ namespace kel {
 // ---------------------------------------------------------------------------------------------
 // Clips.
 
-std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
+namespace {
+
+std::uint32_t Le32(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+}
+
+// The RIFF layout before SDL reads it: "RIFF", size, "WAVE", then chunks (id, size, bytes,
+// padded to even) that each fit in what is left, a "fmt " chunk and a "data" chunk with samples.
+const char* WavLayoutFault(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    return "not a RIFF WAVE file";
+  bool format = false, data = false;
+  std::size_t at = 12;
+  while (bytes.size() - at >= 8) {
+    const std::uint8_t* chunk = bytes.data() + at;
+    const std::uint32_t size = Le32(chunk + 4);
+    if (size > bytes.size() - at - 8) return "a chunk runs past the end of the file";
+    if (std::memcmp(chunk, "fmt ", 4) == 0) format = true;
+    if (std::memcmp(chunk, "data", 4) == 0) {
+      if (size == 0) return "the data chunk holds no samples";
+      data = true;
+    }
+    at += 8 + std::size_t{size} + (size & 1u);
+    if (at > bytes.size()) break;  // a last odd chunk without its pad byte
+  }
+  if (!format) return "no format chunk";
+  if (!data) return "no data chunk";
+  return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string name, std::span<const std::uint8_t> bytes,
+                                                   std::string* error) {
+  auto fail = [error](std::string why) -> std::shared_ptr<AudioClip> {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  if (bytes.size() > kMaxWavBytes) return fail("larger than " + std::to_string(kMaxWavBytes) + " bytes");
+  if (const char* fault = WavLayoutFault(bytes)) return fail(fault);
   SDL_AudioSpec wavFormat;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &wavFormat, &data, &length)) {
-    Log::Error("AUDIO: Cannot read the sound '" + path.string() + "': " + SDL_GetError());
-    return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &data, &length)) return fail(SDL_GetError());
+  if (!data || length == 0) {
+    SDL_FreeWAV(data);
+    return fail("the data chunk holds no samples");
   }
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 2, kSampleRate) < 0) {
-    Log::Error("AUDIO: The sound '" + path.string() + "' has a format that cannot be converted");
     SDL_FreeWAV(data);
-    return nullptr;
+    return fail("a format that cannot be converted");
   }
   std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
   std::memcpy(buffer.data(), data, length);
   SDL_FreeWAV(data);
   cvt.buf = buffer.data();
   cvt.len = static_cast<int>(length);
-  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
-    Log::Error("AUDIO: The sound '" + path.string() + "' cannot be converted: " + SDL_GetError());
-    return nullptr;
+  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return fail(std::string("cannot be converted: ") + SDL_GetError());
+  std::size_t converted = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
+  std::vector<float> samples(converted / sizeof(float) / 2 * 2);
+  if (!samples.empty()) std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(float));
+  return std::make_shared<AudioClip>(std::move(name), std::move(samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const auto size = in ? static_cast<std::streamoff>(in.tellg()) : std::streamoff{-1};
+  std::string why;
+  std::shared_ptr<AudioClip> clip;
+  if (size < 0) {
+    why = "cannot be opened";
+  } else if (static_cast<std::size_t>(size) > kMaxWavBytes) {
+    why = "larger than " + std::to_string(kMaxWavBytes) + " bytes";
+  } else {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    if (in) {
+      clip = FromWavBytes(path.stem().string(), bytes, &why);
+    } else {
+      why = "cannot be read";
+    }
   }
-  std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
-  std::vector<float> samples(bytes / sizeof(float) / 2 * 2);
-  std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(float));
-  return std::make_shared<AudioClip>(path.stem().string(), std::move(samples));
+  if (!clip) Log::Error("AUDIO: Cannot read the sound '" + path.string() + "': " + why);
+  return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromMono(std::string name, std::span<const float> samples, int sampleRate) {
@@ -224,11 +285,11 @@ void AudioSystem::Callback(void* self, std::uint8_t* stream, int bytes) {
   sys->mixer_.Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
 }
 
-void AudioSystem::Update() {
+void AudioSystem::Update(const FrameTime& frame) {
   mixer_.SetMasterVolume(AudioListener::Volume());
   if (device_ != 0) return;
   // Without a device the mix is consumed at the engine's pace, in real (unscaled) time.
-  pendingFrames_ += static_cast<double>(Time::UnscaledDeltaTime()) * AudioClip::kSampleRate;
+  pendingFrames_ += static_cast<double>(frame.unscaledDeltaTime) * AudioClip::kSampleRate;
   int frames = static_cast<int>(pendingFrames_);
   pendingFrames_ -= frames;
   if (frames <= 0) return;

@@ -26,6 +26,12 @@ class AudioClip {
   /// Reads a WAV file (PCM or float, any rate, mono or stereo) and converts it; null, with an
   /// "AUDIO:" log line, when it cannot.
   static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path);
+  /// The same from the bytes of a WAV file. Every chunk's size is checked against the bytes
+  /// before anything is allocated; null, with the reason in `error`, when the file is refused.
+  static std::shared_ptr<AudioClip> FromWavBytes(std::string name, std::span<const std::uint8_t> bytes,
+                                                 std::string* error = nullptr);
+  /// Largest WAV file read.
+  static constexpr std::size_t kMaxWavBytes = 64u << 20;
   /// A clip from mono samples at `sampleRate` (tests, generated sounds).
   static std::shared_ptr<AudioClip> FromMono(std::string name, std::span<const float> samples, int sampleRate = kSampleRate);
 
@@ -125,7 +131,7 @@ class AudioSystem final : public System {
   Mixer& GetMixer() { return mixer_; }
   bool HasDevice() const { return device_ != 0; }
 
-  void Update() override;
+  void Update(const FrameTime& frame) override;
 
  private:
   bool OpenDevice();

@@ -71,6 +71,16 @@ long long Engine::Run(long long maxFrames) {
 
 void Engine::Quit() { quitRequested_ = true; }
 
+FrameTime Engine::Frame() const {
+  return {.deltaTime = time_.deltaTime,
+          .unscaledDeltaTime = time_.unscaledDeltaTime,
+          .time = time_.time,
+          .unscaledTime = time_.unscaledTime,
+          .realtimeSinceStartup = time_.lastClock - time_.startClock,
+          .fixedStepFraction = static_cast<float>(time_.fixedAccumulator / time_.fixedDeltaTime),
+          .frameCount = time_.frameCount};
+}
+
 void Engine::BeginFrame() {
   clock_->BeginFrame();
   double now = clock_->Now();
@@ -102,7 +112,8 @@ void Engine::ForEachAwakeBehaviour(Fn&& fn) {
 
 void Engine::RunPlatformEvents() {
   // The window is read first so that what the player did since the last frame counts now.
-  for (auto& s : systems_) s->PollEvents();
+  const FrameTime frame = Frame();
+  for (auto& s : systems_) s->PollEvents(frame);
   input_->BeginFrame();
   std::vector<std::function<void()>> posted;
   bool quit;
@@ -169,9 +180,10 @@ void Engine::StepFixed() {
 }
 
 void Engine::RunUpdate() {
-  for (auto& s : systems_) s->PreUpdate();
+  const FrameTime frame = Frame();
+  for (auto& s : systems_) s->PreUpdate(frame);
   ForEachBehaviour([](Behaviour& b) { b.Update(); });
-  for (auto& s : systems_) s->Update();
+  for (auto& s : systems_) s->Update(frame);
 }
 
 void Engine::RunDueRoutinesAndInvokes() {
@@ -201,11 +213,13 @@ void Engine::RunDueRoutinesAndInvokes() {
 
 void Engine::RunLateUpdate() {
   ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
-  for (auto& s : systems_) s->LateUpdate();
+  const FrameTime frame = Frame();
+  for (auto& s : systems_) s->LateUpdate(frame);
 }
 
 void Engine::Render() {
-  for (auto& s : systems_) s->Render();
+  const FrameTime frame = Frame();
+  for (auto& s : systems_) s->Render(frame);
 }
 
 void Engine::RunEndOfFrameRoutines() { routines_.RunEndOfFrame(); }
@@ -589,14 +603,11 @@ double Time::RealtimeSinceStartup() {
 }
 long long Time::FrameCount() { return Engine::Current().TimeNow().frameCount; }
 float Time::TimeScale() { return Engine::Current().TimeNow().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Current().MutableTime().timeScale = std::max(0.f, scale); }
+void Time::SetTimeScale(float scale) { Engine::Current().time_.timeScale = std::max(0.f, scale); }
 float Time::FixedDeltaTime() { return Engine::Current().TimeNow().fixedDeltaTime; }
 void Time::SetFixedDeltaTime(float seconds) {
-  if (seconds > 0.f) Engine::Current().MutableTime().fixedDeltaTime = seconds;
+  if (seconds > 0.f) Engine::Current().time_.fixedDeltaTime = seconds;
 }
-float Time::FixedStepFraction() {
-  const auto& t = Engine::Current().TimeNow();
-  return static_cast<float>(t.fixedAccumulator / t.fixedDeltaTime);
-}
+float Time::FixedStepFraction() { return Engine::Current().Frame().fixedStepFraction; }
 
 }  // namespace kel

@@ -30,21 +30,40 @@ namespace kel {
 
 class InputState;
 
+/// The frame's time as systems are handed it: the values components read through `Time`,
+/// fixed for the frame. Transient: read it in the call that receives it.
+struct FrameTime {
+  /// Scaled seconds since the previous frame; 0 while the time scale is 0.
+  float deltaTime = 0;
+  /// Real seconds since the previous frame, capped at the longest frame counted.
+  float unscaledDeltaTime = 0;
+  /// Scaled and unscaled seconds since start-up, as of this frame.
+  double time = 0, unscaledTime = 0;
+  /// Real seconds since the engine started, read when the frame began.
+  double realtimeSinceStartup = 0;
+  /// How far scaled time is past the last fixed step, in steps (0 to 1 once the fixed steps of
+  /// the frame have run; drawing interpolates bodies by it).
+  float fixedStepFraction = 0;
+  /// Frames begun since start-up.
+  long long frameCount = 0;
+};
+
 /// A part of the engine that takes part in the frame (physics world, UI event system, tween
-/// runner, renderer, audio mixer). Each hook is optional.
+/// runner, renderer, audio mixer). Each hook is optional; each is handed the frame's time
+/// rather than reading a clock of its own.
 class System {
  public:
   virtual ~System() = default;
   /// Platform phase: read the window and devices, feed input.
-  virtual void PollEvents() {}
-  /// After the behaviours' FixedUpdate of one fixed step of `dt` seconds.
+  virtual void PollEvents(const FrameTime& /*frame*/) {}
+  /// After the behaviours' FixedUpdate of one fixed step of `dt` scaled seconds.
   virtual void FixedStep(float /*dt*/) {}
   /// Before the behaviours' Update (UI pointer events are delivered here).
-  virtual void PreUpdate() {}
+  virtual void PreUpdate(const FrameTime& /*frame*/) {}
   /// After the behaviours' Update.
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void Render() {}
+  virtual void Update(const FrameTime& /*frame*/) {}
+  virtual void LateUpdate(const FrameTime& /*frame*/) {}
+  virtual void Render(const FrameTime& /*frame*/) {}
   /// The active scene changed (after the new scene is built).
   virtual void OnSceneLoaded(const Scene&) {}
 };
@@ -93,6 +112,12 @@ class Engine {
       if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
   }
+  /// Calls `fn` with every system of type T, in the order they were added.
+  template <class T, class Fn>
+  void ForEachSystem(Fn&& fn) const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) fn(*t);
+  }
 
   // Platform events, safe from any thread; delivered at the start of the next frame.
   void PostApplicationPause(bool paused);
@@ -129,10 +154,13 @@ class Engine {
     long long frameCount = 0;
     bool inFixedStep = false;
   };
+  /// The engine's time, read-only; components read it through `Time`, systems are handed it.
   const TimeState& TimeNow() const { return time_; }
-  TimeState& MutableTime() { return time_; }
+  /// The frame's time as systems are handed it, as of now in the frame.
+  FrameTime Frame() const;
 
  private:
+  friend class Time;  // the facade's setters: the time scale and the fixed step
   friend class GameObject;
   friend class Behaviour;
   friend class SceneManager;

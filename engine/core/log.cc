@@ -19,6 +19,12 @@ struct LogState {
   std::shared_ptr<spdlog::sinks::stderr_sink_mt> stderrSink =
       std::make_shared<spdlog::sinks::stderr_sink_mt>();
   std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> fileSink;
+  // The file asked for; while its sink is down (disk full, folder gone) lines are counted
+  // until the next attempt to open it again.
+  std::filesystem::path filePath;
+  std::size_t fileMaxBytes = 0, fileMaxFiles = 0;
+  int linesUntilRetry = 0;
+  bool fileFailing = false;  // told on stderr once per outage, until a line reaches the file
   std::vector<std::pair<int, LogListener>> listeners;
   int nextId = 1;
 
@@ -40,6 +46,64 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
   return spdlog::level::info;
 }
 
+// Lines written between attempts to bring a failed file sink back.
+constexpr int kFileRetryLines = 256;
+
+// Writes to stderr, which may itself be unwritable: then the line is lost, the game goes on.
+void ToStderr(LogState& s, const spdlog::details::log_msg& msg) noexcept {
+  if (!s.stderrEnabled) return;
+  try {
+    s.stderrSink->log(msg);
+  } catch (...) {
+  }
+}
+
+void StderrLine(LogState& s, const std::string& line) noexcept {
+  try {
+    ToStderr(s, spdlog::details::log_msg(spdlog::source_loc{}, "log", spdlog::level::err, line));
+  } catch (...) {
+  }
+}
+
+// Opens the file sink at the remembered path; on failure, one line on stderr and a retry later.
+void TryOpenFile(LogState& s) noexcept {
+  s.fileSink.reset();
+  try {
+    std::error_code ec;
+    std::filesystem::create_directories(s.filePath.parent_path(), ec);
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(s.filePath.string(), s.fileMaxBytes,
+                                                                        s.fileMaxFiles);
+    sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+    s.fileSink = std::move(sink);
+  } catch (const std::exception& e) {
+    if (!s.fileFailing) StderrLine(s, "LOG: Cannot open log file " + s.filePath.string() + ": " + e.what());
+    s.fileFailing = true;
+    s.linesUntilRetry = kFileRetryLines;
+  }
+}
+
+// One line to the file; a sink that fails (a full disk) is dropped with one line on stderr.
+void ToFile(LogState& s, const spdlog::details::log_msg& msg) noexcept {
+  if (!s.fileSink) {
+    if (s.filePath.empty() || --s.linesUntilRetry > 0) return;
+    TryOpenFile(s);
+    if (!s.fileSink) return;
+  }
+  try {
+    s.fileSink->log(msg);
+    s.fileSink->flush();
+    s.fileFailing = false;
+  } catch (const std::exception& e) {
+    s.fileSink.reset();
+    if (!s.fileFailing) {
+      StderrLine(s, "LOG: Cannot write log file " + s.filePath.string() + " (" + e.what() +
+                        "); logging to stderr only until it can be written again");
+    }
+    s.fileFailing = true;
+    s.linesUntilRetry = kFileRetryLines;
+  }
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view line) {
@@ -48,13 +112,10 @@ void Log::Write(LogLevel level, std::string_view line) {
   {
     std::lock_guard lock(s.mutex);
     if (level < s.level) return;
-    spdlog::details::log_msg msg(spdlog::source_loc{}, "kelvora", ToSpd(level),
+    spdlog::details::log_msg msg(spdlog::source_loc{}, "log", ToSpd(level),
                                  spdlog::string_view_t(line.data(), line.size()));
-    if (s.stderrEnabled) s.stderrSink->log(msg);
-    if (s.fileSink) {
-      s.fileSink->log(msg);
-      s.fileSink->flush();
-    }
+    ToStderr(s, msg);
+    ToFile(s, msg);
     listeners.reserve(s.listeners.size());
     for (auto& [id, listener] : s.listeners) listeners.push_back(listener);
   }
@@ -81,20 +142,12 @@ void Log::OpenFile(const std::filesystem::path& path, std::size_t maxBytes, std:
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.fileSink.reset();
-  if (path.empty()) return;
-  try {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    s.fileSink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path.string(), maxBytes,
-                                                                         maxFiles);
-    s.fileSink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
-  } catch (const spdlog::spdlog_ex& e) {
-    if (s.stderrEnabled) {
-      std::string line = std::string("LOG: Cannot open log file ") + path.string() + ": " + e.what();
-      s.stderrSink->log(spdlog::details::log_msg(spdlog::source_loc{}, "kelvora", spdlog::level::err,
-                                                 line));
-    }
-  }
+  s.filePath = path;
+  s.fileMaxBytes = maxBytes;
+  s.fileMaxFiles = maxFiles;
+  s.linesUntilRetry = 0;
+  s.fileFailing = false;
+  if (!path.empty()) TryOpenFile(s);
 }
 
 int Log::AddListener(LogListener listener) {

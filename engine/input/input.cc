@@ -36,6 +36,20 @@ void InputState::QueueGamepadAxis(GamepadAxis axis, float value) {
   queue_.push_back({Event::PadAxisEv, static_cast<int>(axis), false, {}, value});
 }
 
+bool InputState::UseKeyDown(Key key) {
+  ButtonState& b = keys_[Index(key)];
+  bool wasDown = b.down;
+  b.down = false;
+  return wasDown;
+}
+
+bool InputState::UseGamepadButtonDown(GamepadButton button) {
+  ButtonState& b = pad_[static_cast<std::size_t>(button)];
+  bool wasDown = b.down;
+  b.down = false;
+  return wasDown;
+}
+
 void InputState::BeginFrame() {
   std::vector<Event> events;
   {
@@ -106,6 +120,7 @@ float InputState::GetAxis(std::string_view name) const {
 }
 
 bool Input::GetKey(Key key) { return Engine::Current().Input().GetKey(key); }
+bool Input::GetGamepadButtonDown(GamepadButton button) { return Engine::Current().Input().GetGamepadButtonDown(button); }
 bool Input::GetKeyDown(Key key) { return Engine::Current().Input().GetKeyDown(key); }
 bool Input::GetKeyUp(Key key) { return Engine::Current().Input().GetKeyUp(key); }
 bool Input::GetMouseButton(int b) { return Engine::Current().Input().GetMouseButton(b); }

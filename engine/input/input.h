@@ -51,6 +51,11 @@ class InputState {
   bool GetKey(Key key) const { return keys_[Index(key)].held; }
   bool GetKeyDown(Key key) const { return keys_[Index(key)].down; }
   bool GetKeyUp(Key key) const { return keys_[Index(key)].up; }
+  /// Takes this frame's press of `key` from everything that reads input after the caller (a
+  /// screen over the game that answers the key itself). True when the key went down this frame.
+  bool UseKeyDown(Key key);
+  /// The same for a gamepad button.
+  bool UseGamepadButtonDown(GamepadButton button);
   bool GetMouseButton(int button) const;
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;
@@ -101,6 +106,7 @@ class Input {
   static int TouchCount();
   static Touch GetTouch(int index);
   static float GetAxis(std::string_view name);
+  static bool GetGamepadButtonDown(GamepadButton button);
 };
 
 }  // namespace kel

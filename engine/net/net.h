@@ -136,8 +136,9 @@ class FileDownload final : public Pollable {
   std::shared_ptr<WebRequest::Transfer> transfer_;
 };
 
-/// Decodes a PNG, JPEG, BMP, GIF or TGA picture held in memory. An invalid image, with `error`
-/// set, when it is not a picture or is larger than kMaxImageSide on a side.
+/// Decodes a JPEG or PNG picture held in memory (engine/ui's picture decoder). An invalid
+/// image, with `error` set, for any other format, damaged data, or a picture above the caps
+/// (kMaxPictureSide on a side, kMaxPicturePixels in all).
 DecodedImage DecodeImage(const std::uint8_t* data, std::size_t size, std::string* error = nullptr);
 
 /// "file://" + the absolute path, with the characters an address cannot hold percent-encoded.

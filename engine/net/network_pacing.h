@@ -13,7 +13,7 @@ class NetworkPacing final : public System {
  public:
   /// `maxWaitSeconds`: the longest real time one frame is held (the frame step suits).
   explicit NetworkPacing(double maxWaitSeconds) : maxWait_(maxWaitSeconds) {}
-  void Render() override { WaitForNetworkActivity(maxWait_); }
+  void Render(const FrameTime&) override { WaitForNetworkActivity(maxWait_); }
 
  private:
   double maxWait_;

@@ -2,6 +2,7 @@
 // handle, so a request costs no thread of its own and a cancel is a handle removal.
 #include "engine/net/transfer.h"
 
+#include <algorithm>
 #include <curl/curl.h>
 
 #include <chrono>
@@ -9,6 +10,8 @@
 #include <thread>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/app/application.h"
 
 namespace kel {
 namespace {
@@ -172,10 +175,13 @@ class Worker {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Kelvora");
+    // The application says who it is (curl copies the text).
+    if (const std::string& agent = Application::ProductName(); !agent.empty())
+      curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limit));
+    // Limits beyond a day are taken as a day, so the conversion stays within range.
     if (t->options.timeoutSeconds > 0)
-      curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t->options.timeoutSeconds * 1000.0));
+      curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min(t->options.timeoutSeconds, 86400.0) * 1000.0));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer.data());

@@ -337,7 +337,7 @@ class PhysicsWorld final : public System {
 
   void FixedStep(float dt) override;
   /// Places interpolated bodies for this frame.
-  void PreUpdate() override;
+  void PreUpdate(const FrameTime& frame) override;
 
   bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
                QueryTriggers triggers);

@@ -533,7 +533,7 @@ PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
 }
 
 void PhysicsWorld::FixedStep(float dt) { impl_->Step(dt); }
-void PhysicsWorld::PreUpdate() { impl_->Interpolate(Time::FixedStepFraction()); }
+void PhysicsWorld::PreUpdate(const FrameTime& frame) { impl_->Interpolate(frame.fixedStepFraction); }
 
 Vector3 PhysicsWorld::Gravity() const { return FromBt(impl_->world->getGravity()); }
 void PhysicsWorld::SetGravity(Vector3 gravity) {

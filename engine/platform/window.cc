@@ -139,7 +139,6 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
   if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::string title = def.title.empty() ? Application::ProductName() : def.title;
-  if (title.empty()) title = "Kelvora";
   impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(def.width, 1),
                                   std::max(def.height, 1), flags);
   if (!impl->window) {
@@ -277,7 +276,7 @@ void Window::PumpEvents(Engine& engine) {
   }
 }
 
-void PlatformSystem::PollEvents() {
+void PlatformSystem::PollEvents(const FrameTime&) {
   window_.PumpEvents(Engine::Current());
   // The UI lays out against the drawable's size; a minimised window keeps the last one.
   if (window_.Width() > 0 && window_.Height() > 0) Screen::SetSize(window_.Width(), window_.Height());

@@ -61,7 +61,7 @@ class Window final : public RenderSurface {
 class PlatformSystem final : public System {
  public:
   explicit PlatformSystem(Window& window) : window_(window) {}
-  void PollEvents() override;
+  void PollEvents(const FrameTime& frame) override;
 
  private:
   Window& window_;

@@ -100,6 +100,10 @@ PreferenceStore* gCurrent = nullptr;
 struct PreferenceStore::Impl {
   std::filesystem::path path;
   sqlite3* db = nullptr;
+  // Opened from a data folder that cannot be written: writes change the entries for this
+  // session only and report false.
+  bool readOnly = false;
+  bool toldReadOnly = false;
   Statement upsert;
   Statement remove;
   Statement removeAll;
@@ -152,14 +156,20 @@ struct PreferenceStore::Impl {
   // loads every entry.
   OpenFailure OpenDatabase(const std::string& target) {
     failure.clear();
-    int rc =
-        sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(target.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
       failure = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
       return OpenFailure::kUnavailable;
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // SQLite opens a file it may not write read-only without saying so; such a store is
+    // opened as one on purpose (OpenReadOnly), never used as if it could be written.
+    if (!readOnly && sqlite3_db_readonly(db, "main") == 1) {
+      failure = "the file cannot be written";
+      return OpenFailure::kUnavailable;
+    }
 
     // The first read of the header tells a foreign or damaged file apart.
     auto applicationId = QueryInt("PRAGMA application_id");
@@ -175,6 +185,8 @@ struct PreferenceStore::Impl {
       failure = "not a preference store";
       return OpenFailure::kUnusable;
     }
+    // Read-only, an empty file is an empty store: there is nothing to load or to prepare.
+    if (readOnly) return empty ? OpenFailure::kNone : LoadEntries();
     // WAL with FULL sync: a commit is on disk when it returns, and a crash mid-write leaves
     // the last committed state. Set outside any transaction, as SQLite requires.
     if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL")) {
@@ -262,8 +274,21 @@ struct PreferenceStore::Impl {
     return false;
   }
 
+  // A write to a read-only store: the entries change for this session; the file does not.
+  bool SessionOnly() {
+    if (!toldReadOnly) {
+      Log::Error("PREFS: " + path.string() + " cannot be written; changes are kept for this session only");
+      toldReadOnly = true;
+    }
+    return false;
+  }
+
   template <typename BindValue>
   bool Write(std::string_view key, Kind kind, Value value, BindValue bindValue) {
+    if (readOnly) {
+      entries.insert_or_assign(std::string(key), std::move(value));
+      return SessionOnly();
+    }
     sqlite3_stmt* stmt = upsert.get();
     BindText(stmt, 1, key);
     sqlite3_bind_int(stmt, 2, kind);
@@ -301,6 +326,44 @@ std::filesystem::path AsidePath(const std::filesystem::path& path) {
   return candidate;
 }
 
+std::uintmax_t SizeOf(const std::filesystem::path& path) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  return ec ? 0 : size;
+}
+
+// The address SQLite takes for `path` with URI parameters: "file:" and the path with the
+// characters a URI gives meaning to percent-encoded.
+std::string FileUri(const std::filesystem::path& path, std::string_view parameters) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path.string()) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri + "?" + std::string(parameters);
+}
+
+// Opens an existing store that cannot be written (a read-only data folder, a second copy of
+// the game holding the lock): first as a plain read-only connection, which reads a WAL left
+// behind; when SQLite cannot make its shared-memory file beside it and no WAL holds anything,
+// as an immutable file.
+std::unique_ptr<PreferenceStore::Impl> OpenReadOnly(const std::filesystem::path& path) {
+  for (const char* parameters : {"mode=ro", "immutable=1"}) {
+    if (std::string_view(parameters) == "immutable=1" && SizeOf(path.string() + "-wal") > 0) break;
+    auto impl = std::make_unique<PreferenceStore::Impl>();
+    impl->path = path;
+    impl->readOnly = true;
+    if (impl->OpenDatabase(FileUri(path, parameters)) == OpenFailure::kNone) return impl;
+  }
+  return nullptr;
+}
+
 // Moves the store file and its WAL companions aside; false when the main file stays in place.
 bool MoveAside(const std::filesystem::path& path, const std::filesystem::path& aside) {
   std::error_code ec;
@@ -329,6 +392,17 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
 
+  // An empty store file beside a WAL that holds commits: SQLite would discard the WAL, and every
+  // write it holds, on opening. The pair is kept aside as damaged, as any other damage is.
+  if (std::uintmax_t walBytes = SizeOf(path.string() + "-wal");
+      walBytes > 0 && std::filesystem::is_regular_file(path, ec) && SizeOf(path) == 0) {
+    std::filesystem::path aside = AsidePath(path);
+    if (MoveAside(path, aside)) {
+      Log::Error("PREFS: " + path.string() + " is empty beside a write-ahead log of " + std::to_string(walBytes) +
+                 " bytes; kept the pair as " + aside.string() + " and started a fresh store");
+    }
+  }
+
   auto impl = std::make_unique<Impl>();
   impl->path = path;
   OpenFailure failure = impl->OpenDatabase(path.string());
@@ -336,6 +410,16 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
   }
   std::string reason = impl->failure;
+
+  // A store that is there but cannot be written: the game plays with what it holds.
+  if (failure == OpenFailure::kUnavailable && std::filesystem::is_regular_file(path, ec)) {
+    impl->Close();
+    if (auto readOnly = OpenReadOnly(path)) {
+      Log::Error("PREFS: " + path.string() + " cannot be written (" + reason +
+                 "); playing with what it holds, and progress is not saved");
+      return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(readOnly)));
+    }
+  }
 
   if (failure == OpenFailure::kUnusable && std::filesystem::is_regular_file(path, ec)) {
     std::filesystem::path aside = AsidePath(path);
@@ -408,6 +492,10 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 bool PreferenceStore::DeleteKey(std::string_view key) {
   auto it = impl_->entries.find(key);
   if (it == impl_->entries.end()) return false;
+  if (impl_->readOnly) {
+    impl_->entries.erase(it);
+    return impl_->SessionOnly();
+  }
   sqlite3_stmt* stmt = impl_->remove.get();
   BindText(stmt, 1, key);
   if (!impl_->StepWrite(stmt, "delete", key)) return false;
@@ -416,10 +504,17 @@ bool PreferenceStore::DeleteKey(std::string_view key) {
 }
 
 void PreferenceStore::DeleteAll() {
+  if (impl_->readOnly) {
+    impl_->entries.clear();
+    impl_->SessionOnly();
+    return;
+  }
   if (impl_->StepWrite(impl_->removeAll.get(), "delete", "all entries")) impl_->entries.clear();
 }
 
 const std::filesystem::path& PreferenceStore::Path() const { return impl_->path; }
+
+bool PreferenceStore::IsReadOnly() const { return impl_->readOnly; }
 
 PreferenceStore& PreferenceStore::Current() {
   assert(gCurrent && "PreferenceStore::Current() used before a store was installed");

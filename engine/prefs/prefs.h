@@ -13,8 +13,10 @@ class PreferenceStore {
  public:
   /// Opens or creates the store file at `path` (its folder is created). A file SQLite cannot
   /// read, or that is not a preference store, is logged, kept aside beside it and replaced by
-  /// a fresh store, so the game always gets a working store. Returns null only when not even
-  /// a fresh file can be made (then the error is logged).
+  /// a fresh store, so the game always gets a working store; so is an empty file beside a
+  /// write-ahead log that holds commits. A store that is there but cannot be written (a
+  /// read-only folder) is opened read-only (IsReadOnly). Returns null only when not even a
+  /// fresh file can be made (then the error is logged).
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& path);
   /// A store that lives in memory only (tools, tests that need no file).
   static std::unique_ptr<PreferenceStore> OpenInMemory();
@@ -39,6 +41,10 @@ class PreferenceStore {
   /// Removes the entry; true when it existed and is gone.
   bool DeleteKey(std::string_view key);
   void DeleteAll();
+
+  /// Opened from a file that cannot be written: the entries are the file's, and writes
+  /// change them for this session only, each returning false (the first one logged).
+  bool IsReadOnly() const;
 
   /// The file the store lives in; empty for an in-memory store.
   const std::filesystem::path& Path() const;

@@ -12,8 +12,8 @@
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 
-#ifndef KELVORA_SYSTEM_FONT
-#define KELVORA_SYSTEM_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#ifndef KEL_SYSTEM_FONT
+#define KEL_SYSTEM_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 #endif
 
 namespace kel {
@@ -36,7 +36,7 @@ std::filesystem::path Font::DefaultPath() {
   std::filesystem::path packaged = Application::AssetsPath() / "fonts" / "DejaVuSans.ttf";
   std::error_code ec;
   if (!Application::AssetsPath().empty() && std::filesystem::exists(packaged, ec)) return packaged;
-  return KELVORA_SYSTEM_FONT;
+  return KEL_SYSTEM_FONT;
 }
 
 void Font::ResetAtlas() {

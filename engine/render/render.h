@@ -113,7 +113,7 @@ class RenderSystem final : public System {
   /// The running engine's render system, or null.
   static RenderSystem* Current();
 
-  void Render() override;
+  void Render(const FrameTime& frame) override;
 
   /// Called during Render after the 3D world, to draw flat things on top (the UI).
   using OverlayDrawer = std::function<void(Painter&)>;

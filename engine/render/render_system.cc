@@ -121,7 +121,7 @@ void RenderSystem::Impl::Gather(int width, int height) {
   f.shadowDistance = RenderSettings::ShadowDistance();
 }
 
-void RenderSystem::Render() {
+void RenderSystem::Render(const FrameTime&) {
   Impl& s = *impl_;
   int w = Width(), h = Height();
   s.painter.Clear();

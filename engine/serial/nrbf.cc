@@ -164,15 +164,17 @@ class Parser {
     out = std::monostate{};
     switch (static_cast<RecordType>(type)) {
       case RecordType::BinaryLibrary: {
-        std::int32_t id = 0;
-        std::string name;
-        if (!I32(id) || !Text(name)) return false;
-        if (id <= 0 || !doc_.libraries.emplace(id, std::move(name)).second) return Fail("bad library id");
-        if (depth > 0) {  // a library may precede a member's object; the object follows
-          std::uint8_t next = 0;
-          return U8(next) && Record(next, out, depth);
+        // Libraries may precede a member's object; they are read in a loop, never recursively,
+        // so a long run of them cannot exhaust the stack.
+        for (;;) {
+          std::int32_t id = 0;
+          std::string name;
+          if (!I32(id) || !Text(name)) return false;
+          if (id <= 0 || !doc_.libraries.emplace(id, std::move(name)).second) return Fail("bad library id");
+          if (depth == 0) return true;
+          if (!U8(type)) return false;
+          if (type != static_cast<std::uint8_t>(RecordType::BinaryLibrary)) return Record(type, out, depth);
         }
-        return true;
       }
       case RecordType::ClassWithMembersAndTypes:
       case RecordType::SystemClassWithMembersAndTypes: {

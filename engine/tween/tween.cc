@@ -313,10 +313,7 @@ void TweenSystem::Step(Entry& e, float dt, std::vector<std::function<void()>>& c
   Write(e, t);
 }
 
-void TweenSystem::Update() {
-  const auto& time = Engine::Current().TimeNow();
-  Advance(time.deltaTime, time.unscaledDeltaTime);
-}
+void TweenSystem::Update(const FrameTime& frame) { Advance(frame.deltaTime, frame.unscaledDeltaTime); }
 
 void TweenSystem::Advance(float scaledSeconds, float realSeconds) {
   // Punch layers first take their wobble off, so the tweens below see (and set) the plain scale.

@@ -108,7 +108,7 @@ class TweenSystem : public System {
   /// The running engine's tween system, or null when none was added.
   static TweenSystem* Current();
 
-  void Update() override;
+  void Update(const FrameTime& frame) override;
   /// Advances every tween by these times (Update passes the frame's).
   void Advance(float scaledSeconds, float realSeconds);
 

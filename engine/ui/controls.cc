@@ -26,6 +26,7 @@ void Selectable::SetInteractable(bool interactable) {
 Selectable::State Selectable::CurrentState() const {
   if (!IsInteractable()) return State::Disabled;
   if (pressed_) return State::Pressed;
+  if (selected_) return State::Selected;
   if (hovered_) return State::Highlighted;
   return State::Normal;
 }
@@ -35,8 +36,13 @@ void Selectable::Awake() {
   ApplyTint();
 }
 
+void Selectable::SetSelectedState(bool selected) {
+  selected_ = selected;
+  ApplyTint();
+}
+
 void Selectable::OnDisable() {
-  pressed_ = hovered_ = false;
+  pressed_ = hovered_ = selected_ = false;
   if (Graphic* g = targetGraphic.Get()) g->SetTint(Color::White());
 }
 
@@ -47,6 +53,7 @@ void Selectable::ApplyTint() {
     case State::Normal: g->SetTint(colors.normalColor); break;
     case State::Highlighted: g->SetTint(colors.highlightedColor); break;
     case State::Pressed: g->SetTint(colors.pressedColor); break;
+    case State::Selected: g->SetTint(colors.selectedColor); break;
     case State::Disabled: g->SetTint(colors.disabledColor); break;
   }
 }

@@ -17,6 +17,8 @@ struct ColorBlock {
   Color normalColor = Color::White();
   Color highlightedColor{0.961f, 0.961f, 0.961f, 1};
   Color pressedColor{0.784f, 0.784f, 0.784f, 1};
+  /// While the keyboard or gamepad focus is on it.
+  Color selectedColor{0.961f, 0.961f, 0.961f, 1};
   Color disabledColor{0.784f, 0.784f, 0.784f, 0.502f};
 };
 
@@ -24,7 +26,7 @@ struct ColorBlock {
 class Selectable : public Behaviour, public PointerDownHandler, public PointerUpHandler,
                    public PointerEnterHandler, public PointerExitHandler {
  public:
-  enum class State { Normal, Highlighted, Pressed, Disabled };
+  enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
 
   ColorBlock colors;
   /// The graphic tinted by state; the Graphic on this object when left null at Awake.
@@ -35,6 +37,8 @@ class Selectable : public Behaviour, public PointerDownHandler, public PointerUp
   /// Interactable, enabled and on an active object.
   bool IsInteractable() const { return interactable_ && IsActiveAndEnabled(); }
   State CurrentState() const;
+  /// Whether the keyboard or gamepad focus is on it (EventSystem::SetSelectedGameObject).
+  bool IsSelected() const { return selected_; }
 
   void Awake() override;
   void OnEnable() override { ApplyTint(); }
@@ -48,6 +52,9 @@ class Selectable : public Behaviour, public PointerDownHandler, public PointerUp
   void ApplyTint();
 
  private:
+  friend class EventSystem;
+  void SetSelectedState(bool selected);
+  bool selected_ = false;
   bool interactable_ = true;
   bool pressed_ = false, hovered_ = false;
 };
@@ -184,6 +191,16 @@ class ScrollRect : public Behaviour, public BeginDragHandler, public DragHandler
  private:
   RectTransform* Viewport() const;
   bool dragging_ = false;
+};
+
+/// The focus mark: keeps its own rect over the selected control (with `padding` canvas units
+/// around it) and its graphic shown only while the keyboard or gamepad moves the focus. Put it
+/// on a direct child of a root canvas that draws above the pages, with an Image (a frame
+/// sprite) that is not a raycast target.
+class FocusFrame : public Behaviour {
+ public:
+  float padding = 8;
+  void LateUpdate() override;
 };
 
 }  // namespace kel

@@ -45,7 +45,7 @@ GameObject* EventSystem::RaycastAt(Vector2 p) const {
   return nullptr;
 }
 
-void EventSystem::PreUpdate() {
+void EventSystem::PreUpdate(const FrameTime&) {
   RefreshLayout();
   InputState& in = Engine::Current().Input();
   Vector2 mp = in.MousePosition();
@@ -78,9 +78,13 @@ void EventSystem::PreUpdate() {
     }
   }
   std::erase_if(touches_, [](const Pointer& p) { return !p.pressed; });
+
+  if (!(mp == lastMouse_) || mouseDown) navigationVisible_ = false;
+  lastMouse_ = mp;
+  if (sendNavigationEvents) ProcessNavigation();
 }
 
-void EventSystem::LateUpdate() { RefreshLayout(); }
+void EventSystem::LateUpdate(const FrameTime&) { RefreshLayout(); }
 
 void EventSystem::ProcessPress(Pointer& p, Vector2 position) {
   int id = p.data.pointerId;

@@ -7,6 +7,11 @@
 // button on top blocks what lies below. From the hit object an event goes up the parents to the
 // first component that handles that event. A click is sent when the pointer goes up over the
 // same click handler it went down on, and not after a drag was taken by another handler.
+//
+// Focus navigation: the keyboard's arrows and the gamepad's d-pad (or left stick) move a
+// selection between the controls that a tap could reach, towards the pressed direction;
+// Enter or the gamepad's A (south) button presses the selected control as a tap would. The
+// first such key with nothing selected selects the control nearest the screen's centre.
 #pragma once
 
 #include <array>
@@ -20,6 +25,7 @@
 namespace kel {
 
 class Graphic;
+class Selectable;
 
 struct PointerEventData {
   /// -1 for the mouse; a touch's finger id otherwise.
@@ -68,8 +74,8 @@ class EventSystem : public System {
   /// The running engine's event system, or null when none was added.
   static EventSystem* Current();
 
-  void PreUpdate() override;
-  void LateUpdate() override;
+  void PreUpdate(const FrameTime& frame) override;
+  void LateUpdate(const FrameTime& frame) override;
 
   /// The topmost raycast-target graphic's object under screen point `p`, from the latest
   /// layout; null when none.
@@ -93,6 +99,28 @@ class EventSystem : public System {
   /// "Canvas/Panel/Play": the names from the root down.
   static std::string PathOf(const GameObject& object);
 
+  // --- Focus navigation (keyboard and gamepad) ---
+  /// Whether arrows, d-pad, Enter and A move and press the selection (a driving scene may
+  /// turn it off while the arrows steer).
+  bool sendNavigationEvents = true;
+  /// The selected control's object, or null (also once it is destroyed).
+  GameObject* CurrentSelectedGameObject() const { return selected_.Get(); }
+  /// Selects `object`'s Selectable (null clears the selection).
+  void SetSelectedGameObject(GameObject* object);
+  /// True from a navigation key until the mouse moves: the time to show where the focus is.
+  bool NavigationVisible() const { return navigationVisible_ && selected_; }
+  /// The controls navigation can reach now: interactable Selectables that a tap on their
+  /// centre would press, in drawing order (from the latest layout).
+  std::vector<Selectable*> NavigableSelectables() const;
+  /// The control reached from `from` by moving in screen direction `dir`, or null.
+  Selectable* FindSelectable(const Selectable& from, Vector2 dir) const;
+  /// Moves the selection one step in `dir` as an arrow key would; selects the control
+  /// nearest the centre when there is no reachable selection. True when a control is selected.
+  bool Navigate(Vector2 dir);
+  /// Presses the selected control as Enter would (selecting one first when none is); true
+  /// when a control took the press.
+  bool Submit();
+
  private:
   struct Pointer {
     PointerEventData data;
@@ -105,11 +133,19 @@ class EventSystem : public System {
   void ProcessMove(Pointer& p, Vector2 position);
   void ProcessRelease(Pointer& p, Vector2 position);
   void ProcessHover(Pointer& p, Vector2 position);
+  void ProcessNavigation();
+  bool IsNavigable(const Selectable& s) const;
+  Selectable* SelectedSelectable() const;
+  Selectable* NearestToCentre() const;
 
   std::vector<DrawItem> drawList_;
   Pointer mouse_;
   std::vector<Pointer> touches_;
   std::vector<std::string> clickLog_;
+  Ref<GameObject> selected_;
+  bool navigationVisible_ = false;
+  Vector2 lastMouse_;
+  Vector2 stickHeld_;  // the left stick's direction last frame, for one step per push
 };
 
 /// The first component of type `Handler` on `object` or its parents (enabled behaviours of

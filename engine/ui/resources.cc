@@ -1,15 +1,12 @@
-// Textures decoded with stb_image, and sprites cut from them. This file holds the one
-// stb_image implementation of the program.
+// Textures decoded by the one picture decoder (JPEG and PNG), and sprites cut from them.
 #include "engine/ui/resources.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-
-#include <climits>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "engine/core/log.h"
+#include "engine/ui/picture_decode.h"
 
 namespace kel {
 namespace {
@@ -19,31 +16,22 @@ std::uint64_t NextVersion() {
   return ++counter;
 }
 
-// Decodes to bottom-up RGBA rows, refusing images whose size would be unreasonable.
+// Decodes to bottom-up RGBA rows, as a texture keeps them.
 bool Decode(std::span<const std::uint8_t> bytes, const std::string& name, int& w, int& h,
             std::vector<std::uint8_t>& out) {
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-    Log::Error("UI: no image data in '" + name + "'");
+  Picture picture;
+  std::string why;
+  if (!DecodePicture(bytes, picture, &why)) {
+    Log::Error("UI: unreadable image '" + name + "': " + why);
     return false;
   }
-  int len = static_cast<int>(bytes.size()), comp = 0;
-  if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &comp)) {
-    Log::Error("UI: unreadable image '" + name + "': " + stbi_failure_reason());
-    return false;
-  }
-  if (w < 1 || h < 1 || w > Texture::kMaxSide || h > Texture::kMaxSide) {
-    Log::Error("UI: image '" + name + "' is " + std::to_string(w) + "x" + std::to_string(h) +
-               ", more than " + std::to_string(Texture::kMaxSide) + " on a side");
-    return false;
-  }
-  stbi_set_flip_vertically_on_load_thread(1);
-  unsigned char* data = stbi_load_from_memory(bytes.data(), len, &w, &h, &comp, 4);
-  if (!data) {
-    Log::Error("UI: unreadable image '" + name + "': " + stbi_failure_reason());
-    return false;
-  }
-  out.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-  stbi_image_free(data);
+  w = picture.width;
+  h = picture.height;
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
+    std::swap_ranges(picture.rgba.begin() + top * row, picture.rgba.begin() + (top + 1) * row,
+                     picture.rgba.begin() + bottom * row);
+  out = std::move(picture.rgba);
   return true;
 }
 

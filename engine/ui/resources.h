@@ -23,7 +23,8 @@ class Texture {
   /// Pixels missing from `rgba` read as transparent black.
   Texture(int width, int height, std::vector<std::uint8_t> rgba = {}, std::string name = {});
 
-  /// Decodes PNG, JPEG, BMP, TGA or GIF bytes. Null, with a "UI:" log line, for bad data.
+  /// Decodes JPEG or PNG bytes. Null, with a "UI:" log line, for anything else, bad data or a
+  /// picture above the caps (engine/ui/picture_decode.h).
   static std::shared_ptr<Texture> FromImageBytes(std::span<const std::uint8_t> bytes, std::string name = {});
   /// Reads and decodes an image file. Null, with a log line, when it cannot.
   static std::shared_ptr<Texture> FromFile(const std::filesystem::path& path);

@@ -9,6 +9,7 @@
 #include "engine/ui/graphics.h"
 #include "game/core/game_manager.h"
 #include "game/menu/purchase_checr.h"
+#include "game/native/vantrel_lib_handler_vantrel.h"
 #include "game/result/level_complete.h"
 #include "game/services/plugin_manager.h"
 
@@ -52,6 +53,10 @@ void BridgeManager_Vantrel::MainThreadOnRewardedFinished() {
 
 void BridgeManager_Vantrel::OnRewardVideoMiddleClosed() {
   if (PluginManager* hub = PluginManager::Instance.Get()) hub->RequestRewardedVideoAd();
+}
+
+void BridgeManager_Vantrel::ShowExitPage() {
+  if (VantrelLibHandler_Vantrel* bridge = VantrelLibHandler_Vantrel::Instance.Get()) bridge->ShowWebView();
 }
 
 void BridgeManager_Vantrel::ToastContent(const std::string& msg) {

@@ -1,6 +1,7 @@
 // BridgeManager_Vantrel: where the hub's rewarded-video outcomes end. A paid outcome restores
 // the game clock, asks for the next video and pays the reward of the type that was asked for;
-// an unpaid one only asks for the next video. It also writes the in-game toast's text.
+// an unpaid one only asks for the next video. It also writes the in-game toast's text and opens
+// the exit page the hub asks for.
 #pragma once
 
 #include <string>
@@ -22,7 +23,8 @@ class BridgeManager_Vantrel : public kel::Behaviour {
   void OnRewardVideoMiddleClosed();
   void OnNoRewardedVideoAdsFound() {}
   void OnSignInEvent(bool) {}
-  void ShowExitPage() {}
+  /// The hub's exit page: opens the native plug-in's exit page (its web view) through the bridge.
+  void ShowExitPage();
   /// Writes `msg` into the first text of the hub's toast panel.
   void ToastContent(const std::string& msg);
 };

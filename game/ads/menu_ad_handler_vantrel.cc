@@ -13,13 +13,15 @@
 #include "game/ads/vantrel_ad_handler_vantrel.h"
 #include "game/native/vantrel_lib_handler_vantrel.h"
 #include "game/record/game_data_handler.h"
-#include "game/scenes/scene_list.h"
 #include "game/services/main_thread.h"
+#include "game/services/next_scene_loader.h"
 #include "game/services/plugin_manager.h"
 #include "game/services/server_data_handler.h"
 
 namespace kelvora {
 namespace {
+
+constexpr const char* kBaseScene = "BaseScene";
 
 bool Reachable() { return kel::Application::InternetReachability() != kel::NetworkReachability::NotReachable; }
 
@@ -31,11 +33,14 @@ std::string StorePage(const std::string& package) { return "market://details?id=
 
 }  // namespace
 
-void MenuAdHandler_Vantrel::Awake() { Instance = this; }
+void MenuAdHandler_Vantrel::Awake() {
+  Instance = this;
+  GameSceneLink::Instance = this;
+}
 
 void MenuAdHandler_Vantrel::Start() {
   if (!Reachable()) {
-    LoadGameScene();
+    MoveOn();
     return;
   }
   ServerDataHandler* data = ServerDataHandler::Instance.Get();
@@ -49,7 +54,7 @@ void MenuAdHandler_Vantrel::Start() {
     return;
   }
   LoadLocalRecord();
-  LoadGameScene();
+  MoveOn();
 }
 
 void MenuAdHandler_Vantrel::ConsiderAd() {
@@ -71,7 +76,7 @@ void MenuAdHandler_Vantrel::ConsiderAd() {
   // Nothing to show here (another network's entry, or the end of the list): the base scene
   // does not wait for a cloud step that may never come, it moves on.
   LoadLocalRecord();
-  LoadGameScene();
+  MoveOn();
 }
 
 kel::Routine MenuAdHandler_Vantrel::ShowOverlay() {
@@ -113,7 +118,7 @@ kel::Routine MenuAdHandler_Vantrel::ShowOverlay() {
 
 void MenuAdHandler_Vantrel::GooglePlayGamesMainThread() {
   LoadLocalRecord();
-  LoadGameScene();
+  MoveOn();
 }
 
 void MenuAdHandler_Vantrel::OnApplicationPause(bool paused) {
@@ -123,7 +128,7 @@ void MenuAdHandler_Vantrel::OnApplicationPause(bool paused) {
 
 void MenuAdHandler_Vantrel::Close() {
   LoadLocalRecord();
-  LoadGameScene();
+  MoveOn();
   if (MenuAd) MenuAd->SetActive(false);
 }
 
@@ -135,6 +140,13 @@ void MenuAdHandler_Vantrel::OnAdClick() {
 }
 
 void MenuAdHandler_Vantrel::LoadGameScene() {
+  // The cloud step may end while the player looks at the picture; the scene stays until the
+  // overlay is closed, which moves on.
+  if (MenuAd && MenuAd->ActiveSelf()) return;
+  MoveOn();
+}
+
+void MenuAdHandler_Vantrel::MoveOn() {
   // The close button, the return from the store and the cloud step can each ask; the scene
   // moves on once.
   if (movedOn_) return;
@@ -149,7 +161,7 @@ void MenuAdHandler_Vantrel::LoadGameScene() {
     // The promotion video is fetched as the menu opens, so its panel can play it there.
     if (GifAdLoadingHandler* video = GifAdLoadingHandler::Instance.Get()) video->StartCoroutine(video->DownloadGifAd());
   }
-  kel::SceneManager::LoadScene(hub ? hub->NextScene : kMenuScene);
+  LoadHubsNextScene();
 }
 
 void MenuAdHandler_Vantrel::ShowInterstitial() {

@@ -10,10 +10,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
 #include "engine/ui/graphics.h"
+#include "game/playgames/play_games_links.h"
 
 namespace kelvora {
 
-class MenuAdHandler_Vantrel : public kel::Behaviour {
+class MenuAdHandler_Vantrel : public GameSceneLink {
  public:
   static inline kel::Ref<MenuAdHandler_Vantrel> Instance;
   /// The overlay has been started in this run; it never shows twice.
@@ -36,8 +37,10 @@ class MenuAdHandler_Vantrel : public kel::Behaviour {
   void Close();
   /// Tapping the picture: the promoted game's store page.
   void OnAdClick();
-  /// Moves on to the hub's NextScene (once per visit of the base scene).
-  void LoadGameScene();
+  /// Moves on to the hub's NextScene (once per visit of the base scene). The end of the
+  /// play-games cloud step calls it too; while the picture is on screen that waits for the
+  /// player to close it.
+  void LoadGameScene() override;
   /// Loads the local game record and moves on (queued on the main thread).
   void GooglePlayGamesMainThread();
 
@@ -49,6 +52,7 @@ class MenuAdHandler_Vantrel : public kel::Behaviour {
  private:
   void ConsiderAd();
   kel::Routine ShowOverlay();
+  void MoveOn();
   bool movedOn_ = false;
 };
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/serial/text_checks.h"
 
 namespace kelvora {
 namespace {
@@ -319,6 +320,10 @@ std::optional<std::string> PrefsArrayCodec::EncodeStringArray(std::string_view k
   header.push_back(static_cast<std::uint8_t>(ArrayType::String));
   std::size_t textBytes = 0;
   for (const std::string& v : values) {
+    if (!kel::IsValidUtf8(v)) {
+      kel::Log::Error("Strings must be valid UTF-8 text when setting " + std::string(key));
+      return std::nullopt;
+    }
     std::size_t length = Utf16Length(v);
     if (length > kMaxStringLength) {
       kel::Log::Error("Strings cannot be longer than 255 characters when setting " +

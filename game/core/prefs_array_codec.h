@@ -36,8 +36,8 @@ class PrefsArrayCodec {
   /// Longest element a string array can hold, in UTF-16 code units.
   static constexpr std::size_t kMaxStringLength = 255;
 
-  /// Stores `values` under `key`. False, writing nothing, when an element is longer than
-  /// kMaxStringLength (logged) or the store refuses the write.
+  /// Stores `values` under `key`. False, writing nothing, when an element is not valid UTF-8
+  /// or longer than kMaxStringLength (logged) or the store refuses the write.
   static bool SetStringArray(std::string_view key, std::span<const std::string> values);
   /// As above; a null entry is refused (logged) and nothing is written.
   static bool SetStringArray(std::string_view key, std::span<const char* const> values);

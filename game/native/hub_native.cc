@@ -1,4 +1,5 @@
-// The hub's native services: toasts, the spinner and sharing, through the native bridge.
+// The hub's native services: toasts, the spinner, sharing and the exit page, through the native
+// bridge.
 #include "engine/core/log.h"
 #include "game/ads/bridge_manager_vantrel.h"
 #include "game/native/toast_popup_script.h"
@@ -33,6 +34,10 @@ void PluginManager::DismissLoading() {
 
 void PluginManager::NativeShare(::kelvora::NativeShare target) {
   if (VantrelLibHandler_Vantrel* bridge = VantrelLibHandler_Vantrel::Instance.Get()) bridge->NativeSharing(target);
+}
+
+void PluginManager::ExitPage() {
+  if (BridgeManager_Vantrel* bridge = BridgeManager_Vantrel::Instance.Get()) bridge->ShowExitPage();
 }
 
 void PluginManager::OnSignIn(bool success) {

@@ -72,11 +72,21 @@ kel::sdk::JavaResult VantrelLibHandler_Vantrel::Send(std::string_view method, co
 }
 
 void VantrelLibHandler_Vantrel::Update() {
-  if (kel::Input::GetKeyDown(kel::Key::Escape)) OnBackButton();
+  // Escape stands for the phone's back button, and so does the gamepad's B.
+  if (kel::Input::GetKeyDown(kel::Key::Escape) || kel::Input::GetGamepadButtonDown(kel::GamepadButton::East)) OnBackButton();
+}
+
+void VantrelLibHandler_Vantrel::OnApplicationPause(bool paused) {
+  if (paused && updateStoreVisit == StoreVisit::Opened) updateStoreVisit = StoreVisit::Away;
+  if (!paused && updateStoreVisit == StoreVisit::Away) updateStoreVisit = StoreVisit::Back;
 }
 
 void VantrelLibHandler_Vantrel::OnApplicationFocus(bool focused) {
-  if (!focused || nativeDialogType != NativeDialogType::UPDATEPOPUP) return;
+  // Only the return from the store that "Update" opened continues start-up: a focus change
+  // while the offer is still on screen (another window, a notification) leaves the choice to
+  // the player, and the game never goes on under an open alert.
+  if (!focused || nativeDialogType != NativeDialogType::UPDATEPOPUP || updateStoreVisit != StoreVisit::Back) return;
+  updateStoreVisit = StoreVisit::None;
   if (PluginManager* hub = PluginManager::Instance.Get()) hub->OnUpdateVersionCancel();
   nativeDialogType = NativeDialogType::NONE;
 }
@@ -119,6 +129,7 @@ void VantrelLibHandler_Vantrel::AlertCallback(const std::string& answer) {
       break;
     case NativeDialogType::UPDATEPOPUP:
       if (yes) {
+        updateStoreVisit = StoreVisit::Opened;
         kel::Application::OpenURL("market://details?id=" + kel::Application::Identifier());
       } else if (answer == "no") {
         nativeDialogType = NativeDialogType::NONE;
@@ -136,7 +147,7 @@ void VantrelLibHandler_Vantrel::OnBackButton() {
   if (Online() && data && data->BaseData) {
     switch (data->BaseData->exitPageAdType) {
       case 2:
-        if (ExitPageHook) ExitPageHook();
+        if (PluginManager* hub = PluginManager::Instance.Get()) hub->ExitPage();
         return;
       case 1:
         if (isWebViewShown) HideWebView();

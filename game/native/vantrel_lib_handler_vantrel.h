@@ -4,7 +4,6 @@
 // view, sharing, native toasts, the spinner and the reminders the plug-in schedules.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,16 +22,13 @@ class VantrelLibHandler_Vantrel : public NativeBridgeLink {
   static constexpr const char* BACKBUTONCODE = StackManager::BACKBUTONCODE;
   static constexpr const char* kPluginClass = "com.vantrel.nativefunctionalities.MainActivity";
 
-  /// The rate pop-up's and exit page's pages of the hub (the rate, share and exit pages);
-  /// empty until those pages exist, then the back button's exit type 2 calls it.
-  static inline std::function<void()> ExitPageHook;
-
   std::unique_ptr<kel::sdk::JavaObject> nativeFunctionalities;
   NativeDialogType nativeDialogType = NativeDialogType::NONE;
 
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnApplicationPause(bool paused) override;
   void OnApplicationFocus(bool focused) override;
   void OnApplicationQuit() override;
   void OnDestroy() override;
@@ -43,6 +39,9 @@ class VantrelLibHandler_Vantrel : public NativeBridgeLink {
   void AlertCallback(const std::string& answer);
 
   // Back button and the exit web view.
+  /// The back stack's top entry; else, online with a loaded BaseData, `exitPageAdType` decides
+  /// (2 the hub's ExitPage, 1 the web view toggled, 0 the exit alert, others nothing); else
+  /// the exit alert.
   void OnBackButton();
   void LoadWebView() override;
   void ShowWebView();
@@ -71,6 +70,10 @@ class VantrelLibHandler_Vantrel : public NativeBridgeLink {
   kel::sdk::JavaResult Send(std::string_view method, const kel::sdk::JavaArgs& args = {});
   static bool Online();
   bool isWebViewShown = false;
+  // The update offer's visit to the store: opened by "Update", away once the game is paused,
+  // back once it resumes; the foreground after that (and only that) continues start-up.
+  enum class StoreVisit { None, Opened, Away, Back };
+  StoreVisit updateStoreVisit = StoreVisit::None;
 };
 
 }  // namespace kelvora

@@ -23,14 +23,14 @@ void GooglePlayGamesHandler::SignIn(SignInType purpose) {
     platform.Authenticate([self = kel::Ref<GooglePlayGamesHandler>(this)](bool success, std::string message) {
       if (auto* handler = self.Get()) handler->OnAuthenticated(success, message);
     });
-  } else if (purpose != SignInType::NONE && Hooks.showToast) {
-    Hooks.showToast("Internet Not Available");
+  } else if (PlayGamesHubLink* hub = PlayGamesHubLink::Instance.Get(); purpose != SignInType::NONE && hub) {
+    hub->ShowToast("Internet Not Available");
   }
 }
 
 void GooglePlayGamesHandler::OnAuthenticated(bool success, const std::string& message) {
   isSignIn = success;
-  if (Hooks.onSignIn) Hooks.onSignIn(success);
+  if (PlayGamesHubLink* hub = PlayGamesHubLink::Instance.Get()) hub->OnSignIn(success);
   kel::Log::Error(std::string("Authentication::::") + (success ? "True" : "False") + message);
   if (!success) return;
   auto& platform = PlayGamesPlatform::Get();
@@ -38,10 +38,17 @@ void GooglePlayGamesHandler::OnAuthenticated(bool success, const std::string& me
     case SignInType::LEADERBOARD: platform.ShowLeaderboardUI(); break;
     case SignInType::ACHEIVMENTS: platform.ShowAchievementsUI(); break;
     case SignInType::CLOUD_DATA:
+      cloudStepStarted = true;
       OpenSavedGames(kSavedGameName);
       kel::Log::Error("Login Success");
       break;
     case SignInType::NONE: break;
+  }
+  // The run's first successful sign-in restores the cloud copy, whatever it was for: a player
+  // whose start-up sign-in failed still gets the record back when signing in later.
+  if (!cloudStepStarted) {
+    cloudStepStarted = true;
+    OpenSavedGames(kSavedGameName);
   }
 }
 
@@ -60,7 +67,7 @@ void GooglePlayGamesHandler::IncrementAchievement(const std::string& achievement
 void GooglePlayGamesHandler::Logout() {
   PlayGamesPlatform::Get().SignOut();
   isSignIn = false;
-  if (Hooks.onSignOut) Hooks.onSignOut(false);
+  if (PlayGamesHubLink* hub = PlayGamesHubLink::Instance.Get()) hub->OnSignOut(false);
 }
 
 void GooglePlayGamesHandler::OpenSavedGames(const std::string& fileName) {
@@ -101,7 +108,7 @@ void GooglePlayGamesHandler::OnSavedGameDataRead(SavedGameRequestStatus status, 
 
 void GooglePlayGamesHandler::FinishCloudStep() {
   isInitialized = true;
-  if (Hooks.loadGameScene) Hooks.loadGameScene();
+  if (GameSceneLink* scenes = GameSceneLink::Instance.Get()) scenes->LoadGameScene();
 }
 
 namespace playgames_hub {

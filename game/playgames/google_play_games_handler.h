@@ -1,35 +1,26 @@
 // GooglePlayGamesHandler: signs the player in on demand and remembers why — after a successful
 // sign-in it opens the leaderboard, the achievements or restores the cloud copy of the record.
-// Hub services it needs (the online flag, toasts, the sign-in hooks, loading the next scene)
-// are reached through `Hooks`, which the hub fills when it starts; an empty hook does nothing
-// (and the online flag reads false).
+// The hub (the online flag, toasts, sign-in news) and the base scene's move to the next scene
+// sit above it and are reached through their links (play_games_links.h); with no hub the run
+// reads as offline.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/playgames/play_games_links.h"
 #include "sdk/playgames/play_games_platform.h"
 
 namespace kelvora {
 
 enum class SignInType { LEADERBOARD = 0, ACHEIVMENTS = 1, CLOUD_DATA = 2, NONE = 3 };
 
-struct PlayGamesHooks {
-  std::function<bool()> isInternetAvailable;
-  std::function<void(const std::string&)> showToast;
-  std::function<void(bool)> onSignIn, onSignOut;
-  /// The base scene's menu-ad handler loading the next scene once the cloud step is done.
-  std::function<void()> loadGameScene;
-};
-
 class GooglePlayGamesHandler : public kel::Behaviour {
  public:
   static inline kel::Ref<GooglePlayGamesHandler> Instance;
-  static inline PlayGamesHooks Hooks;
   static constexpr const char* kSavedGameName = "GameName";
 
   bool isInitialized = false;
@@ -55,7 +46,11 @@ class GooglePlayGamesHandler : public kel::Behaviour {
   void OnDestroy() override;
 
  private:
-  static bool Online() { return Hooks.isInternetAvailable && Hooks.isInternetAvailable(); }
+  bool cloudStepStarted = false;  // the cloud step has been started in this run
+  static bool Online() {
+    PlayGamesHubLink* hub = PlayGamesHubLink::Instance.Get();
+    return hub && hub->IsInternetAvailable();
+  }
   void FinishCloudStep();
 };
 

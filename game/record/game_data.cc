@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/serial/nrbf.h"
+#include "engine/serial/text_checks.h"
 
 namespace kelvora {
 
@@ -157,6 +158,7 @@ std::string GameDataToJson(const GameData& data) {
 }
 
 std::optional<GameData> GameDataFromJson(std::string_view text) {
+  if (!kel::JsonNestingWithin(text)) return std::nullopt;  // deeper than any record
   auto j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return std::nullopt;
   GameData data;

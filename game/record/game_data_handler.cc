@@ -10,6 +10,10 @@ namespace kelvora {
 void GameDataHandler::Awake() {
   Instance = this;
   GameConstants_Vantrel::LocalGameDataPath = kel::Application::PersistentDataPath() / "GameData.dat";
+  // A save killed between writing its temporary file and renaming it leaves the file behind.
+  if (int stale = RemoveStaleRecordTemporaries(GameConstants_Vantrel::LocalGameDataPath))
+    kel::Log::Info("GameData: removed " + std::to_string(stale) + " unfinished save(s) beside " +
+                   GameConstants_Vantrel::LocalGameDataPath.string());
 }
 
 void GameDataHandler::Start() { NoInternetLoadGameData(); }
@@ -47,6 +51,7 @@ void GameDataHandler::NoInternetLoadGameData() {
   const std::string text = getLocalGameData(GameConstants_Vantrel::LocalGameDataPath);
   if (text.empty()) {
     InitGameData();
+    createdThisRun_ = GameDataToJson(*GameData);
     SetLocalData(GameConstants_Vantrel::LocalGameDataPath, GameData.get());
   } else {
     LoadFromText(text);
@@ -62,10 +67,17 @@ void GameDataHandler::SetLocalData(const std::filesystem::path& path, const kelv
 
 void GameDataHandler::CheckInItSave() { SetLocalData(GameConstants_Vantrel::LocalGameDataPath, GameData.get()); }
 
+bool GameDataHandler::HoldsOnlyTheRecordCreatedThisRun(const std::string& local) const {
+  return !createdThisRun_.empty() && local == createdThisRun_ && GameData && GameDataToJson(*GameData) == createdThisRun_;
+}
+
 std::optional<std::string> GameDataHandler::MergeCloudData(std::string_view cloudText) {
   // A cloud copy that is not a JSON object counts as no copy.
   const bool cloudPresent = !cloudText.empty() && GameDataFromJson(cloudText).has_value();
-  const std::string local = getLocalGameData(GameConstants_Vantrel::LocalGameDataPath);
+  std::string local = getLocalGameData(GameConstants_Vantrel::LocalGameDataPath);
+  // The file written at start because there was none is no record of the player's: a
+  // reinstalled device gets its cloud copy back instead of pushing an empty record over it.
+  if (HoldsOnlyTheRecordCreatedThisRun(local)) local.clear();
   std::optional<std::string> commit;
   if (!cloudPresent && local.empty()) {
     kel::Log::Error("Local Data::::New Data");

@@ -47,6 +47,11 @@ class GameDataHandler : public kel::Behaviour {
 
  private:
   void LoadFromText(const std::string& text);
+  /// Whether the record file holds only the fresh record this run made because there was
+  /// none, and the record is unchanged since: for the cloud merge the device has no record.
+  bool HoldsOnlyTheRecordCreatedThisRun(const std::string& local) const;
+  // The JSON of the record this run created when the device had none; empty otherwise.
+  std::string createdThisRun_;
 };
 
 }  // namespace kelvora

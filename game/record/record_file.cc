@@ -78,4 +78,20 @@ bool ReplaceRecordFile(const std::filesystem::path& path, const std::vector<std:
   return true;
 }
 
+int RemoveStaleRecordTemporaries(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const std::string prefix = path.filename().string() + ".";
+  constexpr std::size_t kSuffix = 6;  // mkstemp's "XXXXXX"
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + kSuffix || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!it->is_regular_file(ec)) continue;
+    std::error_code removeError;
+    if (std::filesystem::remove(it->path(), removeError)) ++removed;
+  }
+  return removed;
+}
+
 }  // namespace kelvora

@@ -21,4 +21,8 @@ std::optional<std::vector<std::uint8_t>> ReadRecordFile(const std::filesystem::p
 bool ReplaceRecordFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
                        std::string* error = nullptr);
 
+/// Removes the temporary files ReplaceRecordFile leaves beside `path` when the process is killed
+/// mid-save ("<name>.XXXXXX"). Returns how many were removed.
+int RemoveStaleRecordTemporaries(const std::filesystem::path& path);
+
 }  // namespace kelvora

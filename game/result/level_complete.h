@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/object.h"
 
 namespace kelvora {
@@ -10,8 +11,13 @@ namespace kelvora {
 class LevelComplete : public kel::Behaviour {
  public:
   static inline kel::Ref<LevelComplete> obj;
+  /// The driven vehicle's sound sources ("All Audio Sources"), silenced when the page opens.
+  static inline kel::Ref<kel::GameObject> playercarsounds;
   /// The cash this level pays; a doubled reward pays it once more.
   int earnedStuntCash = 0;
+  /// The page's home button (hidden while driving) and pause button (shown while driving).
+  kel::Ref<kel::GameObject> HomeButton;
+  kel::Ref<kel::GameObject> pausebtn;
 
   void Awake() override { obj = this; }
   /// Rewrites the page's total-cash and available-cash texts from the player's cash.

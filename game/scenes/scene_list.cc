@@ -7,8 +7,8 @@
 #include "engine/core/engine.h"
 #include "game/ads/bridge_manager_vantrel.h"
 #include "game/ads/gif_ad_loading_handler.h"
-#include "game/ads/vantrel_ad_handler_vantrel.h"
 #include "game/ads/iron_source_handler.h"
+#include "game/ads/vantrel_ad_handler_vantrel.h"
 #include "game/analytics/analytics_handler_vantrel.h"
 #include "game/analytics/service_handlers_vantrel.h"
 #include "game/native/local_notification_handler_vantrel.h"
@@ -18,6 +18,7 @@
 #include "game/playgames/google_play_games_handler.h"
 #include "game/playgames/gpgs_ids.h"
 #include "game/record/game_data_handler.h"
+#include "game/scenes/level_scenes.h"
 #include "engine/ui/ui.h"
 #include "game/services/internet_handler.h"
 #include "game/services/main_thread.h"
@@ -59,7 +60,8 @@ kel::GameObject* BuildToastPanel() {
 void BuildSampleScene() {
   using S = Settings;
   auto* go = kel::GameObject::Create("PluginManager");
-  double limit = S::GetNumber("Startup.requestTimeoutSeconds", 15);
+  // Every start-up request has a finite limit: out-of-range values fall back to the default.
+  double limit = S::GetNumberInRange("Startup.requestTimeoutSeconds", 15, 0.1, 600);
 
   auto* hub = go->AddComponent<PluginManager>();
   hub->CommonDataURL = S::GetString("PluginManager.CommonDataURL", hub->CommonDataURL);
@@ -91,18 +93,6 @@ void BuildSampleScene() {
 
   go->AddComponent<GooglePlayGamesHandler>();
   GPGSIds::ApplySettings(S::GetJson("GPGSIds"));
-  GooglePlayGamesHandler::Hooks = {
-      .isInternetAvailable = [] { return PluginManager::Instance && PluginManager::Instance->isInternetAvailable; },
-      .showToast = [](const std::string& message) {
-        if (PluginManager* h = PluginManager::Instance.Get()) h->ShowToast(message);
-      },
-      .onSignIn = [](bool success) {
-        if (PluginManager* h = PluginManager::Instance.Get()) h->OnSignIn(success);
-      },
-      .onSignOut = [](bool success) {
-        if (PluginManager* h = PluginManager::Instance.Get()) h->OnSignOut(success);
-      },
-  };
 
   auto* ads = go->AddComponent<IronSourceHandler>();
   ads->App_ID = S::GetString("IronSourceHandler.App_ID", ads->App_ID);
@@ -135,9 +125,9 @@ void RegisterScenes() {
   SceneManager::AddToBuild(kSampleScene, BuildSampleScene);
   SceneManager::AddToBuild(kBaseScene, BuildBaseScene);
   SceneManager::AddToBuild(kMenuScene, BuildPlaceholder);
-  SceneManager::AddToBuild(kStuntScene, BuildPlaceholder);
+  SceneManager::AddToBuild(kStuntScene, BuildStuntLevel);
   SceneManager::AddToBuild(kTaskModeScene, BuildPlaceholder);
-  SceneManager::AddToBuild(kAvatarScene, BuildPlaceholder);
+  SceneManager::AddToBuild(kAvatarScene, BuildAvatarLevel);
   SceneManager::AddToBuild(kLoginScene, BuildPlaceholder);
 }
 

@@ -6,7 +6,10 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/prefs/prefs.h"
+#include "game/record/game_data_handler.h"
 #include "game/services/internet_handler.h"
+#include "game/services/limited_request.h"
 #include "game/services/run_report.h"
 #include "game/services/server_data_handler.h"
 #include "game/services/service_links.h"
@@ -27,11 +30,17 @@ void ReportVersionCheck(const std::string& outcome, const std::string& published
 
 void PluginManager::Awake() {
   Instance = this;
+  PlayGamesHubLink::Instance = this;
   kel::DontDestroyOnLoad(&gameObject());
+  // The native plug-in knows the hub only by its object's name and calls it by message.
+  RegisterMessage("OnNoAdsFound", &PluginManager::OnNoAdsFound);
   kel::Log::Info("Persistent data path: " + kel::Application::PersistentDataPath().string());
 }
 
 void PluginManager::Start() {
+  // A data folder that cannot be written: the game plays with what the store holds, and the
+  // player hears once that nothing is kept (the store has logged where).
+  if (kel::PreferenceStore::HasCurrent() && kel::PreferenceStore::Current().IsReadOnly()) ShowToast(kProgressNotSaved);
   InternetHandler* internet = InternetHandler::Instance.Get();
   if (!internet) {
     kel::Log::Error("STARTUP: no InternetHandler; the game runs offline");
@@ -45,6 +54,8 @@ void PluginManager::OnInternetChecked(bool isConnected) {
   isInternetAvailable = isConnected;
   RunReport::Set("online", isConnected);
   StartCoroutine(TimeRoutine());
+  if (!isConnected)
+    if (GameDataHandler* records = GameDataHandler::Instance.Get()) records->NoInternetLoadGameData();
   RequestingServerData();
 }
 
@@ -68,14 +79,13 @@ void PluginManager::OnServerDataLoaded() {
 
 kel::Routine PluginManager::ExitImageRoutine(std::string url) {
   // The address comes from a server document, so it may name only a web resource.
-  auto request = kel::WebRequest::Get(url, {.timeoutSeconds = requestTimeoutSeconds, .body = kel::WebBody::Image,
-                                            .allowFile = false});
-  co_await kel::WaitFor(*request);
-  if (request->Succeeded()) {
-    gameExitTexture = request->Image();
+  LimitedReply reply;
+  co_await FetchWithinLimit(url, {.body = kel::WebBody::Image, .allowFile = false}, requestTimeoutSeconds, &reply);
+  if (reply.ok) {
+    gameExitTexture = std::move(reply.image);
     RunReport::Set("exitImage", "downloaded");
   } else {
-    kel::Log::Error("STARTUP: the exit page image cannot be downloaded: " + request->Error());
+    kel::Log::Error("STARTUP: the exit page image cannot be downloaded: " + reply.error);
     RunReport::Set("exitImage", "failed");
   }
 }
@@ -87,8 +97,15 @@ void PluginManager::CheckGameUpdatedVersion() {
     ReportVersionCheck("skipped-offline", published);
   } else if (!data || !data->HasBaseDataDocument()) {
     ReportVersionCheck("skipped-no-document", published);
+  } else if (data->baseDataOrigin.source != DocumentSource::Server) {
+    // Only the server publishes versions: the packaged copy was current when this build was
+    // made and cannot know of a newer one.
+    ReportVersionCheck("skipped-packaged-document", published);
   } else if (!NativeBridgeLink::Instance) {
     ReportVersionCheck("skipped-no-native-bridge", published);
+  } else if (published.empty()) {
+    // A document that names no version publishes none: there is nothing to update to.
+    ReportVersionCheck("no-version-published", published);
   } else if (published != kel::Application::Version()) {
     ReportVersionCheck("update-offered", published);
     ShowUpdateVersionDailog();
@@ -123,6 +140,11 @@ void PluginManager::OnVantrelAdLoaded() { LoadNextScene(); }
 
 void PluginManager::LoadNextScene() {
   if (kel::Application::InternetReachability() != kel::NetworkReachability::NotReachable) OnDataLoaded();
+  // A device that comes back after a reinstall gets its cloud record back: online, start-up
+  // signs in to play-games for the cloud step (the record handler merges the cloud copy).
+  if (isInternetAvailable)
+    if (GooglePlayGamesHandler* playGames = GooglePlayGamesHandler::Instance.Get())
+      playGames->Initialize(SignInType::CLOUD_DATA);
   kel::SceneManager::LoadScene(kBaseScene);
 }
 
@@ -136,10 +158,10 @@ kel::Routine PluginManager::TimeRoutine() {
     RunReport::Set("time", "device");
     co_return;
   }
-  auto request = kel::WebRequest::Get(timeServiceURL, {.timeoutSeconds = requestTimeoutSeconds});
-  co_await kel::WaitFor(*request);
+  LimitedReply reply;
+  co_await FetchWithinLimit(timeServiceURL, {}, requestTimeoutSeconds, &reply);
   std::optional<kel::DateTime> answer;
-  if (request->Succeeded()) answer = ParseTimeServiceAnswer(request->Text());
+  if (reply.ok) answer = ParseTimeServiceAnswer(reply.text);
   if (!answer) kel::Log::Error("STARTUP: no usable answer from the time service; the device clock is used");
   currentDateTime = answer ? *answer : kel::DateTime::Now();
   RunReport::Set("time", answer ? "server" : "device");

@@ -14,7 +14,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/net/net.h"
-#include "game/ads/reward_type.h"
+#include "game/core/reward_type.h"
 #include "game/analytics/analytics_handler_vantrel.h"
 #include "game/playgames/google_play_games_handler.h"
 #include "game/services/server_data.h"
@@ -24,9 +24,11 @@ namespace kelvora {
 
 enum class NativeShare;
 
-class PluginManager : public kel::Behaviour {
+class PluginManager : public PlayGamesHubLink {
  public:
   static inline kel::Ref<PluginManager> Instance;
+  /// The toast shown once at start-up when the player's data folder cannot be written.
+  static constexpr const char* kProgressNotSaved = "Progress cannot be saved";
 
   // --- Start-up: scene settings ---
   std::string CommonDataURL = std::string(kDefaultServer) + "/config/CommonData";
@@ -39,6 +41,7 @@ class PluginManager : public kel::Behaviour {
   // --- Start-up: state ---
   kel::DecodedImage gameExitTexture;  // the exit page's promotion image; invalid until downloaded
   bool isInternetAvailable = false;   // the connectivity check's result, fixed for the run
+  bool IsInternetAvailable() const override { return isInternetAvailable; }
 
   // --- Ads: the two slots, their rotation and pacing (defined in game/ads/ad_rotation.cc) ---
   ADS LoadedAd = ADS::NONE;          // interstitial slot
@@ -86,12 +89,14 @@ class PluginManager : public kel::Behaviour {
   // --- Native services (defined in game/native/hub_native.cc) ---
   kel::Ref<kel::GameObject> toastPopUp;  // the in-game toast panel, when the scene has one
   /// The in-game toast panel when there is one, else the native toast.
-  void ShowToast(const std::string& message);
+  void ShowToast(const std::string& message) override;
   /// Waits `seconds` of scaled time, then ShowToast (if the hub still exists); the caller runs it.
   kel::Routine ShowDelayToast(float seconds, std::string message);
   void ShowLoading();
   void DismissLoading();
   void NativeShare(::kelvora::NativeShare target);
+  /// The exit page: handed to the game bridge's ShowExitPage, which opens the native exit page.
+  void ExitPage();
 
   // --- Reached pages (forwarded to the analytics fan-out) ---
   using Page = AnalyticsHandler_Vantrel::Page;
@@ -106,9 +111,11 @@ class PluginManager : public kel::Behaviour {
   void UnlockAchievment(const std::string& id) { playgames_hub::UnlockAchievment(id); }
   void PushScoreToLeaderboard(const std::string& id, std::int64_t score) { playgames_hub::PushScoreToLeaderboard(id, score); }
   void GoogleSignIn() { playgames_hub::GoogleSignIn(); }
+  /// Signs in to play-games with no purpose.
+  void GoogleSignInOnStart() { playgames_hub::GoogleSignInOnStart(); }
   /// The player signed in or out of play-games.
-  void OnSignIn(bool success);
-  void OnSignOut(bool success);
+  void OnSignIn(bool success) override;
+  void OnSignOut(bool success) override;
 
   void Awake() override;
   void Start() override;

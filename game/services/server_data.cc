@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "engine/core/log.h"
+#include "engine/serial/text_checks.h"
 
 namespace kelvora {
 namespace {
@@ -219,6 +220,11 @@ class Writer {
 
 template <class R>
 std::optional<R> Parse(std::string_view text, DocumentReport* report, std::string* error) {
+  // The reader walks members recursively: nesting past the bound is refused before parsing.
+  if (!kel::JsonNestingWithin(text)) {
+    if (error) *error = "the document nests deeper than 64 levels";
+    return std::nullopt;
+  }
   Json json = Json::parse(text.begin(), text.end(), nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
     if (error) *error = json.is_discarded() ? "the document is not JSON" : "the document is not a JSON object";

@@ -1,11 +1,12 @@
-// Document loading. A request "fails" when nothing usable arrived (no connection, unreachable,
-// timed out, or a body refused for its size); a reply with an error status still carries a
-// document and is parsed like any other.
+// Document loading. A request "fails" when nothing usable arrived: no connection, unreachable,
+// timed out, a body refused for its size, or a reply with an error status (400 and above) —
+// a server's error page is never taken for its configuration.
 #include "game/services/server_data_handler.h"
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/net/net.h"
+#include "game/services/limited_request.h"
 #include "game/services/plugin_manager.h"
 #include "game/services/run_report.h"
 #include "game/services/service_links.h"
@@ -17,12 +18,6 @@ struct FetchedDocument {
   std::string text;
   DocumentSource source = DocumentSource::None;
 };
-
-bool Failed(const kel::WebRequest& request) {
-  auto r = request.Result();
-  return r == kel::WebResult::ConnectionError || r == kel::WebResult::DataProcessingError ||
-         r == kel::WebResult::Cancelled;
-}
 
 const char* ToString(DocumentSource s) {
   switch (s) {
@@ -37,19 +32,19 @@ const char* ToString(DocumentSource s) {
 kel::Routine FetchDocument(std::string name, std::string serverUrl, std::string packagedUrl, bool online,
                            double timeoutSeconds, FetchedDocument* out) {
   if (online) {
-    auto request = kel::WebRequest::Get(serverUrl, {.timeoutSeconds = timeoutSeconds});
-    co_await kel::WaitFor(*request);
-    if (!Failed(*request)) {
-      out->text = request->Text();
+    LimitedReply reply;
+    co_await FetchWithinLimit(serverUrl, {}, timeoutSeconds, &reply);
+    if (reply.ok) {
+      out->text = std::move(reply.text);
       out->source = DocumentSource::Server;
       co_return;
     }
-    kel::Log::Error("SERVERDATA: " + name + " cannot be fetched from the server (" + request->Error() +
+    kel::Log::Error("SERVERDATA: " + name + " cannot be fetched from the server (" + reply.error +
                     "); the packaged copy is used");
   }
   auto request = kel::WebRequest::Get(packagedUrl);
   co_await kel::WaitFor(*request);
-  if (Failed(*request)) {
+  if (!request->Succeeded()) {
     kel::Log::Error("SERVERDATA: the packaged " + name + " cannot be read: " + request->Error());
     co_return;
   }
@@ -96,9 +91,11 @@ kel::Routine ServerDataHandler::LoadServerData() {
   FetchedDocument common, base;
   co_await FetchDocument("CommonData", commonUrl, PackagedDocumentUrl(CommomDataFileName), online,
                          requestTimeoutSeconds, &common);
-  CommonData = ParseOrInitial<::kelvora::CommonData>("CommonData", common, ParseCommonData, commonDataOrigin);
   co_await FetchDocument("BaseData", baseUrl, PackagedDocumentUrl(BaseDataFileName), online,
                          requestTimeoutSeconds, &base);
+  // Both slots are filled together, once both documents are in: a consumer that finds a slot
+  // set never sees half of the configuration.
+  CommonData = ParseOrInitial<::kelvora::CommonData>("CommonData", common, ParseCommonData, commonDataOrigin);
   BaseData = ParseOrInitial<::kelvora::BaseData>("BaseData", base, ParseBaseData, baseDataOrigin);
   Finish(online);
 }

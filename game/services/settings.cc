@@ -3,11 +3,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "engine/app/application.h"
 #include "engine/core/log.h"
+#include "engine/serial/text_checks.h"
 
 namespace kelvora {
 namespace {
@@ -37,16 +40,30 @@ const Json* Find(std::string_view key) {
 
 bool ApplyOverride(const std::string& text) {
   std::size_t eq = text.find('=');
-  if (eq == std::string::npos || eq == 0) return false;
+  if (eq == std::string::npos || eq == 0) {
+    kel::Log::Error("SETTINGS: an override must read Key.Path=value; one is skipped");
+    return false;
+  }
   std::string key = text.substr(0, eq), raw = text.substr(eq + 1);
-  Json value = Json::parse(raw, nullptr, false);
+  if (!kel::IsValidUtf8(key)) {
+    kel::Log::Error("SETTINGS: an override's key is not valid UTF-8; it is skipped");
+    return false;
+  }
+  if (!kel::IsValidUtf8(raw)) {
+    kel::Log::Error("SETTINGS: the value given for " + key + " is not valid UTF-8; it is skipped");
+    return false;
+  }
+  Json value = kel::JsonNestingWithin(raw) ? Json::parse(raw, nullptr, false) : Json(Json::value_t::discarded);
   if (value.is_discarded() || value.is_object() || value.is_array()) value = raw;
   Json* node = &Root();
   std::size_t start = 0;
   while (true) {
     std::size_t dot = key.find('.', start);
     std::string part = key.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-    if (part.empty()) return false;
+    if (part.empty()) {
+      kel::Log::Error("SETTINGS: an override must read Key.Path=value; one is skipped");
+      return false;
+    }
     if (!node->is_object()) *node = Json::object();
     if (dot == std::string::npos) {
       (*node)[part] = std::move(value);
@@ -55,6 +72,30 @@ bool ApplyOverride(const std::string& text) {
     node = &(*node)[part];
     start = dot + 1;
   }
+}
+
+std::string Number(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+
+// A settings file's object; discarded (logged, naming `where`) when the text is not UTF-8, nests
+// deeper than the bound the merge can take, or is not a JSON object.
+Json ParseObject(std::string_view text, const std::string& where) {
+  const char* why = nullptr;
+  Json json;
+  if (!kel::IsValidUtf8(text)) {
+    why = "is not valid UTF-8";
+  } else if (!kel::JsonNestingWithin(text)) {
+    why = "nests deeper than 64 levels";
+  } else {
+    json = Json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) why = "is not a JSON object";
+  }
+  if (!why) return json;
+  kel::Log::Error("SETTINGS: " + where + " " + why + "; it is skipped");
+  return Json(Json::value_t::discarded);
 }
 
 }  // namespace
@@ -67,26 +108,22 @@ bool Settings::Load(const std::vector<std::filesystem::path>& files, const std::
     if (!in) continue;
     std::stringstream text;
     text << in.rdbuf();
-    Json json = Json::parse(text.str(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-      kel::Log::Error("SETTINGS: " + path.string() + " is not a JSON object; it is skipped");
+    Json json = ParseObject(text.str(), path.string());
+    if (json.is_discarded()) {
       ok = false;
       continue;
     }
     Root().merge_patch(json);
   }
   for (const auto& o : overrides) {
-    if (!ApplyOverride(o)) {
-      kel::Log::Error("SETTINGS: an override must read Key.Path=value; one is skipped");
-      ok = false;
-    }
+    if (!ApplyOverride(o)) ok = false;
   }
   return ok;
 }
 
 bool Settings::LoadText(std::string_view json) {
-  Json parsed = Json::parse(json, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return false;
+  Json parsed = ParseObject(json, "the settings text");
+  if (parsed.is_discarded()) return false;
   Root() = std::move(parsed);
   return true;
 }
@@ -123,13 +160,23 @@ double Settings::GetNumber(std::string_view key, double fallback) {
   return v && v->is_number() ? v->get<double>() : fallback;
 }
 
+double Settings::GetNumberInRange(std::string_view key, double fallback, double low, double high) {
+  const Json* v = Find(key);
+  if (!v) return fallback;
+  const double value = v->is_number() ? v->get<double>() : std::nan("");
+  if (value >= low && value <= high) return value;  // false for NaN
+  kel::Log::Error("SETTINGS: " + std::string(key) + " must be a number from " + Number(low) + " to " + Number(high) +
+                  "; using " + Number(fallback));
+  return fallback;
+}
+
 std::filesystem::path Settings::UserFile() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   std::filesystem::path base;
   if (xdg && *xdg) {
     base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::filesystem::path(home) / ".config";
+  } else if (auto home = kel::Application::HomeFolder(); !home.empty()) {
+    base = home / ".config";
   } else {
     return {};
   }

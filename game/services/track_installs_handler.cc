@@ -6,6 +6,7 @@
 #include "engine/net/net.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/pref_keys.h"
+#include "game/services/limited_request.h"
 #include "game/services/run_report.h"
 
 namespace kelvora {
@@ -21,9 +22,9 @@ kel::Routine TrackInstallsHandler::Initialize() {
     co_return;
   }
   std::string url = TrackServer + "/gamedownload/installcount.php?gamesid=" + kel::UrlEncode(kel::Application::Identifier());
-  auto request = kel::WebRequest::Get(url, {.timeoutSeconds = requestTimeoutSeconds});
-  co_await kel::WaitFor(*request);
-  if (request->Succeeded()) {
+  LimitedReply reply;
+  co_await FetchWithinLimit(url, {}, requestTimeoutSeconds, &reply);
+  if (reply.ok) {
     kel::Log::Info("Download count increased Successfully");
     if (hasStore) kel::PreferenceStore::Current().SetString(kKeyCountIncreasedOnInstall, "Increased");
     RunReport::Set("installReport", "sent");

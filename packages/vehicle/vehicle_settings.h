@@ -8,11 +8,16 @@ namespace kel::vehicle {
 struct VehicleSettings {
   /// The keyboard key that gets the player in and out of a vehicle.
   Key enterExitKey = Key::F;
+  /// The gamepad button that does the same.
+  GamepadButton enterExitButton = GamepadButton::North;
   /// An overturned vehicle that has nearly stopped is set upright after `resetDelay` seconds.
   bool autoReset = true;
   float resetDelay = 3.f;
   /// Engines keep running when the player gets out or control is taken away.
   bool keepEnginesAlive = false;
+
+  /// Whether the enter/exit key or button went down in this frame.
+  bool EnterExitPressed() const;
 
   /// The settings of this run (one set, like a project asset); main thread only.
   static VehicleSettings& Get();

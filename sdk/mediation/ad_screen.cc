@@ -26,7 +26,7 @@ void AdScreen::Build(Transform& canvas) {
   page.gameObject().SetActive(false);
 }
 
-void AdScreen::Sync() {
+void AdScreen::Sync(const FrameTime& frame) {
   if (!panel_ || !headline_ || !countdown_) return;  // something destroyed the screen
   const auto& ad = mediation_.Showing();
   panel_->SetActive(ad.has_value());
@@ -37,7 +37,7 @@ void AdScreen::Sync() {
     return;
   }
   headline_->text = "Rewarded video";
-  double left = std::max(0.0, ad->length - (Time::RealtimeSinceStartup() - ad->startedAt));
+  double left = std::max(0.0, ad->length - (frame.realtimeSinceStartup - ad->startedAt));
   countdown_->text = "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s";
 }
 

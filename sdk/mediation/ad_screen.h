@@ -17,9 +17,13 @@ class AdScreen final : public OverlayPresenter {
   Button* CloseButton() const { return close_.Get(); }
   Text* Countdown() const { return countdown_.Get(); }
 
+  /// An ad that plays keeps the back button; only its close button ends it.
+  bool HasModalScreen() const override { return mediation_.Showing().has_value(); }
+  bool ShowsOtherApp() const override { return mediation_.Showing().has_value(); }
+
  protected:
   void Build(Transform& canvas) override;
-  void Sync() override;
+  void Sync(const FrameTime& frame) override;
 
  private:
   LocalMediation& mediation_;

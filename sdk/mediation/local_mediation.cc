@@ -2,13 +2,10 @@
 #include "sdk/mediation/local_mediation.h"
 
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 
 namespace kel::sdk {
 
 LocalMediation::LocalMediation(MediationSettings settings) : settings_(settings), rng_(settings.seed) {}
-
-double LocalMediation::Now() { return Time::RealtimeSinceStartup(); }
 
 bool LocalMediation::Fill() {
   return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < settings_.fillRate;
@@ -85,8 +82,9 @@ void LocalMediation::CloseAd() {
   rewardedRefillAt_ = Now() + settings_.loadLatency;
 }
 
-void LocalMediation::Update() {
-  double now = Now();
+void LocalMediation::Update(const FrameTime& frame) {
+  now_ = frame.realtimeSinceStartup;
+  double now = now_;
   if (interstitialAnswerAt_ && now >= *interstitialAnswerAt_) {
     interstitialAnswerAt_.reset();
     if (Fill()) {

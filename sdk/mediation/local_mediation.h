@@ -49,8 +49,10 @@ class LocalMediation final : public Mediation, public System {
   void ShowRewardedVideo() override;
   void OnApplicationPause(bool paused) override { paused_ = paused; }
 
+  /// Takes the frame's real time, which the calls made during the frame measure by.
+  void PollEvents(const FrameTime& frame) override { now_ = frame.realtimeSinceStartup; }
   /// Plays the ad on screen on; raises timed events.
-  void Update() override;
+  void Update(const FrameTime& frame) override;
 
   /// The player closes the ad on screen: a rewarded video closed before its end pays nothing.
   void CloseAd();
@@ -65,10 +67,12 @@ class LocalMediation final : public Mediation, public System {
 
  private:
   bool Fill();
-  static double Now();
+  /// Real seconds since start-up as of this frame (the engine's, handed in each frame).
+  double Now() const { return now_; }
 
   MediationSettings settings_;
   std::mt19937 rng_;
+  double now_ = 0;
   bool initialised_ = false;
   bool paused_ = false;
   bool bannerLoaded_ = false, bannerVisible_ = false;

@@ -94,7 +94,8 @@ void NativeDevice::SaveSchedule(const std::vector<NativeNotification>& list) con
   temp += ".tmp";
   {
     std::ofstream out(temp, std::ios::trunc);
-    out << doc.dump(2);
+    out << doc.dump(2, ' ', false, json::error_handler_t::replace);
+    out.close();  // a full disk shows only when the buffer reaches the file
     if (!out) {
       Log::Error("NATIVE: Cannot write the reminder schedule " + path.string());
       return;
@@ -208,13 +209,13 @@ JavaResult LocalNativePlugin::Call(std::string_view method, const JavaArgs& args
   return {};
 }
 
-void NativeAutoAnswer::Update() {
+void NativeAutoAnswer::Update(const FrameTime& frame) {
   NativeDevice& d = NativeDevice::Get();
   if (!d.alert) {
     openedAt_.reset();
     return;
   }
-  double now = Time::RealtimeSinceStartup();
+  double now = frame.realtimeSinceStartup;
   if (!openedAt_) openedAt_ = now;
   if (now - *openedAt_ < delay_) return;
   Log::Info("NATIVE: Nobody is there to answer \"" + d.alert->message + "\"; answering " + d.alert->negative);

@@ -90,7 +90,7 @@ class NativeDevice {
 class NativeAutoAnswer final : public System {
  public:
   explicit NativeAutoAnswer(double delaySeconds = 1.0) : delay_(delaySeconds) {}
-  void Update() override;
+  void Update(const FrameTime& frame) override;
 
  private:
   double delay_;

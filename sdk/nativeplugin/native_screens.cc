@@ -101,9 +101,9 @@ void NativeScreens::SyncToast(NativeDevice& device, double now) {
   toast_->SetActive(toastSince_.has_value());
 }
 
-void NativeScreens::Sync() {
+void NativeScreens::Sync(const FrameTime& frame) {
   NativeDevice& device = NativeDevice::Get();
-  double now = Time::RealtimeSinceStartup();
+  double now = frame.realtimeSinceStartup;
   float dt = static_cast<float>(now - lastFrame_);
   lastFrame_ = now;
   if (!toast_ || !alert_ || !loading_ || !exitPage_ || !spinner_) return;  // something destroyed a screen

@@ -34,9 +34,15 @@ class NativeScreens final : public OverlayPresenter {
   /// The exit page's buttons: "close", "no", "rateit" or the promoted package.
   Button* ExitPageButton(const std::string& answer) const;
 
+  /// The native alert is modal and cannot be cancelled: it keeps the back button.
+  bool HasModalScreen() const override { return NativeDevice::Get().alert.has_value(); }
+  /// The exit web page stands for leaving the game; the back button still reaches the game
+  /// under it (the game hides the page itself).
+  bool ShowsOtherApp() const override { return NativeDevice::Get().webViewShown; }
+
  protected:
   void Build(Transform& canvas) override;
-  void Sync() override;
+  void Sync(const FrameTime& frame) override;
 
  private:
   void BuildExitPage(Transform& canvas);

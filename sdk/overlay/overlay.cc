@@ -1,6 +1,8 @@
 // The service canvases and their widgets.
 #include "sdk/overlay/overlay.h"
 
+#include "engine/input/input.h"
+
 namespace kel::sdk {
 namespace overlay {
 
@@ -46,7 +48,7 @@ Button& MakeButton(Transform& parent, std::string name, const std::string& capti
 
 }  // namespace overlay
 
-void OverlayPresenter::Update() {
+void OverlayPresenter::Update(const FrameTime& frame) {
   if (!root_) {
     GameObject* root = GameObject::Create(canvasName_);
     root->AddComponent<Canvas>()->sortingOrder = sortingOrder_;
@@ -57,7 +59,33 @@ void OverlayPresenter::Update() {
     root_ = root;
     Build(root->transform());
   }
-  Sync();
+  Sync(frame);
+}
+
+void ServiceWindows::PreUpdate(const FrameTime&) {
+  Engine& engine = Engine::Current();
+  InputState& input = engine.Input();
+  // Escape and the gamepad's B both stand for the phone's back button.
+  if (!input.GetKeyDown(Key::Escape) && !input.GetGamepadButtonDown(GamepadButton::East)) return;
+  OverlayPresenter* top = nullptr;
+  engine.ForEachSystem<OverlayPresenter>([&top](OverlayPresenter& p) {
+    if (p.HasModalScreen() && (!top || p.SortingOrder() > top->SortingOrder())) top = &p;
+  });
+  if (!top) return;
+  input.UseKeyDown(Key::Escape);
+  input.UseGamepadButtonDown(GamepadButton::East);
+  top->OnBackButton();
+}
+
+void ServiceWindows::LateUpdate(const FrameTime&) {
+  Engine& engine = Engine::Current();
+  bool away = false;
+  engine.ForEachSystem<OverlayPresenter>([&away](OverlayPresenter& p) { away = away || p.ShowsOtherApp(); });
+  if (away == away_) return;
+  away_ = away;
+  // Leaving: paused, then unfocused; coming back: resumed, then focused.
+  engine.PostApplicationPause(away);
+  engine.PostApplicationFocus(!away);
 }
 
 }  // namespace kel::sdk

@@ -53,20 +53,50 @@ class OverlayPresenter : public System {
  public:
   OverlayPresenter(std::string canvasName, int sortingOrder)
       : canvasName_(std::move(canvasName)), sortingOrder_(sortingOrder) {}
-  void Update() final;
+  void Update(const FrameTime& frame) final;
   /// The canvas's object (built on the first frame), or null before it.
   GameObject* Root() const { return root_.Get(); }
+  int SortingOrder() const { return sortingOrder_; }
+
+  /// Whether a screen of this service that takes the back button is open now (a dialog, an ad,
+  /// a store page), read from the service's state.
+  virtual bool HasModalScreen() const { return false; }
+  /// The back button, pressed while this service's modal screen is the topmost: close it, or
+  /// do nothing to keep the press (a dialog that cannot be cancelled, an ad that plays).
+  virtual void OnBackButton() {}
+  /// Whether a page that stands for another app (the store, the browser, a web page, an ad)
+  /// is open now: on a phone the game would be in the background.
+  virtual bool ShowsOtherApp() const { return false; }
 
  protected:
   /// Builds the screens under the canvas; all start hidden.
   virtual void Build(Transform& canvas) = 0;
   /// Shows, hides and fills the screens from the service's state.
-  virtual void Sync() = 0;
+  virtual void Sync(const FrameTime& frame) = 0;
 
  private:
   std::string canvasName_;
   int sortingOrder_;
   Ref<GameObject> root_;
+};
+
+/// The stand-ins' screens as the phone's windows over the game, one system per engine:
+/// - the back button (Escape, the gamepad's B) goes to the topmost open modal screen and never reaches the game
+///   below it (read before the behaviours' Update);
+/// - while a page that stands for another app is open the game is away: the first such page
+///   to open posts OnApplicationPause(true), then OnApplicationFocus(false); the last to close
+///   posts OnApplicationPause(false), then OnApplicationFocus(true), once each, as leaving the
+///   game and coming back does on a phone. Checked after the behaviours' Update each frame, so
+///   the events arrive at the start of the next frame.
+class ServiceWindows final : public System {
+ public:
+  void PreUpdate(const FrameTime& frame) override;
+  void LateUpdate(const FrameTime& frame) override;
+  /// Whether the game is away behind a page that stands for another app.
+  bool Away() const { return away_; }
+
+ private:
+  bool away_ = false;
 };
 
 }  // namespace kel::sdk

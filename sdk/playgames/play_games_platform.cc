@@ -13,7 +13,7 @@ namespace {
 
 class PlayGamesPump : public System {
  public:
-  void PreUpdate() override { PlayGamesPlatform::Get().Pump(); }
+  void PreUpdate(const FrameTime&) override { PlayGamesPlatform::Get().Pump(); }
 };
 
 std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {

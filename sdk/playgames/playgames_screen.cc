@@ -33,7 +33,7 @@ void PlayGamesScreens::Build(Transform& canvas) {
   cover.gameObject().SetActive(false);
 }
 
-void PlayGamesScreens::Sync() {
+void PlayGamesScreens::Sync(const FrameTime&) {
   if (!panel_ || !title_ || !list_) return;  // something destroyed the screen
   const PlayGamesPlatform& service = PlayGamesPlatform::Get();
   panel_->SetActive(service.screen != PlayGamesScreen::None);

@@ -18,9 +18,13 @@ class PlayGamesScreens final : public OverlayPresenter {
   Text* List() const { return list_.Get(); }
   Button* CloseButton() const { return close_.Get(); }
 
+  /// The back button closes the leaderboard or achievements screen.
+  bool HasModalScreen() const override { return PlayGamesPlatform::Get().screen != PlayGamesScreen::None; }
+  void OnBackButton() override { PlayGamesPlatform::Get().screen = PlayGamesScreen::None; }
+
  protected:
   void Build(Transform& canvas) override;
-  void Sync() override;
+  void Sync(const FrameTime& frame) override;
 
  private:
   Ref<GameObject> panel_;

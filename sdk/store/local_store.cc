@@ -64,7 +64,7 @@ void StoreScreen::Build(Transform& canvas) {
   cover.gameObject().SetActive(false);
 }
 
-void StoreScreen::Sync() {
+void StoreScreen::Sync(const FrameTime&) {
   const std::optional<StorePage>& shown = LocalStore::Get().shown;
   if (!page_) return;
   page_->SetActive(shown.has_value());

@@ -44,9 +44,14 @@ class StoreScreen final : public OverlayPresenter {
   StoreScreen() : OverlayPresenter("StoreScreen", kStoreScreenOrder) {}
   Button* closeButton = nullptr;
 
+  /// The back button closes the store page, as it leaves the store on a phone.
+  bool HasModalScreen() const override { return LocalStore::Get().shown.has_value(); }
+  void OnBackButton() override { LocalStore::Get().Close(); }
+  bool ShowsOtherApp() const override { return LocalStore::Get().shown.has_value(); }
+
  protected:
   void Build(Transform& canvas) override;
-  void Sync() override;
+  void Sync(const FrameTime& frame) override;
 
  private:
   Ref<GameObject> page_;

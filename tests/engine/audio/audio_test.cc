@@ -137,5 +137,66 @@ TEST(AudioClipTest, OurClipsLoadAndBadFilesDoNot) {
   EXPECT_EQ(log.lines[0].text.rfind("AUDIO: ", 0), 0u);
 }
 
+// A 16-bit mono PCM WAV at 8 kHz; `dataSize` lets the data chunk's header lie.
+std::vector<std::uint8_t> Wav(int samples, std::int64_t dataSize = -1) {
+  std::vector<std::uint8_t> out;
+  auto text = [&out](const char* s) { out.insert(out.end(), s, s + 4); };
+  auto u32 = [&out](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  auto u16 = [&out](std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  text("RIFF");
+  u32(36 + samples * 2);
+  text("WAVE");
+  text("fmt ");
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(8000);
+  u32(16000);
+  u16(2);
+  u16(16);
+  text("data");
+  u32(dataSize < 0 ? samples * 2 : static_cast<std::uint32_t>(dataSize));
+  for (int i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>(i * 300));
+  return out;
+}
+
+TEST(AudioClipTest, ChunkSizesAreCheckedAgainstTheFileBeforeAnythingIsAllocated) {
+  auto good = AudioClip::FromWavBytes("good", Wav(800));
+  ASSERT_TRUE(good);
+  EXPECT_NEAR(good->Length(), 0.1f, 0.002f);
+
+  auto hugeFormat = Wav(4);
+  hugeFormat[16] = hugeFormat[17] = hugeFormat[18] = hugeFormat[19] = 0xff;
+  auto truncated = Wav(100);
+  truncated.resize(60);
+  const std::pair<const char*, std::vector<std::uint8_t>> refused[] = {
+      {"an empty data chunk", Wav(0)},
+      {"a data chunk claiming 4 GiB", Wav(14, 0xFFFFFFF0)},  // 73 bytes in all
+      {"a format chunk claiming 4 GiB", hugeFormat},
+      {"a data chunk cut short", truncated},
+      {"not RIFF", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}},
+      {"nothing", {}},
+  };
+  TempDir dir;
+  LogCapture log;
+  Log::SetStderr(false);
+  for (const auto& [name, bytes] : refused) {
+    std::string why;
+    EXPECT_EQ(AudioClip::FromWavBytes("bad", bytes, &why), nullptr) << name;
+    EXPECT_FALSE(why.empty()) << name;
+    std::ofstream(dir.Path() / "bad.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    log.Clear();
+    EXPECT_EQ(AudioClip::LoadWav(dir.Path() / "bad.wav"), nullptr) << name;
+    EXPECT_TRUE(log.Contains("AUDIO: Cannot read the sound '" + (dir.Path() / "bad.wav").string() + "': " + why)) << name;
+  }
+  Log::SetStderr(true);
+}
+
 }  // namespace
 }  // namespace kel::test

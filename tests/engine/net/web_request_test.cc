@@ -7,6 +7,7 @@
 
 #include "engine/net/net.h"
 #include "tests/support/loopback/loopback_server.h"
+#include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 
 namespace kel {
@@ -16,30 +17,7 @@ using test::LoopbackServer;
 
 constexpr double kWait = 10.0;  // generous bound on real waits for loopback transfers
 
-// A 24-bit BMP of `w` x `h` pixels, all of one colour; `claimW` lets the header lie about
-// the width (a picture too large to decode).
-std::string Bmp(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, int claimW = 0) {
-  int row = (w * 3 + 3) & ~3;
-  std::string out(54, '\0');
-  auto put32 = [&out](int at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xff);
-  };
-  out[0] = 'B';
-  out[1] = 'M';
-  put32(2, 54 + row * h);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, claimW ? claimW : w);
-  put32(22, h);
-  out[26] = 1;
-  out[28] = 24;
-  put32(34, row * h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) out += {static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
-    out.append(row - w * 3, '\0');
-  }
-  return out;
-}
+std::string Text(const test::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -138,14 +116,19 @@ TEST_F(WebRequestTest, BodiesOverTheirCapAreRefused) {
 }
 
 TEST_F(WebRequestTest, ImagesAreDecodedAndOversizedOrBrokenOnesRefused) {
-  server.Serve("/pic.bmp", Bmp(3, 2, 200, 100, 50), 200, "image/bmp");
-  server.Serve("/huge.bmp", Bmp(1, 1, 0, 0, 0, kMaxImageSide + 1), 200, "image/bmp");
+  const std::vector<std::uint8_t> px = {200, 100, 50, 255, 200, 100, 50, 255, 200, 100, 50, 255,
+                                        1, 2, 3, 255, 1, 2, 3, 255, 1, 2, 3, 255};
+  server.Serve("/pic.png", Text(test::PngBytes(3, 2, px)), 200, "image/png");
+  server.Serve("/huge.png", Text(test::PngClaiming(test::PngBytes(3, 2, px), kMaxImageSide + 1, 1)), 200, "image/png");
   server.Serve("/text", "not a picture");
+  // A 23-byte TGA claiming 8192 x 8192: not a format taken from the network.
+  server.Serve("/exit.tga", std::string("\0\0\2\0\0\0\0\0\0\0\0\0\0\x20\0\x20\x20\0\1\2\3\4\5", 23), 200, "image/x-tga");
 
-  auto pic = WebRequest::Get(server.Url("/pic.bmp"), {.body = WebBody::Image});
-  auto huge = WebRequest::Get(server.Url("/huge.bmp"), {.body = WebBody::Image});
+  auto pic = WebRequest::Get(server.Url("/pic.png"), {.body = WebBody::Image});
+  auto huge = WebRequest::Get(server.Url("/huge.png"), {.body = WebBody::Image});
   auto text = WebRequest::Get(server.Url("/text"), {.body = WebBody::Image});
-  for (auto* r : {pic.get(), huge.get(), text.get()}) ASSERT_TRUE(r->WaitUntilDone(kWait));
+  auto tga = WebRequest::Get(server.Url("/exit.tga"), {.body = WebBody::Image});
+  for (auto* r : {pic.get(), huge.get(), text.get(), tga.get()}) ASSERT_TRUE(r->WaitUntilDone(kWait));
 
   ASSERT_EQ(pic->Result(), WebResult::Success) << pic->Error();
   const DecodedImage& image = pic->Image();
@@ -157,6 +140,8 @@ TEST_F(WebRequestTest, ImagesAreDecodedAndOversizedOrBrokenOnesRefused) {
   EXPECT_EQ(huge->Result(), WebResult::DataProcessingError);
   EXPECT_FALSE(huge->Image().IsValid());
   EXPECT_EQ(text->Result(), WebResult::DataProcessingError);
+  EXPECT_EQ(tga->Result(), WebResult::DataProcessingError);
+  EXPECT_FALSE(tga->Image().IsValid());
 }
 
 TEST_F(WebRequestTest, ADroppedRequestIsCancelledWithoutAnAnswer) {

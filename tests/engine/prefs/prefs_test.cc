@@ -16,6 +16,7 @@
 #include <variant>
 
 #include "engine/core/log.h"
+#include "tests/support/read_only.h"
 
 namespace kel {
 namespace {
@@ -212,38 +213,101 @@ TEST_F(PreferenceStoreTest, DeleteKeyAndDeleteAllLastAcrossReopening) {
   EXPECT_FALSE(store->HasKey("C"));
 }
 
-TEST_F(PreferenceStoreTest, AWriteThatReturnedSurvivesTheProcessBeingKilled) {
+// Runs `writes` on the store at `path` in a child process and kills it once they have
+// returned, the store still open: the commits are in the WAL, never checkpointed. True when
+// every write returned true and the child died by the signal.
+bool WriteThenKill(const fs::path& path, const std::function<bool(PreferenceStore&)>& writes) {
   int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
+  if (pipe(fds) != 0) return false;
   pid_t child = fork();
-  ASSERT_GE(child, 0);
+  if (child < 0) return false;
   if (child == 0) {
     close(fds[0]);
-    auto store = PreferenceStore::Open(path_);
-    bool ok = store && store->SetInt("KelvoraAvailCash", 100) &&
-              store->SetInt("KelvoraAvailCash", 4500) &&
-              store->SetString("CurrentTime", "12/05/2024") && store->SetInt("Gone", 1) &&
-              store->DeleteKey("Gone");
-    char answer = ok ? 'y' : 'n';
+    auto store = PreferenceStore::Open(path);
+    char answer = store && writes(*store) ? 'y' : 'n';
     // Tell the parent the writes have returned, then wait to be killed with the store open.
     if (write(fds[1], &answer, 1) != 1) _exit(1);
     for (;;) pause();
   }
   close(fds[1]);
   char answer = 0;
-  ASSERT_EQ(read(fds[0], &answer, 1), 1);
+  bool read_ok = read(fds[0], &answer, 1) == 1;
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
   close(fds[0]);
-  ASSERT_EQ(answer, 'y');
-  ASSERT_TRUE(WIFSIGNALED(status));
+  return read_ok && answer == 'y' && WIFSIGNALED(status);
+}
+
+TEST_F(PreferenceStoreTest, AWriteThatReturnedSurvivesTheProcessBeingKilled) {
+  ASSERT_TRUE(WriteThenKill(path_, [](PreferenceStore& store) {
+    return store.SetInt("KelvoraAvailCash", 100) && store.SetInt("KelvoraAvailCash", 4500) &&
+           store.SetString("CurrentTime", "12/05/2024") && store.SetInt("Gone", 1) && store.DeleteKey("Gone");
+  }));
 
   auto store = OpenStore();
   EXPECT_EQ(store->GetInt("KelvoraAvailCash"), 4500);
   EXPECT_EQ(store->GetString("CurrentTime"), "12/05/2024");
   EXPECT_FALSE(store->HasKey("Gone"));
   EXPECT_EQ(RawQueryText(path_, "PRAGMA journal_mode"), "wal");
+}
+
+// An empty store file beside a WAL of commits (a copy that lost the main file): opening it
+// would discard every commit in the WAL. The pair is kept aside whole.
+TEST_F(PreferenceStoreTest, AnEmptyFileBesideALiveWalIsKeptAsideWithIt) {
+  ASSERT_TRUE(WriteThenKill(path_, [](PreferenceStore& store) { return store.SetInt("KelvoraAvailCash", 4500); }));
+  fs::resize_file(path_, 0);
+  const auto walBytes = fs::file_size(path_.string() + "-wal");
+  ASSERT_GT(walBytes, 0u);
+  LogCapture log;
+  auto store = OpenStore();
+  EXPECT_FALSE(store->HasKey("KelvoraAvailCash"));
+  auto aside = AsideFiles();
+  ASSERT_FALSE(aside.empty());
+  EXPECT_EQ(fs::file_size(aside[0]), 0u);
+  ASSERT_TRUE(fs::exists(aside[0].string() + "-wal"));
+  EXPECT_EQ(fs::file_size(aside[0].string() + "-wal"), walBytes);
+  EXPECT_TRUE(log.Contains("PREFS: " + path_.string() + " is empty beside a write-ahead log of " +
+                           std::to_string(walBytes) + " bytes; kept the pair as " + aside[0].string() +
+                           " and started a fresh store"));
+}
+
+// What a read-only store must show: the file's entries, writes kept for the session but
+// reported false, one log line, and the file left as it was.
+int CheckReadOnlyStore(const fs::path& path) {
+  LogCapture log;
+  auto store = PreferenceStore::Open(path);
+  if (!store) return 1;
+  if (!store->IsReadOnly()) return 2;
+  if (store->GetInt("KelvoraAvailCash") != 4500 || store->GetString("vname") != "C3") return 3;
+  if (store->SetInt("KelvoraAvailCash", 10) || store->SetString("vname", "C4")) return 4;
+  if (store->GetInt("KelvoraAvailCash") != 10 || store->GetString("vname") != "C4") return 5;
+  if (log.Count("PREFS: " + path.string() + " cannot be written; changes are kept for this session only") != 1)
+    return 6;
+  bool told = std::any_of(log.lines.begin(), log.lines.end(), [&](const LogCapture::Line& l) {
+    return l.text.starts_with("PREFS: " + path.string() + " cannot be written (") &&
+           l.text.ends_with("); playing with what it holds, and progress is not saved");
+  });
+  return told ? 0 : 7;
+}
+
+TEST_F(PreferenceStoreTest, AStoreInAFolderThatCannotBeWrittenIsReadAsItIs) {
+  {
+    auto store = OpenStore();
+    ASSERT_TRUE(store->SetInt("KelvoraAvailCash", 4500) && store->SetString("vname", "C3"));
+  }  // closed cleanly: no WAL is left
+  EXPECT_EQ(test::InReadOnlyFolder(dir_, [this] { return CheckReadOnlyStore(path_); }), 0);
+  auto store = OpenStore();
+  EXPECT_FALSE(store->IsReadOnly());
+  EXPECT_EQ(store->GetInt("KelvoraAvailCash"), 4500);  // the file kept what it held
+}
+
+TEST_F(PreferenceStoreTest, AStoreInAFolderThatCannotBeWrittenReadsTheWalLeftBehind) {
+  ASSERT_TRUE(WriteThenKill(path_, [](PreferenceStore& store) {
+    return store.SetInt("KelvoraAvailCash", 4500) && store.SetString("vname", "C3");
+  }));
+  ASSERT_GT(fs::file_size(path_.string() + "-wal"), 0u);
+  EXPECT_EQ(test::InReadOnlyFolder(dir_, [this] { return CheckReadOnlyStore(path_); }), 0);
 }
 
 struct BadFileCase {

@@ -176,6 +176,24 @@ TEST(NrbfReader, RefusesMalformedStreams) {
   }
 }
 
+// A member's object preceded by a long run of library records (a record file of a few hundred
+// kilobytes): read without recursing once per library, so the stack holds.
+TEST(NrbfReader, ALongRunOfLibrariesBeforeAMemberIsReadWithoutRecursion) {
+  const MemberInfo kOneObject[] = {{.name = "o", .type = BinaryType::Object}};
+  for (int libraries : {3, 400000}) {
+    Writer w;
+    w.Header(1);
+    w.Class(1, "C", kOneObject, 0);
+    for (int id = 2; id < libraries + 2; ++id) w.Library(id, "L");
+    w.String(libraries + 2, "end");
+    w.MessageEnd();
+    auto doc = Read(w.Bytes());
+    ASSERT_TRUE(doc) << libraries;
+    EXPECT_EQ(doc->libraries.size(), static_cast<std::size_t>(libraries));
+    EXPECT_EQ(*doc->FindString(libraries + 2), "end");
+  }
+}
+
 TEST(NrbfReader, SurvivesRandomDamage) {
   const Bytes full = SmallStream();
   std::mt19937 rng(12345);

@@ -1,14 +1,12 @@
 // Textures from real image bytes and files; bad data gives null and a log line.
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 #include <fstream>
 #include <vector>
 
 #include "engine/ui/resources.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 
 namespace kel {
@@ -18,13 +16,7 @@ class ResourcesTest : public test::EngineTest {};
 
 std::vector<std::uint8_t> Png2x2() {
   // Top row red, green; bottom row blue, half-transparent white (PNG rows run top-down).
-  const std::uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
-  std::vector<std::uint8_t> out;
-  stbi_write_png_to_func([](void* ctx, void* data, int size) {
-    auto* v = static_cast<std::vector<std::uint8_t>*>(ctx);
-    v->insert(v->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
-  }, &out, 2, 2, 4, px, 8);
-  return out;
+  return test::PngBytes(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128});
 }
 
 TEST_F(ResourcesTest, PngBytesDecodeToBottomUpRgba) {
@@ -43,7 +35,7 @@ TEST_F(ResourcesTest, PngBytesDecodeToBottomUpRgba) {
 TEST_F(ResourcesTest, BadImageDataIsRefusedAndLogged) {
   const std::vector<std::uint8_t> junk = {'<', 'h', 't', 'm', 'l', '>'};
   EXPECT_EQ(Texture::FromImageBytes(junk, "AD0.jpg"), nullptr);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "UI: unreadable image 'AD0.jpg': unknown image type"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "UI: unreadable image 'AD0.jpg': not a JPEG or PNG picture"));
   EXPECT_EQ(Texture::FromFile("/nonexistent/AD1.jpg"), nullptr);
 
   // A failed reload keeps the picture that was there.

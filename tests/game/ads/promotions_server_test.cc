@@ -3,6 +3,7 @@
 // cached from an earlier run stay in use.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -51,7 +52,13 @@ class ServerProcess {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ);
+    // Its output goes nowhere: a pipe it held open would keep the test runner waiting.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (port_ == 0 && std::chrono::steady_clock::now() < deadline) {
       std::ifstream(portFile) >> port_;
@@ -169,7 +176,7 @@ TEST_P(PromotionFaultTest, StartUpReachesTheMenuAndTheOldPromotionsStay) {
   ASSERT_TRUE(StartUpToOverlay(GetParam()));
   Frames(1);
   MenuAdHandler_Vantrel* overlay = MenuAdHandler_Vantrel::Instance.Get();
-  ASSERT_TRUE(overlay->MenuAd->ActiveSelf());
+  ASSERT_TRUE(overlay && overlay->MenuAd && overlay->MenuAd->ActiveSelf() && overlay->menuAdTexture);
   EXPECT_EQ(ReadFile(data / "vantrel_ad.jpg"), oldPicture);
   EXPECT_EQ(store->GetString(kKeyPreviousPkg), "com.vantrel.oldgame");
   std::uint32_t orange = overlay->menuAdTexture->PixelAt(300, 186);

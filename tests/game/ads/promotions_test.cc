@@ -279,6 +279,22 @@ TEST_F(PromotionsTest, TappingThePictureOpensTheStoreAndReturningClosesTheOverla
   EXPECT_EQ(Scene(), "Menu");
 }
 
+// Online start-up signs in for the cloud step, whose end moves the base scene on: with the
+// picture on screen that waits for the player.
+TEST_F(PromotionsTest, TheCloudStepEndingWaitsForTheOverlayToClose) {
+  WriteFile(dir / "vantrel_ad.jpg", PictureBytes(600, 372));
+  StartHub();
+  engine->LoadSceneNow("BaseScene");
+  Frames(2);
+  ASSERT_TRUE(GameSceneLink::Instance);
+  GameSceneLink::Instance->LoadGameScene();
+  Frames(2);
+  EXPECT_EQ(Scene(), "BaseScene");
+  MenuAdHandler_Vantrel::Instance->Close();
+  Frames(1);
+  EXPECT_EQ(Scene(), "Menu");
+}
+
 // --- The more-games set ---
 
 TEST_F(PromotionsTest, APackagesPictureAndIconComeFromItsShortNameInTheFolder) {

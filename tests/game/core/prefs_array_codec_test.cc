@@ -126,6 +126,25 @@ TEST_F(PrefsArrayCodecTest, ANullEntryIsRefusedAndThePreviousEntryKept) {
   EXPECT_EQ(Stored("K"), "AwIA|C4");
 }
 
+// Text that is not UTF-8 cannot be counted in UTF-16 units; stored, it would read back as
+// another array or as corrupt. Such an array is refused whole.
+TEST_F(PrefsArrayCodecTest, AnElementThatIsNotUtf8IsRefusedAndThePreviousEntryKept) {
+  ASSERT_TRUE(PrefsArrayCodec::SetStringArray("K", Strings{"C3"}));
+  const std::vector<RefusedCase> refused = {
+      {"halves of one character", {"\xF0\x9F", "\x98\x97"}},
+      {"lone continuation byte", {"C1", "\x80"}},
+      {"overlong slash", {"\xC0\xAF"}},
+      {"surrogate half", {"\xED\xA0\x80"}},
+      {"truncated at the end", {"ok", "\xE2\x82"}},
+  };
+  for (const auto& c : refused) {
+    log_.Clear();
+    EXPECT_FALSE(PrefsArrayCodec::SetStringArray("K", c.values)) << c.name;
+    EXPECT_EQ(Stored("K"), "AwI=|C3") << c.name;
+    EXPECT_EQ(log_.Count("Strings must be valid UTF-8 text when setting K"), 1) << c.name;
+  }
+}
+
 struct StoredTextCase {
   const char* name;
   std::string text;

@@ -6,6 +6,7 @@
 #include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "game/ads/bridge_manager_vantrel.h"
 #include "game/record/game_data_handler.h"
 #include "game/record/record_file.h"
 #include "game/services/plugin_manager.h"
@@ -48,6 +49,7 @@ class BridgeTest : public kel::test::EngineTest {
       }
       go->AddComponent<GameDataHandler>();
       go->AddComponent<VantrelLibHandler_Vantrel>();
+      go->AddComponent<BridgeManager_Vantrel>();
       kel::GameObject::Create("UI")->AddComponent<StackManager>();
     });
     Frames(1);
@@ -73,36 +75,31 @@ struct BackCase {
   bool online;
   std::optional<int> exitPageAdType;
   const char* alert;      // the alert message afterwards, "-" for none
-  bool webViewShown;
-  int exitPages;
+  bool webViewShown;  // the exit web view, or the exit page the hub opens there
 };
 
 TEST_F(BridgeTest, BackButtonTable) {
   const BackCase cases[] = {
-      {"two pages stacked", 2, true, 0, "-", false, 0},
-      {"offline", 0, false, 1, "Do you want to exit?", false, 0},
-      {"online, type 0", 0, true, 0, "Do you want to exit?", false, 0},
-      {"online, type 1", 0, true, 1, "-", true, 0},
-      {"online, type 2", 0, true, 2, "-", false, 1},
-      {"online, type 7", 0, true, 7, "-", false, 0},
-      {"online, no document", 0, true, std::nullopt, "Do you want to exit?", false, 0},
+      {"two pages stacked", 2, true, 0, "-", false},
+      {"offline", 0, false, 1, "Do you want to exit?", false},
+      {"online, type 0", 0, true, 0, "Do you want to exit?", false},
+      {"online, type 1", 0, true, 1, "-", true},
+      {"online, type 2", 0, true, 2, "-", true},
+      {"online, type 7", 0, true, 7, "-", false},
+      {"online, no document", 0, true, std::nullopt, "Do you want to exit?", false},
   };
   for (const auto& c : cases) {
     NativeDevice::Get().Reset({});
     StartHub(c.online, c.exitPageAdType, std::string("Menu") + c.name);
-    int exitPages = 0;
-    VantrelLibHandler_Vantrel::ExitPageHook = [&exitPages] { ++exitPages; };
     std::vector<std::string> closed;
     for (int i = 0; i < c.stacked; ++i)
       StackManager::Registered->Push({.fun = [&closed, i] { closed.push_back("page " + std::to_string(i)); }});
     Bridge().OnBackButton();
     EXPECT_EQ(AlertMessage(), c.alert) << c.name;
     EXPECT_EQ(NativeDevice::Get().webViewShown, c.webViewShown) << c.name;
-    EXPECT_EQ(exitPages, c.exitPages) << c.name;
     if (c.stacked) {
       EXPECT_EQ(closed, std::vector<std::string>{"page 1"}) << c.name;
     }
-    VantrelLibHandler_Vantrel::ExitPageHook = nullptr;
   }
 }
 
@@ -141,18 +138,30 @@ TEST_F(BridgeTest, ShareAlertYesSharesTheStorePage) {
   EXPECT_EQ(NativeDevice::Get().clipboard, "https://play.google.com/store/apps/details?id=com.vantrel.kelvora");
 }
 
-TEST_F(BridgeTest, UpdateAlertThenReturnToTheForegroundGoesOn) {
+TEST_F(BridgeTest, OnlyTheReturnFromTheStoreThatUpdateOpenedGoesOn) {
   kel::SceneManager::AddToBuild("BaseScene", [] {});
   StartHub(true, 0);
   Bridge().ShowAlertDialog("Please Update The Game To Latest Version!!!", "Update", "Cancel",
                            NativeDialogType::UPDATEPOPUP);
+  // The window loses and regains focus while the offer is on screen: the player has not chosen.
+  engine->PostApplicationFocus(false);
+  engine->PostApplicationFocus(true);
+  Frames(3);
+  EXPECT_EQ(Bridge().nativeDialogType, NativeDialogType::UPDATEPOPUP);
+  EXPECT_EQ(kel::SceneManager::GetActiveScene().name, "Menu");
+
   NativeDevice::Get().AnswerAlert(true);
   Frames(1);
   EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=com.vantrel.kelvora"});
-  EXPECT_EQ(Bridge().nativeDialogType, NativeDialogType::UPDATEPOPUP);
+  // Focus flickers while the player is in the store: still away.
+  engine->PostApplicationPause(true);
   engine->PostApplicationFocus(false);
-  Frames(1);
+  engine->PostApplicationFocus(true);
+  Frames(3);
   EXPECT_EQ(Bridge().nativeDialogType, NativeDialogType::UPDATEPOPUP);
+  EXPECT_EQ(kel::SceneManager::GetActiveScene().name, "Menu");
+  // Back from the store: resumed, then focused.
+  engine->PostApplicationPause(false);
   engine->PostApplicationFocus(true);
   Frames(3);
   EXPECT_EQ(Bridge().nativeDialogType, NativeDialogType::NONE);

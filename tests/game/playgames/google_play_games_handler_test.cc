@@ -19,6 +19,30 @@ namespace {
 using kel::sdk::PlayGamesPlatform;
 using kel::sdk::PlayGamesScreen;
 
+struct Recorded {
+  bool online = true;
+  std::vector<std::string> toasts, hubEvents;
+  int scenesLoaded = 0;
+};
+
+// The hub and the base scene as the handler reaches them, recording what they are told.
+class RecordingHub : public PlayGamesHubLink {
+ public:
+  Recorded* seen = nullptr;
+  void Awake() override { Instance = this; }
+  bool IsInternetAvailable() const override { return seen->online; }
+  void ShowToast(const std::string& t) override { seen->toasts.push_back(t); }
+  void OnSignIn(bool v) override { seen->hubEvents.push_back(v ? "OnSignIn true" : "OnSignIn false"); }
+  void OnSignOut(bool v) override { seen->hubEvents.push_back(v ? "OnSignOut true" : "OnSignOut false"); }
+};
+
+class RecordingScenes : public GameSceneLink {
+ public:
+  Recorded* seen = nullptr;
+  void Awake() override { Instance = this; }
+  void LoadGameScene() override { ++seen->scenesLoaded; }
+};
+
 class PlayGamesTest : public kel::test::EngineTest {
  protected:
   PlayGamesTest() {
@@ -26,21 +50,15 @@ class PlayGamesTest : public kel::test::EngineTest {
                                  .persistentDataPath = data.Path()});
     std::filesystem::create_directories(cloud);
     ResetService(true);
-    GooglePlayGamesHandler::Hooks = {
-        .isInternetAvailable = [this] { return online; },
-        .showToast = [this](const std::string& t) { toasts.push_back(t); },
-        .onSignIn = [this](bool v) { hubEvents.push_back(v ? "OnSignIn true" : "OnSignIn false"); },
-        .onSignOut = [this](bool v) { hubEvents.push_back(v ? "OnSignOut true" : "OnSignOut false"); },
-        .loadGameScene = [this] { ++scenesLoaded; },
-    };
-    LoadScene("SampleScene", [] {
+    LoadScene("SampleScene", [this] {
       auto* hub = kel::GameObject::Create("PluginManager");
+      hub->AddComponent<RecordingHub>()->seen = &seen;
+      hub->AddComponent<RecordingScenes>()->seen = &seen;
       hub->AddComponent<GameDataHandler>();
       hub->AddComponent<GooglePlayGamesHandler>();
     });
     Frames(1);
   }
-  ~PlayGamesTest() override { GooglePlayGamesHandler::Hooks = {}; }
 
   void ResetService(bool succeeds) {
     PlayGamesPlatform::Get().Reset({.authenticateSucceeds = succeeds, .authenticateMessage = succeeds ? "" : " cancelled",
@@ -53,9 +71,11 @@ class PlayGamesTest : public kel::test::EngineTest {
 
   kel::test::TempDir data, cloudRoot;
   std::filesystem::path cloud = cloudRoot / "cloud";
-  bool online = true;
-  std::vector<std::string> toasts, hubEvents;
-  int scenesLoaded = 0;
+  Recorded seen;
+  bool& online = seen.online;
+  std::vector<std::string>& toasts = seen.toasts;
+  std::vector<std::string>& hubEvents = seen.hubEvents;
+  int& scenesLoaded = seen.scenesLoaded;
 };
 
 TEST_F(PlayGamesTest, TheLatestPurposeWins) {
@@ -140,13 +160,16 @@ TEST_F(PlayGamesTest, LocalRecordOverwritesTheMostRecentCloudCopy) {
   const auto now = std::filesystem::file_time_type::clock::now();
   std::filesystem::last_write_time(cloud / "GameName.sav.tablet", now - std::chrono::hours(1));
   std::filesystem::last_write_time(cloud / "GameName.sav", now - std::chrono::hours(2));
+  // A record of this device's own: the player's icons were stored.
+  GameDataHandler::Instance->GameData->miniMoregames.Add("com.local");
+  GameDataHandler::Instance->CheckInItSave();
   Handler().SignIn(SignInType::CLOUD_DATA);
   Frames(5);
   EXPECT_TRUE(log.Contains(R"(Cloud Data::::{"isRated":true})"));
   EXPECT_FALSE(GameDataHandler::Instance->GameData->isRated);
   std::ifstream in(cloud / "GameName.sav");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
-            R"({"isRated":false,"miniMoregames":[],"miniMoregamesVersion":0})");
+            R"({"isRated":false,"miniMoregames":["com.local"],"miniMoregamesVersion":0})");
   EXPECT_FALSE(std::filesystem::exists(cloud / "GameName.sav.tablet"));
 }
 

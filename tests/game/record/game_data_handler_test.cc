@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -114,6 +115,25 @@ TEST_F(GameDataHandlerTest, ReplacingNeverTruncatesTheOldFileInPlace) {
   EXPECT_EQ(entries, 1) << "a temporary file was left behind";
 }
 
+// Saves killed between writing their temporary file and the rename leave it behind; the next
+// run removes those, and only those.
+TEST_F(GameDataHandlerTest, StaleTemporariesOfKilledSavesAreRemovedAtStart) {
+  StartRun();
+  for (const char* name : {"GameData.dat.a1B2c3", "GameData.dat.zzzzzz", "GameData.dat.Q9q9Q9"})
+    std::ofstream(dir / name) << "half a record";
+  for (const char* name : {"GameData.dat.bak", "GameData.dat.corrupt-1700000000", "Other.dat.a1B2c3", "prefs.db"})
+    std::ofstream(dir / name) << "not ours to remove";
+  log.Clear();
+  StartRun();
+  std::vector<std::string> left;
+  for (auto& e : std::filesystem::directory_iterator(dir.Path())) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"GameData.dat", "GameData.dat.bak", "GameData.dat.corrupt-1700000000",
+                                            "Other.dat.a1B2c3", "prefs.db"}));
+  EXPECT_TRUE(log.Contains("GameData: removed 3 unfinished save(s) beside " + File().string()));
+  EXPECT_TRUE(FileRecord());
+}
+
 TEST_F(GameDataHandlerTest, UnwritableFolderKeepsTheRecordInMemory) {
   auto& handler = StartRun();
   handler.GameData->isRated = true;
@@ -166,6 +186,34 @@ TEST_F(GameDataHandlerTest, CloudMergeTable) {
     for (const auto& l : log.lines)
       if (l.level == kel::LogLevel::Error) lines.push_back(l.text);
     EXPECT_EQ(lines, c.lines) << c.name;
+  }
+}
+
+// A reinstalled device: the handler starts with no file and writes a fresh record; the cloud
+// answers later. That record is no record of the player's, so the cloud copy restores it.
+TEST_F(GameDataHandlerTest, TheFreshRecordOfThisRunGivesWayToTheCloudCopy) {
+  auto& handler = StartRun();
+  ASSERT_TRUE(FileRecord());  // written at start
+  const std::string cloud = R"({"isRated":true,"miniMoregames":["com.a"],"miniMoregamesVersion":4})";
+  auto commit = handler.MergeCloudData(cloud);
+  EXPECT_FALSE(commit.has_value());  // the cloud copy stays as it is
+  EXPECT_TRUE(handler.GameData->isRated);
+  EXPECT_EQ(handler.GameData->miniMoregamesVersion, 4);
+  EXPECT_TRUE(FileRecord()->isRated);
+  EXPECT_TRUE(log.Contains("Cloud Data::::" + cloud));
+}
+
+// Once the run has changed the fresh record (and saved it, or not), it is the player's.
+TEST_F(GameDataHandlerTest, AChangedRecordOfThisRunWinsOverTheCloudCopy) {
+  for (bool saved : {true, false}) {
+    SCOPED_TRACE(saved ? "saved" : "unsaved");
+    std::filesystem::remove(File());
+    auto& handler = StartRun();
+    handler.GameData->miniMoregamesVersion = 2;
+    if (saved) handler.CheckInItSave();
+    auto commit = handler.MergeCloudData(R"({"isRated":true})");
+    EXPECT_TRUE(commit.has_value());
+    EXPECT_FALSE(handler.GameData->isRated);
   }
 }
 

@@ -183,6 +183,8 @@ TEST(GameDataJson, WritesAndReadsTheMembersByName) {
   EXPECT_EQ(partial->miniMoregamesVersion, 4);
   EXPECT_FALSE(GameDataFromJson("not json"));
   EXPECT_FALSE(GameDataFromJson("[1,2]"));
+  // A cloud copy nested past the bound is no copy.
+  EXPECT_FALSE(GameDataFromJson(R"({"miniMoregames": )" + std::string(100000, '[') + std::string(100000, ']') + "}"));
 }
 
 TEST(GameDataJson, AsciiReplacesEachForeignCharacter) {

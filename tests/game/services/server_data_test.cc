@@ -97,6 +97,17 @@ TEST(ServerDataTest, TextThatIsNotOneJsonObjectIsAParseFailure) {
   }
 }
 
+TEST(ServerDataTest, ADocumentNestedPastTheBoundIsRefusedBeforeParsing) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  for (const std::string& text : {R"({"MenuAds": )" + deep + "}", R"({"Unknown": {"x": )" + deep + "}}"}) {
+    std::string error;
+    EXPECT_FALSE(ParseBaseData(text, nullptr, &error));
+    EXPECT_EQ(error, "the document nests deeper than 64 levels");
+  }
+  // Brackets inside strings do not count.
+  EXPECT_TRUE(ParseBaseData(R"({"version": {"armv7": ")" + std::string(200, '[') + R"("}})", nullptr, nullptr));
+}
+
 TEST(ServerDataTest, TheSampleDocumentsAreWrittenInDeclarationOrderAndReadBack) {
   std::string base = ToJson(SampleBaseData());
   EXPECT_EQ(base.rfind("{\"InterstitialAdsShowingType\":1,\"RewardedAdsShowingType\":1,", 0), 0u) << base;

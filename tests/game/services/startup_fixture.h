@@ -83,6 +83,16 @@ class StartupTest : public kel::test::EngineTest {
     return kel::SceneManager::GetActiveScene().name == scene;
   }
 
+  /// The same until the run report has `key` (the time routine, for one, runs beside the
+  /// documents and may end after the menu has loaded).
+  bool RunUntilReported(const std::string& key, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames && !RunReport::Get().contains(key); ++i) {
+      engine->RunFrame();
+      kel::WaitForNetworkActivity(1.0 / 60.0);
+    }
+    return RunReport::Get().contains(key);
+  }
+
   kel::test::TempDir data, assets;
   kel::test::LoopbackServer server;
   std::unique_ptr<kel::PreferenceStore> store;

@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "game/record/game_data_handler.h"
 #include "game/services/internet_handler.h"
 #include "game/services/plugin_manager.h"
 #include "game/services/server_data_handler.h"
@@ -62,19 +63,21 @@ struct ReplyCase {
   const char* name;
   int status;
   const char* body;
+  DocumentSource source;
   bool parsed;
   int exitPageAdType;
 };
 
 class DocumentReplyTest : public StartupTest, public ::testing::WithParamInterface<ReplyCase> {};
 
-// A reply is a document whatever its status; one that does not parse leaves initial values.
-TEST_P(DocumentReplyTest, TheServersReplyIsParsedWhateverItsStatus) {
+// A reply with an error status is a failed request, whatever its body: the packaged copy is
+// used. A reply that does not parse leaves the initial values.
+TEST_P(DocumentReplyTest, AnErrorStatusFallsBackAndAnUnreadableReplyKeepsInitialValues) {
   const ReplyCase& c = GetParam();
   server.Serve("/config/BaseData", c.body, c.status);
   Start();
   ASSERT_TRUE(RunUntilScene("Menu"));
-  EXPECT_EQ(Data().baseDataOrigin.source, DocumentSource::Server);
+  EXPECT_EQ(Data().baseDataOrigin.source, c.source);
   EXPECT_EQ(Data().baseDataOrigin.parsed, c.parsed);
   ASSERT_TRUE(Data().BaseData);
   EXPECT_EQ(Data().BaseData->exitPageAdType, c.exitPageAdType);
@@ -83,11 +86,13 @@ TEST_P(DocumentReplyTest, TheServersReplyIsParsedWhateverItsStatus) {
             c.parsed ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, DocumentReplyTest,
-                         ::testing::Values(ReplyCase{"NotJson", 200, "<html>maintenance</html>", false, 0},
-                                           ReplyCase{"Status500WithADocument", 500, R"({"exitPageAdType": 1})", true, 1},
-                                           ReplyCase{"Status500WithAPage", 500, "<h1>500</h1>", false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Replies, DocumentReplyTest,
+    ::testing::Values(ReplyCase{"NotJson", 200, "<html>maintenance</html>", DocumentSource::Server, false, 0},
+                      ReplyCase{"Status500WithADocument", 500, R"({"exitPageAdType": 1})", DocumentSource::Packaged,
+                                true, 2},
+                      ReplyCase{"Status404WithAPage", 404, "<h1>404</h1>", DocumentSource::Packaged, true, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The native bridge as the version check sees it: records the alerts it is asked to open.
 struct FakeBridge : NativeBridgeLink {
@@ -128,6 +133,21 @@ TEST_F(VersionCheckTest, AnyDifferenceOffersTheUpdateAndTheGameStillContinues) {
   PluginManager::Instance->OnUpdateVersionCancel();  // what the bridge does on "Cancel"
   EXPECT_TRUE(RunUntilScene("Menu"));
 }
+
+// A document that publishes no version (an empty or absent "armv7") offers nothing.
+class NoVersionTest : public VersionCheckTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NoVersionTest, NoPublishedVersionOffersNoUpdate) {
+  server.Serve("/config/BaseData", GetParam());
+  Start();
+  FakeBridge* bridge = AddBridge();
+  ASSERT_TRUE(RunUntilScene("Menu"));
+  EXPECT_TRUE(bridge->alerts.empty());
+  EXPECT_EQ(RunReport::Get()["versionCheck"]["outcome"], "no-version-published");
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, NoVersionTest,
+                         ::testing::Values(R"({"version": {"armv7": ""}})", R"({"exitPageAdType": 1})"));
 
 TEST_F(VersionCheckTest, WithoutTheNativeBridgeTheCheckGoesOnToTheGame) {
   server.Serve("/config/BaseData", R"({"version": {"armv7": "1.2"}})");
@@ -197,9 +217,29 @@ TEST_F(ProbeTest, NoAnswerAfterElevenSecondsIsOfflineAndTheLateAnswerIsIgnored) 
   EXPECT_EQ(server.Hits("/probe"), 1);
 }
 
+// When the check finds no connection the record is loaded again from its file, so what the
+// record held only in memory until then is gone; online it stays.
+TEST_F(ProbeTest, AnOfflineStartLoadsTheRecordASecondTime) {
+  StartWithHeldProbe();
+  GameDataHandler::Instance->GameData->isRated = true;  // not saved
+  RunFor(11.0);
+  EXPECT_FALSE(PluginManager::Instance->isInternetAvailable);
+  EXPECT_FALSE(GameDataHandler::Instance->GameData->isRated);
+}
+
+TEST_F(ProbeTest, AnOnlineStartKeepsTheRecordItLoaded) {
+  StartWithHeldProbe();
+  GameDataHandler::Instance->GameData->isRated = true;  // not saved
+  AnswerProbe();
+  ASSERT_TRUE(RunUntilScene("BaseScene"));
+  EXPECT_TRUE(PluginManager::Instance->isInternetAvailable);
+  EXPECT_TRUE(GameDataHandler::Instance->GameData->isRated);
+}
+
 TEST_F(StartupTest, CurrentDateTimeIsTheServersTimePlusTheSecondsSinceStart) {
   Start();
   ASSERT_TRUE(RunUntilScene("Menu"));
+  ASSERT_TRUE(RunUntilReported("time"));
   RunFor(30.0);
   auto answer = *kel::DateTime::FromParts(2027, 1, 5, 7, 8, 9);
   EXPECT_EQ(PluginManager::Instance->CurrentDateTime(), answer.AddSeconds(kel::Time::RealtimeSinceStartup()));
@@ -212,6 +252,7 @@ TEST_F(StartupTest, AMalformedTimeAnswerFallsBackToTheDeviceClock) {
   engine->Wall().Set(device);
   Start();
   ASSERT_TRUE(RunUntilScene("Menu"));
+  ASSERT_TRUE(RunUntilReported("time"));
   double since = kel::Time::RealtimeSinceStartup();
   // The device clock was read when the answer was refused, within the frames run so far.
   kel::DateTime now = PluginManager::Instance->CurrentDateTime();

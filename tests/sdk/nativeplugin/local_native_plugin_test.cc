@@ -1,6 +1,7 @@
 // The native plug-in stand-in: literal method names in, messages to the callback object out.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "sdk/nativeplugin/local_native_plugin.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -75,6 +76,25 @@ TEST_F(NativePluginTest, RemindersAreKeptInTheScheduleFileAcrossRestarts) {
   NativeDevice::Get().Reset({.dataFolder = dir.Path()});
   ASSERT_EQ(NativeDevice::Get().Notifications().size(), 1u);
   EXPECT_EQ(NativeDevice::Get().Notifications()[0].id, 1002);
+}
+
+// A full disk while the schedule is rewritten: the last schedule written stays whole.
+TEST_F(NativePluginTest, AFullDiskKeepsTheLastWholeReminderSchedule) {
+  engine->Wall().Set(*DateTime::FromParts(2027, 3, 1, 12, 0, 0));
+  auto remind = [this](int id) {
+    plugin->Call("SetNotification", {id, std::int64_t{86'400'000}, std::string("Kelvora"), std::string("Come back!"),
+                                     std::string("large"), std::string("small"), std::string("com.vantrel.kelvora"),
+                                     std::string("channel_id")});
+  };
+  remind(1001);
+  std::filesystem::create_symlink("/dev/full", dir / "notifications.json.tmp");  // writes there fail
+  LogCapture log;
+  remind(1002);
+  EXPECT_TRUE(log.Contains("NATIVE: Cannot write the reminder schedule " + (dir / "notifications.json").string()));
+  std::filesystem::remove(dir / "notifications.json.tmp");
+  NativeDevice::Get().Reset({.dataFolder = dir.Path()});
+  ASSERT_EQ(NativeDevice::Get().Notifications().size(), 1u);
+  EXPECT_EQ(NativeDevice::Get().Notifications()[0].id, 1001);
 }
 
 TEST_F(NativePluginTest, UnknownClassAndMethodAreLoggedNotFatal) {

@@ -1,5 +1,5 @@
 // Reward type names, as the outcome log line writes them.
-#include "game/ads/reward_type.h"
+#include "game/core/reward_type.h"
 
 namespace kelvora {
 

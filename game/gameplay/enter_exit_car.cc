@@ -1,0 +1,156 @@
+// Getting in and out of a vehicle, and the dashboard and screenshot routines.
+#include "game/gameplay/enter_exit_car.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/core/log.h"
+#include "game/core/game_manager.h"
+#include "game/gameplay/r_vehicle_starter.h"
+#include "game/result/level_complete.h"
+#include "packages/vehicle/dashboard.h"
+#include "packages/vehicle/driving_camera.h"
+#include "packages/vehicle/vehicle_settings.h"
+
+namespace kelvora {
+namespace {
+
+using kel::vehicle::VehicleSettings;
+
+void SetActive(const kel::Ref<kel::GameObject>& go, bool active) {
+  if (kel::GameObject* g = go.Get()) g->SetActive(active);
+}
+
+}  // namespace
+
+void EnterExitCar::Awake() {
+  carController = GetComponent<kel::vehicle::VehicleController>();
+  // The dashboard may already be hidden when a driven copy is made.
+  if (auto* d = kel::GameObject::FindObjectOfType<kel::vehicle::Dashboard>(true)) dashboard = &d->gameObject();
+  if (!getOutPosition) {
+    kel::GameObject* spot = kel::GameObject::Create("Get Out Position");
+    spot->transform().SetParent(&transform(), false);
+    spot->transform().SetLocalPosition({-1.5f, 0.f, 0.f});
+    spot->transform().SetLocalRotation(kel::Quaternion::Identity());
+    getOutPosition = spot;
+  }
+  prepos = transform().Position();
+  if (kel::GameObject* lightObject = kel::GameObject::FindWithTag("ShadowLight")) {
+    if (auto* light = lightObject->GetComponent<kel::Light>()) {
+      ShadowLight = light;
+      light->shadows = kel::LightShadows::Hard;
+    }
+  }
+}
+
+void EnterExitCar::Start() {
+  FILEPATH = (kel::Application::PersistentDataPath() / "screenshot.jpg").string();
+  if (dashboard && !GameManager::replay) StartCoroutine(DisableDashboard());
+  obj = this;
+}
+
+void EnterExitCar::RemapReferences(const kel::ObjectRemap& remap) {
+  carController.Remap(remap);
+  getOutPosition.Remap(remap);
+}
+
+kel::Routine EnterExitCar::Act(kel::Ref<kel::GameObject> fpsplayer) {
+  player = fpsplayer;
+  if (opened || temp) co_return;
+  GetIn();
+  temp = true;
+  opened = true;
+  co_await kel::WaitForSeconds(waitTime);
+  temp = false;
+}
+
+void EnterExitCar::GetIn() {
+  isPlayerIn = true;
+  if (LevelComplete* page = LevelComplete::obj.Get()) {
+    SetActive(page->HomeButton, false);
+    SetActive(page->pausebtn, true);
+  }
+  if (kel::Light* light = ShadowLight.Get()) light->shadows = kel::LightShadows::None;
+  if (RVehicleStarter* registry = RVehicleStarter::obj.Get()) carCamera = registry->carcamera;
+  if (kel::GameObject* cameraObject = carCamera.Get()) {
+    cameraObject->SetActive(true);
+    if (auto* camera = cameraObject->GetComponent<kel::vehicle::DrivingCamera>()) {
+      camera->cameraSwitchCount = 10;
+      camera->ChangeCamera();
+      camera->SetTarget(&gameObject());
+    }
+  }
+  if (kel::GameObject* p = player.Get()) {
+    p->transform().SetParent(&transform(), false);
+    p->transform().SetLocalPosition({});
+    p->transform().SetLocalRotation(kel::Quaternion::Identity());
+    p->SetActive(false);
+  }
+  kel::vehicle::VehicleController* controller = carController.Get();
+  if (controller) controller->canControl = true;
+  if (kel::GameObject* d = dashboard.Get()) {
+    d->SetActive(true);
+    if (auto* board = d->GetComponent<kel::vehicle::Dashboard>()) board->SetVehicle(controller);
+  }
+  if (controller && !controller->engineRunning) gameObject().SendMessage("StartEngine");
+}
+
+void EnterExitCar::GetOut() {
+  isPlayerIn = false;
+  if (LevelComplete* page = LevelComplete::obj.Get()) SetActive(page->pausebtn, false);
+  if (kel::Light* light = ShadowLight.Get()) light->shadows = kel::LightShadows::Hard;
+  kel::GameObject* p = player.Get();
+  if (p) {
+    p->transform().SetParent(nullptr, true);
+    if (kel::GameObject* spot = getOutPosition.Get()) {
+      const kel::Transform& t = spot->transform();
+      p->transform().SetPositionAndRotation(t.Position(), t.Rotation());
+    }
+    kel::Vector3 f = p->transform().Forward();
+    float yaw = std::atan2(f.x, f.z) * kel::mathf::kRad2Deg;
+    p->transform().SetRotation(kel::Quaternion::Euler(0.f, yaw, 0.f));
+  }
+  SetActive(carCamera, false);
+  if (p) p->SetActive(true);
+  if (kel::vehicle::VehicleController* controller = carController.Get()) {
+    controller->canControl = false;
+    if (!VehicleSettings::Get().keepEnginesAlive) controller->engineRunning = false;
+  }
+  SetActive(dashboard, false);
+}
+
+void EnterExitCar::Update() {
+  if (VehicleSettings::Get().EnterExitPressed() && opened && !temp) {
+    GetOut();
+    temp = false;
+    opened = false;
+  }
+  if (!isPlayerIn) {
+    if (kel::vehicle::VehicleController* controller = carController.Get()) controller->canControl = false;
+  }
+  prepos = transform().Position();
+}
+
+kel::Routine EnterExitCar::DisableDashboard() {
+  co_await kel::EndOfFrame{};
+  SetActive(dashboard, false);
+}
+
+kel::Routine EnterExitCar::DamageScreenShot() {
+  if (Once) co_return;
+  std::error_code ec;
+  std::filesystem::remove(FILEPATH, ec);
+  kel::ScreenCapture::CaptureScreenshot(FILEPATH);
+  co_await kel::WaitForSeconds(1.f);
+  std::ifstream in(FILEPATH, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!bytes.empty()) damageShot = kel::Texture::FromImageBytes(bytes, "screenshot");
+  if (!damageShot) kel::Log::Warning("LEVEL: No damage screenshot could be read from " + FILEPATH);
+  Once = true;
+}
+
+}  // namespace kelvora

@@ -1,0 +1,109 @@
+// The level's on-screen parts that show the game's state: hold buttons for the on-screen
+// driving and on-foot controls, the dashboard's read-out, the minimap's marker, the lock sign
+// over each parked vehicle, and the wheels that follow a vehicle's physics.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/render/material.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphics.h"
+#include "packages/character/character_controller.h"
+#include "packages/minimap/minimap.h"
+#include "packages/vehicle/dashboard.h"
+#include "packages/vehicle/mobile_controls.h"
+
+namespace kelvora {
+
+/// A button held down by a pointer (a pedal, a steering arrow, a walk arrow).
+class HoldButton : public kel::Behaviour, public kel::PointerDownHandler, public kel::PointerUpHandler,
+                   public kel::PointerExitHandler {
+ public:
+  bool held = false;
+  void OnPointerDown(kel::PointerEventData&) override { held = true; }
+  void OnPointerUp(kel::PointerEventData&) override { held = false; }
+  void OnPointerExit(kel::PointerEventData&) override { held = false; }
+  void OnDisable() override { held = false; }
+};
+
+/// Feeds the on-screen driving pedals and arrows into the vehicle package's MobileControls
+/// on the same object.
+class DrivingControlsView : public kel::Behaviour {
+ public:
+  kel::Ref<HoldButton> throttle, brake, left, right, handbrake;
+  void Update() override;
+};
+
+/// Feeds the on-screen walk arrows and buttons into the character's FootControls on the same
+/// object.
+class FootControlsView : public kel::Behaviour {
+ public:
+  kel::Ref<HoldButton> forward, back, left, right, run;
+  void Update() override;
+};
+
+/// The dashboard's read-out: speed, gear and the rev bar.
+class DashboardView : public kel::Behaviour {
+ public:
+  kel::Ref<kel::vehicle::Dashboard> dashboard;
+  kel::Ref<kel::Text> speed, gear;
+  kel::Ref<kel::Image> revs;
+  void Update() override;
+
+ private:
+  int shownSpeed_ = -1;
+  int shownGear_ = -100;
+};
+
+/// Moves the minimap's marker: the driven vehicle while the player drives, else the player.
+class MinimapView : public kel::Behaviour {
+ public:
+  kel::Ref<kel::minimap::Minimap> minimap;
+  kel::Ref<kel::GameObject> player;
+  /// The marker and a smaller dot ahead of it that shows the heading, inside `map`.
+  kel::Ref<kel::RectTransform> map, marker, heading;
+  void LateUpdate() override;
+};
+
+/// The lock sign over a parked vehicle: a padlock, green and open when the vehicle may be
+/// driven, red and shut when it must be bought, amber for videos, blue for ramp jumps and
+/// violet for a social action. It looks at the player's state twice a second.
+class ParkedLockSign : public kel::Behaviour {
+ public:
+  enum class State { Free, Cash, Videos, RampJumps, Social };
+  std::shared_ptr<kel::Material> paint;
+  kel::Ref<kel::GameObject> shackleOpen, shackleShut;
+  /// Seconds between looks; each sign starts at its own offset so they do not all look at once.
+  float period = 0.5f;
+  float offset = 0.f;
+
+  /// What the sign shows for `vehicle` now.
+  static State StateOf(const std::string& vehicle);
+  static kel::Color ColorOf(State state);
+  State Shown() const { return shown_; }
+  void Refresh();
+  void Start() override { Refresh(); }
+  void Update() override;
+
+ private:
+  State shown_ = State::Free;
+  double next_ = 0.0;
+};
+
+/// Places the wheel objects of a vehicle where its physics wheels are, while it moves.
+class WheelVisuals : public kel::Behaviour {
+ public:
+  /// Front left, front right, rear left, rear right.
+  std::vector<kel::Ref<kel::GameObject>> wheels;
+  void LateUpdate() override;
+  void RemapReferences(const kel::ObjectRemap& remap) override {
+    for (auto& w : wheels) w.Remap(remap);
+  }
+};
+
+}  // namespace kelvora

@@ -1,0 +1,377 @@
+// The parts every level is made of, and the shared dressing.
+#include "game/scenes/level_common.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/application.h"
+#include "engine/audio/audio.h"
+#include "engine/physics/physics.h"
+#include "engine/render/primitives.h"
+#include "engine/render/render.h"
+#include "game/scenes/vehicle_models.h"
+#include "game/services/settings.h"
+#include "packages/character/character_controller.h"
+#include "packages/vehicle/driving_camera.h"
+
+namespace kelvora {
+namespace {
+
+using kel::Color;
+using kel::PrimitiveType;
+using kel::Vector2;
+using kel::Vector3;
+
+constexpr float kRayHeight = 0.7f;  // the look-ahead meets a vehicle's flank, low cars too
+
+std::shared_ptr<kel::Texture> GrassTexture() {
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(64 * 64 * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const int n = (x * 37 + y * 91 + (x * y) % 13) % 17;  // a fixed speckle
+      const bool stripe = (y / 32) % 2 == 0;
+      rgba.push_back(static_cast<std::uint8_t>((stripe ? 78 : 88) + n));
+      rgba.push_back(static_cast<std::uint8_t>((stripe ? 128 : 140) + n));
+      rgba.push_back(static_cast<std::uint8_t>(60 + n / 2));
+      rgba.push_back(255);
+    }
+  return std::make_shared<kel::Texture>(64, 64, std::move(rgba), "Grass");
+}
+
+// The on-foot player's look: a capsule body and a head, in the player's colours.
+void DressPlayer(kel::GameObject& player) {
+  MeshBatch body, skin;
+  body.Add(*kel::Mesh::MakeCapsule(0.5f, 2.f, 10, 4), {0, 0.75f, 0}, {0.56f, 0.52f, 0.42f});
+  body.Add(PrimitiveType::Box, {0, 1.2f, 0.12f}, {0.5f, 0.12f, 0.22f});  // collar
+  skin.Add(*kel::Mesh::MakeSphere(10, 8), {0, 1.6f, 0}, {0.3f, 0.32f, 0.3f});
+  MeshBatch cap;
+  cap.Add(PrimitiveType::Box, {0, 1.74f, 0.08f}, {0.32f, 0.1f, 0.42f});
+  body.Emit("Body", Paint({0.16f, 0.36f, 0.72f, 1}, "Jacket"), &player.transform());
+  skin.Emit("Head", Paint({0.86f, 0.66f, 0.52f, 1}, "Skin"), &player.transform());
+  cap.Emit("Cap", Paint({0.9f, 0.3f, 0.1f, 1}, "Cap"), &player.transform());
+}
+
+// A straight run over the ground from a to b: its length, heading and direction.
+struct Span {
+  float length = 0.f, yawDeg = 0.f;
+  Vector3 dir, mid;
+};
+Span SpanOf(Vector3 a, Vector3 b) {
+  Vector3 d = b - a;
+  d.y = 0;
+  Span s;
+  s.length = d.Magnitude();
+  if (s.length <= 0.f) return s;
+  s.yawDeg = std::atan2(d.x, d.z) * kel::mathf::kRad2Deg;
+  s.dir = d * (1.f / s.length);
+  s.mid = (a + b) * 0.5f;
+  return s;
+}
+
+kel::GameObject* MakeCamera(const char* name, Vector3 at) {
+  kel::GameObject* cam = kel::GameObject::Create(name);
+  cam->SetTag("MainCamera");
+  cam->transform().SetPosition(at);
+  auto* camera = cam->AddComponent<kel::Camera>();
+  camera->farClipPlane = 600.f;
+  camera->fieldOfView = 62.f;
+  cam->AddComponent<kel::AudioListener>();
+  return cam;
+}
+
+}  // namespace
+
+void BuildSkyAndSun() {
+  auto sky = std::make_shared<kel::Material>(Color{0.22f, 0.45f, 0.85f, 1}, kel::Shader::Skybox);
+  sky->horizonColor = {0.8f, 0.88f, 0.96f, 1};
+  sky->groundColor = {0.42f, 0.4f, 0.36f, 1};
+  kel::RenderSettings::SetSkybox(sky);
+  kel::RenderSettings::SetAmbientLight({0.45f, 0.47f, 0.54f, 1});
+  kel::RenderSettings::SetShadowDistance(90.f);
+  kel::GameObject* sun = kel::GameObject::Create("Directional Light");
+  sun->SetTag("ShadowLight");
+  sun->transform().SetEulerAngles({52, -38, 0});
+  auto* light = sun->AddComponent<kel::Light>();
+  light->color = {1.f, 0.96f, 0.88f, 1};
+  light->shadows = kel::LightShadows::Hard;
+}
+
+void BuildGround(float size) {
+  auto grass = std::make_shared<kel::Material>();
+  grass->name = "Grass";
+  grass->mainTexture = GrassTexture();
+  grass->mainTextureScale = {size / 8.f, size / 8.f};
+  kel::GameObject* ground = kel::CreatePrimitive(PrimitiveType::Plane, "Ground", grass);
+  ground->transform().SetLocalScale({size, 1, size});
+  ground->GetComponent<kel::MeshRenderer>()->castShadows = false;  // nothing lies below it
+  kel::GameObject* solid = kel::GameObject::Create("Ground Collider");
+  solid->transform().SetPosition({0, -0.5f, 0});
+  solid->AddComponent<kel::BoxCollider>()->size = {size, 1, size};
+}
+
+Level BuildLevelCore(const LevelDef& def) {
+  Level level;
+  kel::GameObject* registryObject = kel::GameObject::Create("RVehicleStarter");
+  level.registry = registryObject->AddComponent<RVehicleStarter>();
+
+  kel::GameObject* carCamera = MakeCamera("Car Camera", def.playerStart + Vector3{0, 3, -6});
+  carCamera->AddComponent<kel::vehicle::DrivingCamera>();
+  level.registry->carcamera = carCamera;
+
+  // The drivable templates wait under an inactive root; a copy made from one starts active.
+  kel::GameObject* templates = kel::GameObject::Create("Vehicle Templates");
+  templates->SetActive(false);
+  for (int i = 0; i < kVehicleCount; ++i) {
+    const ParkingBay bay = i < static_cast<int>(def.bays.size()) ? def.bays[static_cast<std::size_t>(i)] : ParkingBay{};
+    kel::GameObject* t = BuildDrivableVehicle(i, std::string(LookOf(i).name), bay.positionWS, kel::Quaternion::Euler(0, bay.yawDeg, 0));
+    t->transform().SetParent(&templates->transform(), true);
+    level.registry->vehicletemplates.push_back(t);
+  }
+
+  for (int i = 0; i < kVehicleCount && i < static_cast<int>(def.bays.size()); ++i) {
+    const ParkingBay& bay = def.bays[static_cast<std::size_t>(i)];
+    level.parked.push_back(BuildParkedVehicle(i, bay.positionWS, kel::Quaternion::Euler(0, bay.yawDeg, 0)));
+  }
+
+  kel::GameObject* player = kel::character::CreateCharacter("Player", def.playerStart);
+  player->SetTag("Player");
+  player->transform().SetEulerAngles({0, def.playerYawDeg, 0});
+  DressPlayer(*player);
+  level.player = player->AddComponent<EnterExitPlayer>();
+  level.player->playerType = PlayerType::TPS;
+  level.player->rayHeight = kRayHeight;
+  level.player->instagramPage = Settings::GetString("EnterExitPlayer.instagramPage", level.player->instagramPage);
+  level.player->youtubeChannel = Settings::GetString("EnterExitPlayer.youtubeChannel", level.player->youtubeChannel);
+  level.registry->character = player;
+
+  const float yaw = def.playerYawDeg * kel::mathf::kDeg2Rad;
+  kel::GameObject* footCamera =
+      MakeCamera("Player Camera", def.playerStart + Vector3{-std::sin(yaw) * 4.f, 2.2f, -std::cos(yaw) * 4.f});
+  auto* follow = footCamera->AddComponent<kel::character::ThirdPersonCamera>();
+  follow->target = player;
+  follow->distance = 4.2f;
+  follow->height = 2.1f;
+  level.player->TPSCamera = footCamera;
+
+  level.ui = BuildLevelUi({.player = level.player, .mapPicture = def.mapPicture, .mapCenter = def.mapCenter, .mapSize = def.mapSize});
+  level.registry->mobilecontrols = level.ui.drivingControls;
+
+  static const auto music = kel::AudioClip::LoadWav(kel::Application::AssetsPath() / "sounds" / "music_loop.wav");
+  if (music) {
+    kel::GameObject* audio = kel::GameObject::Create("Level Music");
+    auto* source = audio->AddComponent<kel::AudioSource>();
+    source->clip = music;
+    source->loop = true;
+    source->volume = 0.18f;
+  }
+  return level;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dressing
+
+Dressing::Dressing() {
+  colliders_ = kel::GameObject::Create("Scenery Colliders");
+  const struct {
+    const char* name;
+    Color color;
+    kel::Shader shader;
+    bool shadows;
+  } kinds[] = {
+      {"Asphalt", {0.2f, 0.21f, 0.23f, 1}, kel::Shader::Standard, false},
+      {"Line White", {0.93f, 0.93f, 0.9f, 1}, kel::Shader::Standard, false},
+      {"Line Yellow", {0.98f, 0.78f, 0.12f, 1}, kel::Shader::Standard, false},
+      {"Pavement", {0.66f, 0.65f, 0.62f, 1}, kel::Shader::Standard, true},
+      {"Kerb", {0.82f, 0.82f, 0.8f, 1}, kel::Shader::Standard, true},
+      {"Wall 0", {0.86f, 0.8f, 0.68f, 1}, kel::Shader::Standard, true},
+      {"Wall 1", {0.62f, 0.36f, 0.3f, 1}, kel::Shader::Standard, true},
+      {"Wall 2", {0.72f, 0.76f, 0.8f, 1}, kel::Shader::Standard, true},
+      {"Wall 3", {0.5f, 0.56f, 0.48f, 1}, kel::Shader::Standard, true},
+      {"Window", {0.2f, 0.32f, 0.45f, 1}, kel::Shader::Standard, false},
+      {"Roof", {0.28f, 0.28f, 0.3f, 1}, kel::Shader::Standard, true},
+      {"Trunk", {0.42f, 0.28f, 0.16f, 1}, kel::Shader::Standard, true},
+      {"Leaves", {0.2f, 0.52f, 0.22f, 1}, kel::Shader::Standard, true},
+      {"Leaves Light", {0.36f, 0.62f, 0.24f, 1}, kel::Shader::Standard, true},
+      {"Metal", {0.3f, 0.32f, 0.35f, 1}, kel::Shader::Standard, true},
+      {"Lamp", {1.f, 0.93f, 0.7f, 1}, kel::Shader::Unlit, false},
+      {"Fence", {0.55f, 0.4f, 0.25f, 1}, kel::Shader::Standard, true},
+      {"Concrete", {0.6f, 0.6f, 0.58f, 1}, kel::Shader::Standard, true},
+      {"Ramp", {0.95f, 0.52f, 0.1f, 1}, kel::Shader::Standard, true},
+      {"Ramp Stripe", {0.95f, 0.95f, 0.95f, 1}, kel::Shader::Standard, false},
+  };
+  for (const auto& k : kinds) {
+    Kind kind;
+    kind.material = std::make_shared<kel::Material>(k.color, k.shader);
+    kind.material->name = k.name;
+    kind.castShadows = k.shadows;
+    kinds_.emplace_back(k.name, std::move(kind));
+  }
+}
+
+Dressing::Kind& Dressing::K(const std::string& name) {
+  for (auto& [n, k] : kinds_)
+    if (n == name) return k;
+  return kinds_.front().second;
+}
+
+void Dressing::Collider(Vector3 center, Vector3 size, Vector3 eulerDeg) {
+  kel::GameObject* go = kel::GameObject::Create("Solid");
+  go->transform().SetParent(&colliders_->transform(), false);
+  go->transform().SetPosition(center);
+  go->transform().SetEulerAngles(eulerDeg);
+  go->AddComponent<kel::BoxCollider>()->size = size;
+}
+
+void Dressing::Road(Vector3 a, Vector3 b, float width, bool centreLine) {
+  const Span span = SpanOf(a, b);
+  if (span.length <= 0.f) return;
+  const float length = span.length, yaw = span.yawDeg;
+  const Vector3 dir = span.dir, mid = span.mid;
+  const Vector3 side{dir.z, 0, -dir.x};
+  K("Asphalt").batch.Add(PrimitiveType::Box, {mid.x, a.y + 0.01f, mid.z}, {width, 0.02f, length}, {0, yaw, 0});
+  for (float s : {-1.f, 1.f}) {
+    Vector3 edge = mid + side * (s * (width * 0.5f - 0.35f));
+    K("Line White").batch.Add(PrimitiveType::Box, {edge.x, a.y + 0.025f, edge.z}, {0.18f, 0.02f, length}, {0, yaw, 0});
+  }
+  if (!centreLine) return;
+  for (float t = 2.f; t + 3.f < length; t += 7.f) {
+    Vector3 p = a + dir * (t + 1.5f);
+    K("Line Yellow").batch.Add(PrimitiveType::Box, {p.x, a.y + 0.03f, p.z}, {0.16f, 0.02f, 3.f}, {0, yaw, 0});
+  }
+}
+
+void Dressing::Pavement(Vector3 center, Vector2 size) {
+  K("Pavement").batch.Add(PrimitiveType::Box, {center.x, center.y + 0.075f, center.z}, {size.x, 0.15f, size.y});
+  K("Kerb").batch.Add(PrimitiveType::Box, {center.x, center.y + 0.08f, center.z}, {size.x + 0.3f, 0.14f, size.y + 0.3f});
+  Collider({center.x, center.y + 0.075f, center.z}, {size.x + 0.3f, 0.15f, size.y + 0.3f});
+}
+
+void Dressing::Marking(Vector3 center, Vector2 size, float yawDeg, bool yellow) {
+  K(yellow ? "Line Yellow" : "Line White").batch.Add(PrimitiveType::Box, {center.x, center.y + 0.025f, center.z}, {size.x, 0.02f, size.y},
+                                                       {0, yawDeg, 0});
+}
+
+void Dressing::Building(Vector3 c, Vector3 s, int colorIndex) {
+  K("Wall " + std::to_string(((colorIndex % 4) + 4) % 4)).batch.Add(PrimitiveType::Box, {c.x, c.y + s.y * 0.5f, c.z}, s);
+  K("Roof").batch.Add(PrimitiveType::Box, {c.x, c.y + s.y + 0.15f, c.z}, {s.x + 0.4f, 0.3f, s.z + 0.4f});
+  K("Roof").batch.Add(PrimitiveType::Box, {c.x + s.x * 0.2f, c.y + s.y + 0.8f, c.z - s.z * 0.15f}, {2.4f, 1.2f, 2.4f});  // plant room
+  MeshBatch& win = K("Window").batch;
+  for (float y = 1.6f; y + 1.4f < s.y; y += 3.2f) {
+    for (float x = -s.x * 0.5f + 1.6f; x < s.x * 0.5f - 1.f; x += 2.8f)
+      for (float side : {-1.f, 1.f}) win.Add(PrimitiveType::Box, {c.x + x + 0.6f, c.y + y + 0.7f, c.z + side * (s.z * 0.5f + 0.02f)}, {1.4f, 1.5f, 0.06f});
+    for (float z = -s.z * 0.5f + 1.6f; z < s.z * 0.5f - 1.f; z += 2.8f)
+      for (float side : {-1.f, 1.f}) win.Add(PrimitiveType::Box, {c.x + side * (s.x * 0.5f + 0.02f), c.y + y + 0.7f, c.z + z + 0.6f}, {0.06f, 1.5f, 1.4f});
+  }
+  Collider({c.x, c.y + s.y * 0.5f, c.z}, s);
+}
+
+void Dressing::Tree(Vector3 at, float scale) {
+  static const auto trunk = kel::Mesh::MakeCylinder(7);
+  static const auto crown = kel::Mesh::MakeSphere(8, 6);
+  K("Trunk").batch.Add(*trunk, {at.x, at.y + 1.2f * scale, at.z}, {0.36f * scale, 2.4f * scale, 0.36f * scale});
+  K("Leaves").batch.Add(*crown, {at.x, at.y + 3.2f * scale, at.z}, {3.f * scale, 2.8f * scale, 3.f * scale});
+  K("Leaves Light").batch.Add(*crown, {at.x + 0.5f * scale, at.y + 4.3f * scale, at.z - 0.3f * scale}, {2.f * scale, 1.9f * scale, 2.f * scale});
+  Collider({at.x, at.y + 1.2f * scale, at.z}, {0.4f * scale, 2.4f * scale, 0.4f * scale});
+}
+
+void Dressing::LampPost(Vector3 at, float yawDeg) {
+  static const auto pole = kel::Mesh::MakeCylinder(8);
+  const float a = yawDeg * kel::mathf::kDeg2Rad;
+  const Vector3 dir{std::sin(a), 0, std::cos(a)};
+  K("Metal").batch.Add(*pole, {at.x, at.y + 3.f, at.z}, {0.16f, 6.f, 0.16f});
+  K("Metal").batch.Add(PrimitiveType::Box, at + dir * 0.8f + Vector3{0, 6.f, 0}, {0.1f, 0.1f, 1.7f}, {0, yawDeg, 0});
+  K("Metal").batch.Add(PrimitiveType::Box, at + dir * 1.55f + Vector3{0, 5.9f, 0}, {0.4f, 0.14f, 0.7f}, {0, yawDeg, 0});
+  K("Lamp").batch.Add(PrimitiveType::Box, at + dir * 1.55f + Vector3{0, 5.82f, 0}, {0.32f, 0.04f, 0.6f}, {0, yawDeg, 0});
+  Collider({at.x, at.y + 3.f, at.z}, {0.2f, 6.f, 0.2f});
+}
+
+void Dressing::Fence(Vector3 a, Vector3 b) {
+  const Span span = SpanOf(a, b);
+  if (span.length <= 0.f) return;
+  const float length = span.length, yaw = span.yawDeg;
+  const Vector3 dir = span.dir;
+  const int posts = std::max(1, static_cast<int>(length / 2.5f));
+  for (int i = 0; i <= posts; ++i) {
+    Vector3 p = a + dir * (length * static_cast<float>(i) / static_cast<float>(posts));
+    K("Fence").batch.Add(PrimitiveType::Box, {p.x, a.y + 0.6f, p.z}, {0.14f, 1.2f, 0.14f}, {0, yaw, 0});
+  }
+  const Vector3 mid = span.mid;
+  for (float h : {0.45f, 0.95f}) K("Fence").batch.Add(PrimitiveType::Box, {mid.x, a.y + h, mid.z}, {0.06f, 0.12f, length}, {0, yaw, 0});
+  Collider({mid.x, a.y + 0.6f, mid.z}, {0.2f, 1.2f, length}, {0, yaw, 0});
+}
+
+void Dressing::Solid(int kind, Vector3 center, Vector3 size, Vector3 eulerDeg) {
+  static const char* names[] = {"Concrete", "Ramp", "Ramp Stripe", "Asphalt"};
+  K(names[std::clamp(kind, 0, 3)]).batch.Add(PrimitiveType::Box, center, size, eulerDeg);
+  Collider(center, size, eulerDeg);
+}
+
+void Dressing::Ramp(Vector3 c, Vector3 s, float yawDeg) {
+  // Drawn from the shared wedge (it climbs along +Z), solid as a static triangle mesh.
+  K("Ramp").batch.Add(PrimitiveType::Wedge, {c.x, c.y + s.y * 0.5f, c.z}, s, {0, yawDeg, 0});
+  const kel::Quaternion r = kel::Quaternion::Euler(0, yawDeg, 0);
+  const float slope = std::atan2(s.y, s.z) * kel::mathf::kRad2Deg;
+  const float along = std::sqrt(s.y * s.y + s.z * s.z);
+  for (int i = 1; i < 6; ++i) {
+    const float t = static_cast<float>(i) / 6.f;
+    const Vector3 local{0, s.y * t + 0.02f, -s.z * 0.5f + s.z * t};
+    K("Ramp Stripe").batch.Add(PrimitiveType::Box, c + r * local, {s.x * 0.9f, 0.03f, along * 0.05f}, {-slope, yawDeg, 0});
+  }
+  auto mesh = std::make_shared<kel::MeshData>();
+  const float w = s.x * 0.5f, z0 = -s.z * 0.5f, z1 = s.z * 0.5f;
+  const Vector3 corners[] = {{-w, 0, z0}, {w, 0, z0}, {-w, 0, z1}, {w, 0, z1}, {-w, 0, z0}, {w, 0, z0}, {-w, s.y, z1}, {w, s.y, z1}};
+  for (const Vector3& v : corners) mesh->vertices.push_back(c + r * v);
+  mesh->triangles = {4, 6, 5, 5, 6, 7, 0, 1, 2, 1, 3, 2, 2, 3, 6, 3, 7, 6, 0, 2, 4, 2, 6, 4, 1, 5, 3, 3, 5, 7};
+  kel::GameObject* go = kel::GameObject::Create("Ramp");
+  go->SetTag("Ramp");
+  go->transform().SetParent(&colliders_->transform(), false);
+  go->AddComponent<kel::MeshCollider>()->mesh = mesh;
+}
+
+void Dressing::Emit() {
+  kel::GameObject* root = kel::GameObject::Create("Dressing");
+  for (auto& [name, kind] : kinds_) kind.batch.Emit(name, kind.material, &root->transform(), kind.castShadows);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Minimap picture
+
+MapPainter::MapPainter(Vector2 center, float worldSize, int pixels)
+    : center_(center), size_(worldSize), px_(pixels), rgba_(static_cast<std::size_t>(pixels * pixels * 4)) {
+  for (std::size_t i = 0; i < rgba_.size(); i += 4) {
+    rgba_[i] = 62;
+    rgba_[i + 1] = 112;
+    rgba_[i + 2] = 56;
+    rgba_[i + 3] = 235;
+  }
+}
+
+void MapPainter::Rect(Vector2 minXZ, Vector2 maxXZ, Color color) {
+  auto toPx = [this](float v, float c) { return (v - c) / size_ * static_cast<float>(px_) + static_cast<float>(px_) * 0.5f; };
+  const int x0 = std::max(0, static_cast<int>(std::floor(toPx(minXZ.x, center_.x))));
+  const int x1 = std::min(px_ - 1, static_cast<int>(std::ceil(toPx(maxXZ.x, center_.x))));
+  const int y0 = std::max(0, static_cast<int>(std::floor(toPx(minXZ.y, center_.y))));
+  const int y1 = std::min(px_ - 1, static_cast<int>(std::ceil(toPx(maxXZ.y, center_.y))));
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      const std::size_t i = static_cast<std::size_t>((y * px_ + x) * 4);
+      rgba_[i] = static_cast<std::uint8_t>(color.r * 255.f);
+      rgba_[i + 1] = static_cast<std::uint8_t>(color.g * 255.f);
+      rgba_[i + 2] = static_cast<std::uint8_t>(color.b * 255.f);
+      rgba_[i + 3] = 240;
+    }
+}
+
+void MapPainter::Line(Vector2 a, Vector2 b, float width, Color color) {
+  const float length = (b - a).Magnitude();
+  const int steps = std::max(1, static_cast<int>(length / (size_ / static_cast<float>(px_))));
+  for (int i = 0; i <= steps; ++i) {
+    const Vector2 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps));
+    Rect({p.x - width * 0.5f, p.y - width * 0.5f}, {p.x + width * 0.5f, p.y + width * 0.5f}, color);
+  }
+}
+
+std::shared_ptr<kel::Texture> MapPainter::Take() { return std::make_shared<kel::Texture>(px_, px_, std::move(rgba_), "Minimap"); }
+
+}  // namespace kelvora

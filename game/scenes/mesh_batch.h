@@ -1,0 +1,35 @@
+// MeshBatch: many placed copies of the primitive shapes merged into one mesh, so that a
+// scene's static dressing of one material (fence rails, lamp posts, road markings, a car's
+// bodywork) is one draw instead of hundreds.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/primitives.h"
+
+namespace kelvora {
+
+class MeshBatch {
+ public:
+  /// Adds `type` scaled by `scale`, turned by `eulerDeg` and placed at `position`.
+  void Add(kel::PrimitiveType type, kel::Vector3 position, kel::Vector3 scale, kel::Vector3 eulerDeg = {});
+  void Add(const kel::Mesh& mesh, kel::Vector3 position, kel::Vector3 scale, kel::Vector3 eulerDeg = {});
+  bool Empty() const { return mesh_->vertices.empty(); }
+  /// The merged mesh (valid to call once; the batch is empty afterwards).
+  std::shared_ptr<kel::Mesh> Take(std::string name);
+  /// A child of `parent` (or a root) drawing the merged mesh with `material`; null when empty.
+  kel::GameObject* Emit(std::string name, std::shared_ptr<kel::Material> material, kel::Transform* parent = nullptr,
+                        bool castShadows = true);
+
+ private:
+  std::shared_ptr<kel::Mesh> mesh_ = std::make_shared<kel::Mesh>();
+};
+
+/// A plain lit material of `color`.
+std::shared_ptr<kel::Material> Paint(kel::Color color, std::string name = {});
+
+}  // namespace kelvora

@@ -1,0 +1,68 @@
+// Ctrl-C and SIGTERM end the game's executable as its window's close button does: the quit
+// runs through the engine (the record is saved), the run report is written, the status is 0.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/loopback/loopback_server.h"
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class QuitSignalTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(QuitSignalTest, TheGameQuitsThroughTheEngineAndReportsTheRun) {
+  kel::test::TempDir dir;
+  const auto data = dir / "data";
+  const auto report = dir / "report.json";
+  // Offline at once: nothing answers on the probe's port.
+  const std::string probe =
+      "InternetHandler.probeURL=http://127.0.0.1:" + std::to_string(kel::test::LoopbackServer::ClosedPort()) + "/probe";
+  std::vector<std::string> args = {KELVORA_BINARY, "--headless", "--data-dir", data.string(), "--report",
+                                   report.string(), "--set", probe};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, KELVORA_BINARY, nullptr, nullptr, argv.data(), environ), 0);
+
+  // Wait (in real time) until start-up has reached the menu.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (ReadAll(report).find("\"Menu\"") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_NE(ReadAll(report).find("\"Menu\""), std::string::npos);
+  // What the quit writes, removed so that it shows when it comes back.
+  std::filesystem::remove(report);
+  std::filesystem::remove(data / "GameData.dat");
+
+  ASSERT_EQ(kill(pid, GetParam()), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(std::filesystem::exists(data / "GameData.dat"));  // saved by the application's quit
+  EXPECT_NE(ReadAll(report).find("\"Menu\""), std::string::npos);
+  EXPECT_NE(ReadAll(data / "kelvora.log").find("received; quitting"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, ::testing::Values(SIGINT, SIGTERM),
+                         [](const auto& info) { return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM"); });
+
+}  // namespace
