@@ -25,10 +25,11 @@ class OrbitCamera : public Behaviour {
   float radius = 16.f;
   float height = 6.f;
   float degreesPerSecond = 8.f;
+  float degreesPerFrame = 0.f;  // above 0: steps by frames, not time
   float angle = 215.f;
 
   void LateUpdate() override {
-    angle += degreesPerSecond * Time::DeltaTime();
+    angle += degreesPerFrame > 0 ? degreesPerFrame : degreesPerSecond * Time::DeltaTime();
     float a = angle * mathf::kDeg2Rad;
     transform().SetPosition(target + Vector3{std::sin(a) * radius, height, std::cos(a) * radius});
     transform().LookAt(target);
@@ -185,7 +186,7 @@ void BuildDemoScene(const DemoSize& size) {
   cam->transform().LookAt({0, 1, 4});
   cam->AddComponent<Camera>()->farClipPlane = 400.f;
   cam->AddComponent<AudioListener>();
-  if (size.orbitCamera) cam->AddComponent<OrbitCamera>();
+  if (size.orbitCamera) cam->AddComponent<OrbitCamera>()->degreesPerFrame = size.orbitDegreesPerFrame;
   BuildDemoPanel();
   if (size.resultPage) BuildResultPage();
   AddSound(*cam, "music_loop.wav", 0.25f, true);

@@ -13,6 +13,9 @@ struct DemoSize {
   int vehicles = 1;
   int staticObjects = 0;  // extra crates, pillars and ramps around the track
   bool orbitCamera = true;
+  /// Above 0 the orbit steps this far each frame instead of by time, so runs of any speed
+  /// draw the same views (the benchmark).
+  float orbitDegreesPerFrame = 0.f;
   bool resultPage = false;  // a full page of widgets over the scene, as after a level
 };
 

@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kBenchmarkVehicles = 60;
 constexpr int kBenchmarkStatics = 200;
+// The benchmark's camera circles 8 degrees a second at 60 frames per second, by frames.
+constexpr float kBenchmarkOrbitDegreesPerFrame = 8.f / 60.f;
 
 double Percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
@@ -35,7 +37,7 @@ double Percentile(std::vector<double> v, double q) {
 void AddDisplayOptions(CLI::App& cli, DisplayOptions& o) {
   cli.add_option("--scene", o.scene, "Start in this scene (\"demo\": the demo scene)");
   cli.add_option("--screenshot", o.screenshot, "Capture the last frame (see --frames) into this JPEG (or .png) file and quit");
-  cli.add_flag("--benchmark", o.benchmark, "Draw the demo scene with 60 cars, 200 props and a page; report frame times");
+  cli.add_flag("--benchmark", o.benchmark, "Draw the demo scene with 60 cars, 200 props and a page (or the --scene); report frame times");
   cli.add_option("--max-fps", o.maxFps, "Frame cap (0: none)")->check(CLI::NonNegativeNumber);
   cli.add_option("--size", [&o](const CLI::results_t& r) {
     return std::sscanf(r[0].c_str(), "%dx%d", &o.width, &o.height) == 2 && o.width > 0 && o.height > 0;
@@ -73,7 +75,7 @@ int Display::Run(kel::Engine& engine, long long frames) {
   } else {
     engine.AddSystem(std::make_unique<kel::PlatformSystem>(*window_));
     engine.AddSystem(std::make_unique<kel::AudioSystem>(kel::AudioSystem::Output::Device));
-    engine.AddSystem(std::make_unique<kel::RenderSystem>(window_.get()));
+    engine.AddSystem(std::make_unique<kel::RenderSystem>(window_.get(), options_.quality));
     engine.SetTargetFrameRate(options_.maxFps);
   }
   if (options_.benchmark) return RunBenchmark(engine, frames);
@@ -97,12 +99,34 @@ int Display::RunScreenshot(kel::Engine& engine, long long frames) {
 }
 
 int Display::RunBenchmark(kel::Engine& engine, long long frames) {
-  kel::SceneManager::AddToBuild("benchmark", [] {
-    BuildDemoScene({.vehicles = kBenchmarkVehicles, .staticObjects = kBenchmarkStatics, .orbitCamera = true, .resultPage = true});
-  });
-  engine.LoadSceneNow("benchmark");
+  using clock = std::chrono::steady_clock;
   auto* render = engine.GetSystem<kel::RenderSystem>();
   int w = window_->Width(), h = window_->Height();
+  // The reference: a bare clear and swap at the same size, for a second, in this process.
+  long long bareFrames = 0;
+  auto bareStart = clock::now();
+  double bareSeconds = 0;
+  while (bareSeconds < 1.0) {
+    render->PresentBareFrame();
+    ++bareFrames;
+    bareSeconds = std::chrono::duration<double>(clock::now() - bareStart).count();
+  }
+  const double bareFps = static_cast<double>(bareFrames) / bareSeconds;
+
+  // With --scene, that scene as it starts (a level: on foot among its parked vehicles).
+  const bool ownScene = !options_.scene.empty();
+  if (ownScene) {
+    engine.LoadSceneNow(options_.scene);
+  } else {
+    kel::SceneManager::AddToBuild("benchmark", [] {
+      BuildDemoScene({.vehicles = kBenchmarkVehicles,
+                      .staticObjects = kBenchmarkStatics,
+                      .orbitCamera = true,
+                      .orbitDegreesPerFrame = kBenchmarkOrbitDegreesPerFrame,
+                      .resultPage = true});
+    });
+    engine.LoadSceneNow("benchmark");
+  }
   engine.SetTargetFrameRate(0);
   for (int i = 0; i < 30; ++i) engine.RunFrame();  // warm-up: uploads, glyphs, shader variants
 
@@ -110,7 +134,6 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
   std::vector<double> ms;
   ms.reserve(static_cast<std::size_t>(measured));
   int shadowRedraws = 0;
-  using clock = std::chrono::steady_clock;
   auto start = clock::now();
   for (long long i = 0; i < measured && !engine.QuitRequested(); ++i) {
     auto t0 = clock::now();
@@ -122,8 +145,17 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const auto& st = render->Stats();
-  std::printf("benchmark: %dx%d, %d cars, %d props, a full page\n", w, h, kBenchmarkVehicles, kBenchmarkStatics);
-  std::printf("frames: %zu in %.2f s: %.1f fps\n", ms.size(), seconds, static_cast<double>(ms.size()) / seconds);
+  if (ownScene)
+    std::printf("benchmark: %dx%d, the scene \"%s\"\n", w, h, options_.scene.c_str());
+  else
+    std::printf("benchmark: %dx%d, %d cars, %d props, a full page\n", w, h, kBenchmarkVehicles, kBenchmarkStatics);
+  const double fps = static_cast<double>(ms.size()) / seconds;
+  const auto& q = render->Quality();
+  std::printf("quality: shadows %s, shadow map %d, draw distance %.0f m, render scale %.2f\n", q.shadows ? "on" : "off",
+              q.shadowResolution, static_cast<double>(q.drawDistance), static_cast<double>(q.renderScale));
+  std::printf("frames: %zu in %.2f s: %.1f fps\n", ms.size(), seconds, fps);
+  std::printf("bare clear and swap: %lld frames in %.2f s: %.1f fps; the benchmark runs at %.3f of it\n", bareFrames, bareSeconds,
+              bareFps, fps / bareFps);
   std::printf("frame time ms: p50 %.2f  p90 %.2f  p99 %.2f  max %.2f\n", Percentile(ms, 0.5), Percentile(ms, 0.9),
               Percentile(ms, 0.99), Percentile(ms, 1.0));
   std::printf("drawn: %d objects, %d triangles, %d draw calls, %d page vertices\n", st.objects, st.triangles, st.drawCalls,

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/render.h"
+
 namespace CLI {
 class App;
 }
@@ -24,6 +26,7 @@ struct DisplayOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool vsync = true;
+  kel::RenderQuality quality;  // from the "Render" settings
 };
 
 /// Adds --scene, --screenshot, --benchmark, --max-fps, --size, --fullscreen, --no-vsync.

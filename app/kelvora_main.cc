@@ -2,7 +2,9 @@
 // the engine, loads the first scene and runs the frame loop.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -20,6 +22,7 @@
 #include "app/quit_signals.h"
 #include "sdk/analytics/analytics_services.h"
 #include "sdk/social/facebook_sdk.h"
+#include "game/autoplay/autoplay.h"
 #include "game/scenes/scene_list.h"
 #include "game/services/run_report.h"
 #include "game/services/settings.h"
@@ -34,6 +37,7 @@ struct Options {
   std::vector<std::string> settingOverrides;
   std::string reportFile;
   std::string untilScene;
+  std::string autoplay;
 };
 
 bool HasDisplay() {
@@ -56,6 +60,18 @@ void LoadSettings(const Options& opt) {
     kel::Application::SetInternetReachability(kel::NetworkReachability::ReachableViaCarrierDataNetwork);
 }
 
+// How much the renderer draws: the "Render" settings.
+kel::RenderQuality RenderQualityFromSettings() {
+  using S = kelvora::Settings;
+  kel::RenderQuality q;
+  q.shadows = S::GetBool("Render.shadows", q.shadows);
+  // Out-of-range values are held to the nearest one that works.
+  q.shadowResolution = static_cast<int>(std::clamp(S::GetNumber("Render.shadowResolution", q.shadowResolution), 256.0, 4096.0));
+  q.drawDistance = static_cast<float>(std::clamp(S::GetNumber("Render.drawDistance", q.drawDistance), 10.0, 100000.0));
+  q.renderScale = static_cast<float>(std::clamp(S::GetNumber("Render.renderScale", q.renderScale), 0.25, 1.0));
+  return q;
+}
+
 // Events each analytics service has received this run, by the name of its journal file.
 nlohmann::json AnalyticsEventCounts() {
   using namespace kel::sdk;
@@ -65,6 +81,34 @@ nlohmann::json AnalyticsEventCounts() {
           {"gameanalytics", GameAnalytics::Get().Journal().Count()},
           {"appsflyer", AppsFlyer::Get().Journal().Count()}};
 }
+
+// When the player first sees something: the first frame shown, and the first frame of the menu
+// (its pages laid out and answering taps), in milliseconds from the start of main, kept in the
+// run report's "launch" entry. A frame has been shown when the next one begins.
+class LaunchTimes : public kel::System {
+ public:
+  explicit LaunchTimes(std::chrono::steady_clock::time_point start) : start_(start) {}
+  void PollEvents(const kel::FrameTime&) override {
+    ++frames_;
+    if (frames_ == 2) Stamp("firstFrameMs");
+    bool inMenu = kel::SceneManager::GetActiveScene().name == "Menu";
+    if (inMenu && !menuSeen_) {
+      menuSeen_ = true;  // built at the end of the last frame; this frame draws it
+    } else if (inMenu && !menuStamped_) {
+      menuStamped_ = true;
+      Stamp("menuFirstFrameMs");
+    }
+  }
+
+ private:
+  void Stamp(const char* key) {
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    kelvora::RunReport::SetIn("launch", key, ms);
+  }
+  std::chrono::steady_clock::time_point start_;
+  long long frames_ = 0;
+  bool menuSeen_ = false, menuStamped_ = false;
+};
 
 }  // namespace
 
@@ -84,9 +128,25 @@ int main(int argc, char** argv) {
   cli.add_option("--set", opt.settingOverrides, "One setting, Key.Path=value (e.g. PluginManager.NextScene=Menu)");
   cli.add_option("--report", opt.reportFile, "Write a JSON report of the run to this file (kept current at each scene load, final at exit)");
   cli.add_option("--until-scene", opt.untilScene, "Stop once this scene has loaded");
+  kelvora::AutoplayRegistry autoplayModes;
+  kelvora::RegisterAutoplayModes(autoplayModes);
+  std::string modeList = "all";
+  for (const auto& name : autoplayModes.Names()) modeList += ", " + name;
+  cli.add_option("--autoplay", opt.autoplay, "Let the built-in player play MODE (" + modeList + ") and quit")
+      ->check([&autoplayModes](const std::string& v) {
+        auto names = autoplayModes.Names();
+        return v == "all" || std::find(names.begin(), names.end(), v) != names.end() ? std::string() : "unknown autoplay mode " + v;
+      });
   CLI11_PARSE(cli, argc, argv);
 
   bool headless = opt.headless || !HasDisplay();
+  // A run with no window and nothing to end it would spin a virtual clock for ever in silence.
+  if (headless && opt.frames < 0 && opt.untilScene.empty() && opt.autoplay.empty() && displayOptions.screenshot.empty() &&
+      !displayOptions.benchmark) {
+    std::printf("kelvora: no display and no bound (--frames, --until-scene or --autoplay): playing the autoplay of every mode (%s)\n",
+                modeList.substr(5).c_str());
+    opt.autoplay = "all";
+  }
 
   kel::ApplicationInfo info;
   info.version = KELVORA_VERSION;
@@ -112,6 +172,7 @@ int main(int argc, char** argv) {
   }
   kel::PreferenceStore::SetCurrent(prefs.get());
 
+  displayOptions.quality = RenderQualityFromSettings();
   auto display = kelvora::OpenDisplay(displayOptions, headless);  // outlives the engine
   headless = display->Headless();
 
@@ -127,6 +188,7 @@ int main(int argc, char** argv) {
     // Headless frames take no real time; the network must not fall behind them.
     if (headless) engine.AddSystem(std::make_unique<kel::NetworkPacing>(1.0 / 60.0));
     kelvora::RunReport::Begin(processStart);
+    engine.AddSystem(std::make_unique<LaunchTimes>(processStart));
     auto writeReport = [&opt, &events, &engine, headless] {
       kelvora::RunReport::Set("headless", headless);
       kelvora::RunReport::Set("analyticsEvents", AnalyticsEventCounts());
@@ -135,10 +197,19 @@ int main(int argc, char** argv) {
       kelvora::RunReport::Set("browserVisits", kelvora::BrowserVisits(engine));
       return kelvora::RunReport::Write(opt.reportFile);
     };
-    kel::SceneManager::SceneLoaded().Add([&engine, &opt, writeReport](const kel::Scene& scene) {
+    kelvora::AutoplayOutcome autoplay;
+    bool autoplayStarted = false;
+    kel::SceneManager::SceneLoaded().Add([&](const kel::Scene& scene) {
       // The report on disk is kept current, so a run that is stopped from outside still has one.
       if (!opt.reportFile.empty()) writeReport();
       if (scene.name == opt.untilScene) engine.Quit();
+      if (!opt.autoplay.empty() && !autoplayStarted) {
+        autoplayStarted = true;
+        std::vector<std::unique_ptr<kelvora::AutoplayMode>> modes;
+        for (const auto& name : autoplayModes.Names())
+          if (opt.autoplay == "all" || opt.autoplay == name) modes.push_back(autoplayModes.Make(name));
+        kelvora::AutoplayDriver::Create(std::move(modes), &autoplay);
+      }
     });
     kelvora::RegisterScenes();
     {
@@ -146,9 +217,14 @@ int main(int argc, char** argv) {
       kelvora::QuitOnSignals signals(engine);
       exitCode = display->Run(engine, opt.frames);
     }
+    if (!opt.autoplay.empty()) {
+      for (const auto& line : autoplay.summary) std::printf("autoplay %s\n", line.c_str());
+      if (!autoplay.finished) std::printf("autoplay: stopped before the end\n");
+      else std::printf("autoplay: %s\n", autoplay.ok ? "all modes played" : "FAILED (see the report and the log)");
+      if (exitCode == 0 && autoplay.finished && !autoplay.ok) exitCode = 1;
+    }
     if (!opt.reportFile.empty() && !writeReport()) exitCode = 1;
   }
-  kelvora::UninstallLocalServices();
-  kel::PreferenceStore::SetCurrent(nullptr);
+  // The engine took the identity, settings and store installed above and forgot them with it.
   return exitCode;
 }

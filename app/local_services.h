@@ -29,8 +29,6 @@ struct LocalServicesOptions {
 /// Installs the stand-ins into `engine`, configured from the settings (Mediation.*,
 /// NativePlugin.*, PlayGames.*). Call once per engine, before the first scene loads.
 void InstallLocalServices(kel::Engine& engine, const LocalServicesOptions& options);
-/// Ends what InstallLocalServices set outside the engine (the ad network's instance).
-void UninstallLocalServices();
 
 /// The store pages and browser addresses the game opened this run, for the run report.
 nlohmann::json StoreVisits();

@@ -8,6 +8,24 @@ if(KELVORA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build: every library instrumented for libFuzzer's coverage and the sanitizers; the
+# fuzz targets add libFuzzer's main. Its warnings are left to the g++ builds. (clang 14 cannot
+# emit the function-type check together with the coverage counters in coroutines.)
+if(KELVORA_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  set(KELVORA_WARNINGS -Wall)
+endif()
+
+# The ThreadSanitizer build looks for races; warnings are the other builds' gate (g++ warns
+# differently at its -O2).
+if(KELVORA_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  list(REMOVE_ITEM KELVORA_WARNINGS -Werror)
+endif()
+
 # kelvora_library(NAME SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 # A static library whose include root is the source tree, so headers read "engine/core/scene.h".
 function(kelvora_library name)

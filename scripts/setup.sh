@@ -19,6 +19,7 @@ packages=(
   libcpp-httplib-dev libssl-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/context.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -31,10 +32,7 @@ struct AppState {
   bool dataPathReady = false;
 };
 
-AppState& State() {
-  static AppState state;
-  return state;
-}
+AppState& State() { return ContextState<AppState>(); }
 
 void DesktopOpen(std::string_view url) {
   std::string arg(url);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -197,10 +198,15 @@ void Mixer::Mix(float* out, int frames) {
 // ---------------------------------------------------------------------------------------------
 // Components.
 
-std::atomic<float> AudioListener::volume_{1.f};
+namespace {
+// The listener's volume is the running engine's (main thread; the mixer is handed it each frame).
+struct ListenerVolume {
+  float volume = 1.f;
+};
+}  // namespace
 
-float AudioListener::Volume() { return volume_.load(); }
-void AudioListener::SetVolume(float volume) { volume_.store(mathf::Clamp01(volume)); }
+float AudioListener::Volume() { return ContextState<ListenerVolume>().volume; }
+void AudioListener::SetVolume(float volume) { ContextState<ListenerVolume>().volume = mathf::Clamp01(volume); }
 
 void AudioSource::Play() {
   Stop();

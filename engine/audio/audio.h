@@ -113,9 +113,6 @@ class AudioListener : public Behaviour {
   static float Volume();
   /// Clamped to 0..1.
   static void SetVolume(float volume);
-
- private:
-  static std::atomic<float> volume_;
 };
 
 /// Runs the mixer: on an SDL2 sound device when one opens, else on the engine's clock.

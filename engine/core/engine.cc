@@ -20,6 +20,7 @@ Engine::Engine(EngineDef def)
       maxDeltaTime_(def.maxDeltaTime),
       targetFrameRate_(def.targetFrameRate) {
   assert(!current && "only one engine runs at a time");
+  context_.Swap(SetUpContext());  // what the executable set up before the engine is the engine's now
   current = this;
   time_.startClock = time_.lastClock = clock_->Now();
 }
@@ -31,6 +32,8 @@ Engine::~Engine() {
     if (!go->transform().Parent()) roots.push_back(go.get());
   DestroyNow(std::move(roots), {});
   systems_.clear();
+  context_.Clear();  // while this is still the current engine, so states may read each other going
+  detail::RestoreRunStatics();
   current = nullptr;
 }
 
@@ -239,6 +242,7 @@ void Engine::ApplyDestroys() {
 // Objects and components.
 
 void Engine::QueueDestroy(Component& c) {
+  ++makeUp_;
   c.destroying_ = true;
   componentDestroyQueue_.push_back(&c);
 }
@@ -246,11 +250,13 @@ void Engine::QueueDestroy(Component& c) {
 void Engine::MarkPersistent(GameObject& root) { root.persistent_ = true; }
 
 GameObject* Engine::NewObject(std::string name) {
+  ++makeUp_;
   objects_.push_back(std::make_unique<GameObject>(GameObject::Key{}, std::move(name)));
   return objects_.back().get();
 }
 
 void Engine::OnComponentAttached(Component& c) {
+  ++makeUp_;
   if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
   if (buildDepth_ > 0) {
     pendingAwake_.push_back(&c);
@@ -291,6 +297,7 @@ void Engine::SetActiveTree(GameObject& root) {
     bool active = go->activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
     if (active == go->activeInHierarchy_) continue;  // its children are unchanged too
     go->activeInHierarchy_ = active;
+    ++makeUp_;
     changed.push_back(go);
     for (auto it = go->transform_.Children().rbegin(); it != go->transform_.Children().rend(); ++it)
       stack.push_back(&(*it)->gameObject());
@@ -325,12 +332,14 @@ void Engine::SetActiveTree(GameObject& root) {
 }
 
 void Engine::MarkDestroying(GameObject& go) {
+  ++makeUp_;
   go.destroying_ = true;
   for (auto& c : go.components_) c->destroying_ = true;
   for (Transform* child : go.transform_.Children()) MarkDestroying(child->gameObject());
 }
 
 void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> components) {
+  ++makeUp_;
   // Whole subtrees, parents before children.
   std::vector<GameObject*> doomed;
   for (GameObject* root : roots) {
@@ -482,6 +491,20 @@ GameObject* GameObject::Create(std::string name) { return Engine::Current().NewO
 void GameObject::ForEachObject(const std::function<void(GameObject&)>& fn) {
   auto& objects = Engine::Current().objects_;
   for (std::size_t i = 0, n = objects.size(); i < n; ++i) fn(*objects[i]);
+}
+
+const std::vector<void*>& GameObject::ActiveOfType(std::type_index type, void* (*cast)(Component&)) {
+  Engine& e = Engine::Current();
+  Engine::TypeIndexEntry& entry = e.typeIndex_[type];
+  if (entry.makeUp == e.makeUp_) return entry.found;
+  entry.makeUp = e.makeUp_;
+  entry.found.clear();
+  for (const auto& go : e.objects_) {
+    if (!go->activeInHierarchy_ || go->destroying_) continue;
+    for (const auto& c : go->components_)
+      if (void* t = c->destroying_ ? nullptr : cast(*c)) entry.found.push_back(t);
+  }
+  return entry.found;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

@@ -19,9 +19,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
@@ -126,6 +129,8 @@ class Engine {
   /// SendMessage to the object named `objectName`, on the main thread next frame.
   void PostMessage(std::string objectName, std::string method, std::string arg);
 
+  /// What the modules keep while this engine runs (see context.h); destroyed with it.
+  Context& GetContext() { return context_; }
   Clock& GetClock() { return *clock_; }
   WallClock& Wall() { return wall_; }
   InputState& Input() { return *input_; }
@@ -212,6 +217,7 @@ class Engine {
   void LoadSceneImmediately(int buildIndex);
   int FindScene(std::string_view name) const;
 
+  Context context_;  // first made, last gone: objects and systems may use it while they go
   std::unique_ptr<Clock> clock_;
   WallClock wall_;
   std::unique_ptr<InputState> input_;
@@ -220,6 +226,15 @@ class Engine {
   TimeState time_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // FindObjectsOfType's index: per type, the active components found by the last scan, kept
+  // while `makeUp_` (bumped by every added, destroyed, activated or deactivated object or
+  // component) stays the same.
+  struct TypeIndexEntry {
+    std::uint64_t makeUp = ~0ull;
+    std::vector<void*> found;
+  };
+  std::uint64_t makeUp_ = 0;
+  std::unordered_map<std::type_index, TypeIndexEntry> typeIndex_;
   std::vector<Behaviour*> behaviours_;  // attach order; null where destroyed (compacted later)
   std::vector<Behaviour*> unstarted_;
   std::vector<Component*> pendingAwake_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -114,11 +115,19 @@ class GameObject final : public Object {
     });
     return found;
   }
+  /// In creation order. Active ones come from the engine's index by type, which is kept
+  /// until an object or component is added, destroyed, activated or deactivated.
   template <class T>
   static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
+    if (!includeInactive) {
+      const std::vector<void*>& found = ActiveOfType(typeid(T), [](Component& c) -> void* { return dynamic_cast<T*>(&c); });
+      out.reserve(found.size());
+      for (void* t : found) out.push_back(static_cast<T*>(t));
+      return out;
+    }
     ForEachObject([&](GameObject& go) {
-      if ((!includeInactive && !go.activeInHierarchy_) || go.destroying_) return;
+      if (go.destroying_) return;
       for (T* t : go.GetComponents<T>()) out.push_back(t);
     });
     return out;
@@ -147,6 +156,9 @@ class GameObject final : public Object {
       child->gameObject().CollectInChildren<T>(out, includeInactive);
   }
   static void ForEachObject(const std::function<void(GameObject&)>& fn);
+  // The components of active objects that `cast` turns into the type (as void*), not being
+  // destroyed; from the engine's index, rebuilt when the scene's make-up changed.
+  static const std::vector<void*>& ActiveOfType(std::type_index type, void* (*cast)(Component&));
   void Attach(std::unique_ptr<Component> component);
   void OnParentChanged();
 

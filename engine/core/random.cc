@@ -1,14 +1,17 @@
-// One Mersenne Twister for the whole game, seeded from the machine unless a seed is set.
+// One Mersenne Twister per engine, seeded from the machine unless a seed is set.
 #include "engine/core/random.h"
 
 #include <random>
 
+#include "engine/core/context.h"
+
 namespace kel {
 namespace {
-std::mt19937& Generator() {
-  static std::mt19937 gen{std::random_device{}()};
-  return gen;
-}
+struct RandomState {
+  std::mt19937 gen{std::random_device{}()};
+};
+
+std::mt19937& Generator() { return ContextState<RandomState>().gen; }
 }  // namespace
 
 void Random::InitState(std::uint32_t seed) { Generator().seed(seed); }

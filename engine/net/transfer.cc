@@ -11,8 +11,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/app/application.h"
-
 namespace kel {
 namespace {
 
@@ -175,9 +173,7 @@ class Worker {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    // The application says who it is (curl copies the text).
-    if (const std::string& agent = Application::ProductName(); !agent.empty())
-      curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
+    if (!t->userAgent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, t->userAgent.c_str());
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limit));
     // Limits beyond a day are taken as a day, so the conversion stays within range.
     if (t->options.timeoutSeconds > 0)

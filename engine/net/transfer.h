@@ -19,6 +19,7 @@ struct WebRequest::Transfer {
   std::string url;
   WebRequestOptions options;
   std::size_t limit = 0;
+  std::string userAgent;           // the application's name; empty: none sent
   bool isDownload = false;
   std::filesystem::path path;      // download target
   std::filesystem::path tempPath;  // where the body goes until it is complete

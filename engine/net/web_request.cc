@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cctype>
 
+#include "engine/app/application.h"
 #include "engine/net/transfer.h"
 
 namespace kel {
@@ -13,6 +14,7 @@ std::shared_ptr<WebRequest::Transfer> MakeTransfer(std::string url, WebRequestOp
   t->url = std::move(url);
   t->options = options;
   t->limit = options.maxBytes > 0 ? std::min(options.maxBytes, cap) : cap;
+  t->userAgent = Application::ProductName();  // read here, on the main thread, for the worker
   return t;
 }
 

@@ -2,6 +2,7 @@
 // velocities and forces, and the static Physics facade.
 #include <algorithm>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -12,8 +13,12 @@ namespace kel {
 namespace {
 
 // Logged once per engine run without a world, so a scene without physics is noticed.
+struct NoWorldWarning {
+  bool given = false;
+};
+
 void WarnNoWorld() {
-  static bool warned = false;
+  bool& warned = ContextState<NoWorldWarning>().given;
   if (warned) return;
   warned = true;
   Log::Warning("PHYSICS: The engine has no physics world; colliders and bodies do nothing");

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 
 namespace kel {
@@ -93,7 +94,13 @@ enum class OpenFailure {
   kUnavailable,  // fine but cannot be opened now (locked, no permission): leave it alone
 };
 
-PreferenceStore* gCurrent = nullptr;
+// The store game code reads through Current(), installed by the executable or a test.
+struct CurrentStore {
+  PreferenceStore* store = nullptr;
+  std::unique_ptr<PreferenceStore> fallback;  // made when Current() finds none installed
+};
+
+CurrentStore& Installed() { return ContextState<CurrentStore>(); }
 
 }  // namespace
 
@@ -385,7 +392,8 @@ bool MoveAside(const std::filesystem::path& path, const std::filesystem::path& a
 PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 PreferenceStore::~PreferenceStore() {
-  if (gCurrent == this) gCurrent = nullptr;
+  Context& context = CurrentContext();
+  if (context.Has<CurrentStore>() && context.Get<CurrentStore>().store == this) context.Get<CurrentStore>().store = nullptr;
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& path) {
@@ -517,20 +525,21 @@ const std::filesystem::path& PreferenceStore::Path() const { return impl_->path;
 bool PreferenceStore::IsReadOnly() const { return impl_->readOnly; }
 
 PreferenceStore& PreferenceStore::Current() {
-  assert(gCurrent && "PreferenceStore::Current() used before a store was installed");
-  if (!gCurrent) {
+  CurrentStore& installed = Installed();
+  assert(installed.store && "PreferenceStore::Current() used before a store was installed");
+  if (!installed.store) {
     // A release build goes on with a store that forgets, rather than crashing.
-    static std::unique_ptr<PreferenceStore> fallback = [] {
+    if (!installed.fallback) {
       Log::Error("PREFS: No preference store installed; using a temporary one in memory");
-      return OpenInMemory();
-    }();
-    return *fallback;
+      installed.fallback = OpenInMemory();
+    }
+    return *installed.fallback;
   }
-  return *gCurrent;
+  return *installed.store;
 }
 
-bool PreferenceStore::HasCurrent() { return gCurrent != nullptr; }
+bool PreferenceStore::HasCurrent() { return Installed().store != nullptr; }
 
-void PreferenceStore::SetCurrent(PreferenceStore* store) { gCurrent = store; }
+void PreferenceStore::SetCurrent(PreferenceStore* store) { Installed().store = store; }
 
 }  // namespace kel

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/render.h"
@@ -44,10 +45,7 @@ struct Settings {
   float shadowDistance = 60.f;
 };
 
-Settings& CurrentSettings() {
-  static Settings settings;
-  return settings;
-}
+Settings& CurrentSettings() { return ContextState<Settings>(); }
 
 }  // namespace
 
@@ -57,7 +55,6 @@ std::shared_ptr<Material> RenderSettings::Skybox() { return CurrentSettings().sk
 void RenderSettings::SetSkybox(std::shared_ptr<Material> sky) { CurrentSettings().skybox = std::move(sky); }
 float RenderSettings::ShadowDistance() { return CurrentSettings().shadowDistance; }
 void RenderSettings::SetShadowDistance(float metres) { CurrentSettings().shadowDistance = std::max(1.f, metres); }
-void RenderSettings::Reset() { CurrentSettings() = Settings{}; }
 
 void ScreenCapture::CaptureScreenshot(const std::filesystem::path& path) {
   if (RenderSystem* rs = RenderSystem::Current()) {

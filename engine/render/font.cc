@@ -100,6 +100,18 @@ const Font::Glyph& Font::Get(char32_t codepoint, int pixelSize) {
   return glyphs_[key] = g;
 }
 
+float Font::Advance(char32_t codepoint, int pixelSize) {
+  if (!loaded_) return Get(codepoint, pixelSize).advance;
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  auto it = advanceUnits_.find(codepoint);
+  if (it == advanceUnits_.end()) {
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&info_->font, stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codepoint)), &advance, &bearing);
+    it = advanceUnits_.emplace(codepoint, advance).first;
+  }
+  return static_cast<float>(it->second) * stbtt_ScaleForPixelHeight(&info_->font, static_cast<float>(pixelSize));
+}
+
 float Font::Kerning(char32_t a, char32_t b, int pixelSize) const {
   if (!loaded_) return 0;
   float scale = stbtt_ScaleForPixelHeight(&info_->font, static_cast<float>(pixelSize));

@@ -33,6 +33,9 @@ class Font {
   /// Missing glyphs come out as the font's missing-glyph box.
   const Glyph& Get(char32_t codepoint, int pixelSize);
   float Kerning(char32_t a, char32_t b, int pixelSize) const;
+  /// The pen's advance after `codepoint` at `pixelSize`, as Get gives it, without
+  /// rasterising the glyph (for measuring texts at sizes that may never be drawn).
+  float Advance(char32_t codepoint, int pixelSize);
   /// Distance from the top of a line to its baseline, and the line height.
   float Ascent(int pixelSize) const;
   float LineHeight(int pixelSize) const;
@@ -55,6 +58,7 @@ class Font {
   std::uint32_t atlasVersion_ = 1;
   int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  std::unordered_map<char32_t, int> advanceUnits_;  // in font units, for every size
 };
 
 }  // namespace kel

@@ -46,7 +46,7 @@ struct FrameData {
   LightView light;
   Color ambient;
   bool hasSky = false;
-  Color skyTop, skyHorizon, skyGround;
+  Color skyTop, skyHorizon;
   float shadowDistance = 80;
   const Painter* painter = nullptr;
   Font* font = nullptr;  // the painter's, when it drew text

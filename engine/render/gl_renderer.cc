@@ -8,9 +8,12 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -177,20 +180,43 @@ struct GlRenderer::Impl {
   struct ShadowMap {
     GLuint fbo = 0, tex = 0;
   };
+  // A mesh program variant, compiled the first time a frame needs it.
   struct MeshProgram {
     GLuint id = 0;
-    GLint viewProj, shadowVP, normalBias, tex, shadowMap, lightDir, lightColor, ambient, shadowStrength, shadows;
+    bool tried = false;
+    GLint viewProj = -1, shadowVP = -1, normalBias = -1, lightDir = -1, lightColor = -1, ambient = -1, shadowStrength = -1;
+    long long uniformsOfPass = -1;  // the camera pass whose values it holds
+  };
+  // What a camera pass gives every mesh program.
+  struct PassUniforms {
+    Matrix4 viewProj, shadowVP;
+    Vector3 lightDir, lightColor, ambient;
+    float normalBias = 0, shadowStrength = 0;
+    bool shadowed = false;
+  };
+  // The visible items of one camera, binned.
+  struct Bins {
+    std::vector<std::uint32_t> ground, opaque, blended;
+  };
+  // Where the world is drawn: the window, or a smaller target scaled up onto it.
+  struct WorldTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
   };
 
-  int shadowSize;
-  MeshProgram mesh, meshFlat;  // textured, and plain colour (no texture look-up)
+  RenderQuality quality;
+  int shadowSize = 1024;
+  bool groundFirst = true;  // see ChooseDrawOrder
+  MeshProgram meshPrograms[4];  // by MeshVariant
   GLuint shadowProgram = 0, skyProgram = 0, uiProgram = 0, uiFlatProgram = 0;
-  GLint shadowViewProj = -1, skyInvVP = -1, skyCamPos = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
+  GLint shadowViewProj = -1, skyInvVP = -1, skyCamPos = -1, skyTop = -1, skyHorizon = -1, skyCells = -1;
   GLint uiScreen = -1, uiTex = -1, uiFlatScreen = -1;
   GLuint emptyVao = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0;
   // Shadows: `still` holds the casters at rest and is redrawn only when they, the light or
   // the covered region change; `live` is a copy of it with this frame's moving casters added.
+  // Both are made when first needed, at the size the quality asks for.
   ShadowMap still, live;
+  bool shadowMapFailed = false;
   bool stillValid = false;
   Matrix4 stillVP;
   std::vector<std::uint64_t> stillKeys, stillKeysNow;
@@ -200,6 +226,11 @@ struct GlRenderer::Impl {
   // with this frame.
   std::unordered_map<const Mesh*, std::shared_ptr<const Mesh>> lowDetail;
   std::vector<const Mesh*> drawnMesh;
+  WorldTarget world;
+  int worldWidth = 0, worldHeight = 0;  // this frame's
+  long long pass = 0;
+  PassUniforms passUniforms;
+  Bins bins;
   GLuint whiteTex = 0, atlasTex = 0;
   GLuint repeatSampler = 0, clampSampler = 0;  // meshes tile their textures; the UI does not
   std::uint64_t nextTextureKey = 1;
@@ -210,13 +241,26 @@ struct GlRenderer::Impl {
   long long frame = 0;
   std::vector<float> instances;
   std::vector<std::uint32_t> order;
-  std::vector<char> visible;
 
   GpuMesh& MeshFor(const Mesh& m);
   GLuint TextureFor(const Texture* t);
   GLuint AtlasFor(Font& font);
   bool MakeShadowMap(ShadowMap& map);
+  void DropShadowMaps();
   GLuint DrawShadows(const FrameData& f, const Matrix4& vp, RenderStats& stats);
+  MeshProgram* UseMeshProgram(bool textured);
+  void ChooseDrawOrder();
+  void BindWorldTarget(int width, int height);
+  // The frame's phases, in order.
+  void ClearWindow(const FrameData& f);
+  GLuint UpdateShadows(const FrameData& f, RenderStats& stats);
+  void ClearView(const FrameData& f, const CameraView& cam);
+  void CullAndBin(const FrameData& f, const CameraView& cam, const Matrix4& vp);
+  void SetPassUniforms(const FrameData& f, const Matrix4& vp, GLuint shadowTex);
+  void DrawOpaque(const FrameData& f, RenderStats& stats);
+  void DrawSky(const FrameData& f, const CameraView& cam, const Matrix4& vp, RenderStats& stats);
+  void DrawBlended(const FrameData& f, RenderStats& stats);
+  void ShowWorld(const FrameData& f);
   void DrawCasters(const FrameData& f, const ShadowMap& map, const Matrix4& vp, std::vector<std::uint32_t>& list, bool clear,
                    RenderStats& stats);
   void Evict();
@@ -229,8 +273,15 @@ struct GlRenderer::Impl {
   void DrawUi(const FrameData& f, RenderStats& stats);
 };
 
-GlRenderer::GlRenderer(int shadowMapSize) : impl_(std::make_unique<Impl>()) {
-  impl_->shadowSize = std::clamp(shadowMapSize, 256, 4096);
+GlRenderer::GlRenderer(const RenderQuality& quality) : impl_(std::make_unique<Impl>()) { SetQuality(quality); }
+
+void GlRenderer::SetQuality(const RenderQuality& quality) {
+  Impl& s = *impl_;
+  int size = std::clamp(quality.shadowResolution, 256, 4096);
+  if (size != s.shadowSize || !quality.shadows) s.DropShadowMaps();
+  s.quality = quality;
+  s.quality.renderScale = std::clamp(quality.renderScale, 0.25f, 1.f);
+  s.shadowSize = size;
 }
 
 GlRenderer::~GlRenderer() {
@@ -241,59 +292,46 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &m.ibo);
   }
   for (auto& [id, t] : s.textures) glDeleteTextures(1, &t.id);
-  GLuint tex[] = {s.still.tex, s.live.tex, s.whiteTex, s.atlasTex};
-  glDeleteTextures(4, tex);
+  s.DropShadowMaps();
+  GLuint tex[] = {s.whiteTex, s.atlasTex, s.world.color};
+  glDeleteTextures(3, tex);
+  glDeleteRenderbuffers(1, &s.world.depth);
+  glDeleteFramebuffers(1, &s.world.fbo);
   GLuint samplers[] = {s.repeatSampler, s.clampSampler};
   glDeleteSamplers(2, samplers);
-  GLuint fbos[] = {s.still.fbo, s.live.fbo};
-  glDeleteFramebuffers(2, fbos);
   GLuint buffers[] = {s.instanceVbo, s.uiVbo};
   glDeleteBuffers(2, buffers);
   GLuint vaos[] = {s.emptyVao, s.uiVao};
   glDeleteVertexArrays(2, vaos);
-  for (GLuint p : {s.mesh.id, s.meshFlat.id, s.shadowProgram, s.skyProgram, s.uiProgram, s.uiFlatProgram})
+  for (const auto& m : s.meshPrograms)
+    if (m.id) glDeleteProgram(m.id);
+  for (GLuint p : {s.shadowProgram, s.skyProgram, s.uiProgram, s.uiFlatProgram})
     if (p) glDeleteProgram(p);
 }
 
 bool GlRenderer::Init() {
   Impl& s = *impl_;
-  s.mesh.id = Link(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
-  const std::string flat = std::string(shaders::kMeshFragment).insert(std::strlen("#version 330 core\n"), "#define UNTEXTURED\n");
-  s.meshFlat.id = Link(shaders::kMeshVertex, flat.c_str(), "mesh flat");
+  // The mesh programs are compiled when a frame first needs them (UseMeshProgram).
   s.shadowProgram = Link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
   s.skyProgram = Link(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
   s.uiProgram = Link(shaders::kUiVertex, shaders::kUiFragment, "ui");
   s.uiFlatProgram = Link(shaders::kUiVertex, shaders::kUiFlatFragment, "ui flat");
-  if (!s.mesh.id || !s.meshFlat.id || !s.shadowProgram || !s.skyProgram || !s.uiProgram || !s.uiFlatProgram) return false;
+  if (!s.shadowProgram || !s.skyProgram || !s.uiProgram || !s.uiFlatProgram) return false;
 
-  for (Impl::MeshProgram* program : {&s.mesh, &s.meshFlat}) {
-    auto& m = *program;
-    m.viewProj = glGetUniformLocation(m.id, "uViewProj");
-    m.shadowVP = glGetUniformLocation(m.id, "uShadowVP");
-    m.normalBias = glGetUniformLocation(m.id, "uNormalBias");
-    m.tex = glGetUniformLocation(m.id, "uTex");
-    m.shadowMap = glGetUniformLocation(m.id, "uShadowMap");
-    m.lightDir = glGetUniformLocation(m.id, "uLightDir");
-    m.lightColor = glGetUniformLocation(m.id, "uLightColor");
-    m.ambient = glGetUniformLocation(m.id, "uAmbient");
-    m.shadowStrength = glGetUniformLocation(m.id, "uShadowStrength");
-    m.shadows = glGetUniformLocation(m.id, "uShadows");
-    glUseProgram(m.id);
-    glUniform1i(m.tex, 0);
-    glUniform1i(m.shadowMap, 1);
-  }
   s.shadowViewProj = glGetUniformLocation(s.shadowProgram, "uViewProj");
   s.skyInvVP = glGetUniformLocation(s.skyProgram, "uInvViewProj");
   s.skyCamPos = glGetUniformLocation(s.skyProgram, "uCamPos");
   s.skyTop = glGetUniformLocation(s.skyProgram, "uTop");
   s.skyHorizon = glGetUniformLocation(s.skyProgram, "uHorizon");
-  s.skyGround = glGetUniformLocation(s.skyProgram, "uGround");
+  s.skyCells = glGetUniformLocation(s.skyProgram, "uCells");
   s.uiScreen = glGetUniformLocation(s.uiProgram, "uScreen");
   s.uiTex = glGetUniformLocation(s.uiProgram, "uTex");
   s.uiFlatScreen = glGetUniformLocation(s.uiFlatProgram, "uScreen");
 
   glUseProgram(s.uiProgram);
   glUniform1i(s.uiTex, 0);
+  glUseProgram(s.skyProgram);
+  glUniform2f(s.skyCells, static_cast<float>(shaders::kSkyColumns), static_cast<float>(shaders::kSkyRows));
 
   glGenVertexArrays(1, &s.emptyVao);
   glGenBuffers(1, &s.instanceVbo);
@@ -321,7 +359,6 @@ bool GlRenderer::Init() {
   s.lowDetail[Mesh::Cylinder().get()] = Mesh::MakeCylinder(6);
   s.lowDetail[Mesh::Sphere().get()] = Mesh::MakeSphere(8, 4);
   s.lowDetail[Mesh::Capsule().get()] = Mesh::MakeCapsule(0.5f, 2.f, 8, 4);
-  if (!s.MakeShadowMap(s.still)) Log::Error("RENDER: The shadow map cannot be made; shadows are off");
 
   // Bilinear texels from the nearest mip level: cheap on software rasterisers. Never
   // anisotropic: Mesa's software path slows to a crawl with it.
@@ -339,7 +376,115 @@ bool GlRenderer::Init() {
   glCullFace(GL_BACK);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  s.ChooseDrawOrder();
   return glGetError() == GL_NO_ERROR;
+}
+
+// Software rasterisers on many threads shade the big ground while the main thread still
+// sets up the small meshes, so the ground goes first and is handed over at once. On a few
+// threads that overlap is small and the ground is better drawn last, behind what already
+// covers it. Graphics hardware rejects hidden pixels early: there too the ground goes last.
+void GlRenderer::Impl::ChooseDrawOrder() {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  std::string name = renderer ? renderer : "";
+  bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+  int threads = 0;
+  if (const char* env = std::getenv("LP_NUM_THREADS")) threads = std::atoi(env);
+  if (threads <= 0) {
+    cpu_set_t cpus;
+    threads = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+  }
+  groundFirst = software && threads > 4;
+}
+
+GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured) {
+  const bool shadowed = passUniforms.shadowed;
+  MeshProgram& m = meshPrograms[(textured ? 1 : 0) | (shadowed ? 2 : 0)];
+  if (!m.tried) {
+    m.tried = true;
+    std::string defines = std::string(textured ? "" : "#define UNTEXTURED\n") + (shadowed ? "#define SHADOWED\n" : "");
+    const std::size_t at = std::strlen("#version 330 core\n");
+    std::string vs = std::string(shaders::kMeshVertex).insert(at, defines), fs = std::string(shaders::kMeshFragment).insert(at, defines);
+    std::string name = std::string("mesh") + (textured ? "" : " flat") + (shadowed ? " shadowed" : "");
+    m.id = Link(vs.c_str(), fs.c_str(), name.c_str());
+    if (m.id) {
+      m.viewProj = glGetUniformLocation(m.id, "uViewProj");
+      m.shadowVP = glGetUniformLocation(m.id, "uShadowVP");
+      m.normalBias = glGetUniformLocation(m.id, "uNormalBias");
+      m.lightDir = glGetUniformLocation(m.id, "uLightDir");
+      m.lightColor = glGetUniformLocation(m.id, "uLightColor");
+      m.ambient = glGetUniformLocation(m.id, "uAmbient");
+      m.shadowStrength = glGetUniformLocation(m.id, "uShadowStrength");
+      glUseProgram(m.id);
+      glUniform1i(glGetUniformLocation(m.id, "uTex"), 0);
+      glUniform1i(glGetUniformLocation(m.id, "uShadowMap"), 1);
+    }
+  }
+  if (!m.id) return nullptr;
+  glUseProgram(m.id);
+  if (m.uniformsOfPass != pass) {
+    const PassUniforms& u = passUniforms;
+    m.uniformsOfPass = pass;
+    glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, u.viewProj.m);
+    glUniform3f(m.lightDir, u.lightDir.x, u.lightDir.y, u.lightDir.z);
+    glUniform3f(m.lightColor, u.lightColor.x, u.lightColor.y, u.lightColor.z);
+    glUniform3f(m.ambient, u.ambient.x, u.ambient.y, u.ambient.z);
+    if (shadowed) {
+      glUniformMatrix4fv(m.shadowVP, 1, GL_FALSE, u.shadowVP.m);
+      glUniform1f(m.normalBias, u.normalBias);
+      glUniform1f(m.shadowStrength, u.shadowStrength);
+    }
+  }
+  return &m;
+}
+
+void GlRenderer::Impl::DropShadowMaps() {
+  for (ShadowMap* map : {&still, &live}) {
+    if (map->tex) glDeleteTextures(1, &map->tex);
+    if (map->fbo) glDeleteFramebuffers(1, &map->fbo);
+    *map = {};
+  }
+  stillValid = false;
+  shadowMapFailed = false;
+}
+
+// The world is drawn into a smaller target when the render scale asks for it.
+void GlRenderer::Impl::BindWorldTarget(int width, int height) {
+  if (quality.renderScale >= 0.999f) {
+    worldWidth = width;
+    worldHeight = height;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * quality.renderScale)));
+  int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * quality.renderScale)));
+  if (!world.fbo || world.width != w || world.height != h) {
+    if (!world.fbo) {
+      glGenFramebuffers(1, &world.fbo);
+      glGenTextures(1, &world.color);
+      glGenRenderbuffers(1, &world.depth);
+    }
+    world.width = w;
+    world.height = h;
+    glBindTexture(GL_TEXTURE_2D, world.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindRenderbuffer(GL_RENDERBUFFER, world.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, world.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, world.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, world.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Error("RENDER: The scaled render target cannot be made; the world is drawn at full size");
+      quality.renderScale = 1.f;
+      BindWorldTarget(width, height);
+      return;
+    }
+  }
+  worldWidth = w;
+  worldHeight = h;
+  glBindFramebuffer(GL_FRAMEBUFFER, world.fbo);
 }
 
 bool GlRenderer::Impl::MakeShadowMap(ShadowMap& map) {
@@ -350,8 +495,11 @@ bool GlRenderer::Impl::MakeShadowMap(ShadowMap& map) {
   // Hard shadows: one comparison per pixel, no filtering.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // Beyond the map the border's far depth reads lit, without a test in the shader.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  const GLfloat far[4] = {1, 1, 1, 1};
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glGenFramebuffers(1, &map.fbo);
@@ -507,8 +655,8 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 
-  GLuint currentProgram = 0;
-  if (!depthOnly) glGetIntegerv(GL_CURRENT_PROGRAM, reinterpret_cast<GLint*>(&currentProgram));
+  int textured = -1;  // of the program in use
+  bool usable = true;
   std::size_t start = 0;
   while (start < list.size()) {
     const MeshItem& first = items[list[start]];
@@ -525,8 +673,14 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
     PointInstances(start);
     if (!depthOnly) {
       GLuint id = TextureFor(tex);
-      GLuint program = id == whiteTex ? meshFlat.id : this->mesh.id;
-      if (program != currentProgram) glUseProgram(currentProgram = program);
+      if (textured != (id != whiteTex ? 1 : 0)) {
+        textured = id != whiteTex ? 1 : 0;
+        usable = UseMeshProgram(textured == 1) != nullptr;
+      }
+      if (!usable) {  // its program does not compile (logged once)
+        start = end;
+        continue;
+      }
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, id);
     }
@@ -616,8 +770,6 @@ GLuint GlRenderer::Impl::DrawShadows(const FrameData& f, const Matrix4& vp, Rend
     DrawCasters(f, live, vp, moving, false, stats);
     sampled = live.tex;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, f.width, f.height);
   return sampled;
 }
 
@@ -668,10 +820,34 @@ void GlRenderer::Impl::DrawUi(const FrameData& f, RenderStats& stats) {
   glBindVertexArray(0);
 }
 
+// One frame of the world: the shadow map, then per camera its clear, the visible items
+// culled and binned, the programs' uniforms, the opaque meshes, the sky behind them and the
+// blended meshes over them; last the world is shown on the window (scaled up when drawn
+// smaller) and handed to the rasteriser.
 void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
   Impl& s = *impl_;
   ++s.frame;
   stats = {};
+  s.ClearWindow(f);
+  GLuint shadowTex = s.UpdateShadows(f, stats);
+  for (std::size_t ci = 0; ci < f.cameras.size(); ++ci) {
+    const CameraView& cam = f.cameras[ci];
+    const Matrix4 vp = cam.projection * cam.view;
+    s.ClearView(f, cam);
+    s.CullAndBin(f, cam, vp);
+    if (ci == 0) stats.objects = static_cast<int>(s.bins.ground.size() + s.bins.opaque.size() + s.bins.blended.size());
+    s.SetPassUniforms(f, vp, shadowTex);
+    s.DrawOpaque(f, stats);
+    s.DrawSky(f, cam, vp, stats);
+    s.DrawBlended(f, stats);
+  }
+  s.ShowWorld(f);
+  if (f.painter) s.DrawUi(f, stats);
+  if (s.frame % 60 == 0) s.Evict();
+}
+
+// Clear: the whole window when no camera clears it. The world's target is bound.
+void GlRenderer::Impl::ClearWindow(const FrameData& f) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, f.width, f.height);
   glDepthMask(GL_TRUE);
@@ -679,118 +855,183 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  BindWorldTarget(f.width, f.height);
+  glViewport(0, 0, worldWidth, worldHeight);
+  if (worldWidth != f.width) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+}
 
-  // Shadow map, fitted around the first camera's view.
-  bool shadows = s.still.fbo && f.light.present && f.light.shadows && !f.cameras.empty();
-  Matrix4 shadowVP;
+// Shadows: the map fitted around the first camera's view, brought up to date; 0 when the
+// frame has none.
+GLuint GlRenderer::Impl::UpdateShadows(const FrameData& f, RenderStats& stats) {
+  passUniforms.shadowed = false;
+  if (!quality.shadows || !f.light.present || !f.light.shadows || f.cameras.empty()) {
+    stillValid = false;
+    return 0;
+  }
+  if (!still.fbo && !shadowMapFailed && !MakeShadowMap(still)) {
+    Log::Error("RENDER: The shadow map cannot be made; shadows are off");
+    shadowMapFailed = true;
+  }
+  if (!still.fbo) return 0;
   float texelWorld = 0;
-  GLuint shadowTex = 0;
-  if (shadows) {
-    shadowVP = s.ShadowMatrix(f, texelWorld);
-    shadowTex = s.DrawShadows(f, shadowVP, stats);
-  } else {
-    s.stillValid = false;
+  passUniforms.shadowVP = ShadowMatrix(f, texelWorld);
+  passUniforms.normalBias = texelWorld * 1.5f;
+  passUniforms.shadowStrength = f.light.shadowStrength;
+  passUniforms.shadowed = true;
+  GLuint tex = DrawShadows(f, passUniforms.shadowVP, stats);
+  BindWorldTarget(f.width, f.height);
+  glViewport(0, 0, worldWidth, worldHeight);
+  return tex;
+}
+
+// Clear, per camera. Under a sky the colour is the horizon's: the sky is drawn only above
+// the horizon, and below it the ground covers what the clear leaves.
+void GlRenderer::Impl::ClearView(const FrameData& f, const CameraView& cam) {
+  if (cam.clear == CameraClearFlags::Depth) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    return;
   }
+  Color c = cam.clear == CameraClearFlags::Skybox && f.hasSky ? f.skyHorizon : cam.background;
+  glClearColor(c.r, c.g, c.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
-  for (std::size_t ci = 0; ci < f.cameras.size(); ++ci) {
-    const CameraView& cam = f.cameras[ci];
-    Matrix4 vp = cam.projection * cam.view;
-    if (cam.clear == CameraClearFlags::Skybox && f.hasSky) {
-      glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel no mesh does
-    } else if (cam.clear != CameraClearFlags::Depth) {
-      glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
-      glClear(GL_DEPTH_BUFFER_BIT);
+// Cull and bin: the items in view and within the draw distance; opaque ones grouped by
+// mesh and texture (the ground apart), blended ones far to near.
+void GlRenderer::Impl::CullAndBin(const FrameData& f, const CameraView& cam, const Matrix4& vp) {
+  auto planes = FrustumPlanes(vp);
+  bins.ground.clear();
+  bins.opaque.clear();
+  bins.blended.clear();
+  drawnMesh.resize(f.items.size());
+  // Pixels per metre at unit distance, for the on-screen size of round meshes.
+  const float pixelsAtOne = cam.projection.m[5] * 0.5f * static_cast<float>(worldHeight);
+  for (std::uint32_t i = 0; i < f.items.size(); ++i) {
+    const MeshItem& it = f.items[i];
+    Bounds b = it.mesh->GetBounds();
+    Vector3 centre = it.model.MultiplyPoint(b.center);
+    float radius = b.extents.Magnitude() * MaxScale(it.model);
+    float depth = Vector3::Dot(centre - cam.position, cam.forward);
+    if (depth - radius > quality.drawDistance || !SphereVisible(planes, centre, radius)) continue;
+    drawnMesh[i] = it.mesh;
+    if (auto low = lowDetail.find(it.mesh); low != lowDetail.end()) {
+      if (depth > 0 && radius * pixelsAtOne < kLowDetailPixels * depth) drawnMesh[i] = low->second.get();
     }
-    // Visible items: opaque ones grouped by mesh and texture, then blended ones.
-    auto planes = FrustumPlanes(vp);
-    std::vector<std::uint32_t> ground, opaque, blended;
-    s.drawnMesh.resize(f.items.size());
-    // Pixels per metre at unit distance, for the on-screen size of round meshes.
-    const float pixelsAtOne = cam.projection.m[5] * 0.5f * static_cast<float>(f.height);
-    for (std::uint32_t i = 0; i < f.items.size(); ++i) {
-      const MeshItem& it = f.items[i];
-      Bounds b = it.mesh->GetBounds();
-      Vector3 centre = it.model.MultiplyPoint(b.center);
-      float radius = b.extents.Magnitude() * MaxScale(it.model);
-      if (!SphereVisible(planes, centre, radius)) continue;
-      s.drawnMesh[i] = it.mesh;
-      if (auto low = s.lowDetail.find(it.mesh); low != s.lowDetail.end()) {
-        float depth = Vector3::Dot(centre - cam.position, cam.forward);
-        if (depth > 0 && radius * pixelsAtOne < kLowDetailPixels * depth) s.drawnMesh[i] = low->second.get();
-      }
-      (it.material->color.a < 0.99f ? blended : radius > kGroundRadius ? ground : opaque).push_back(i);
-    }
-    if (ci == 0) stats.objects = static_cast<int>(ground.size() + opaque.size() + blended.size());
-    auto byBatch = [&](std::uint32_t a, std::uint32_t b) {
-      const MeshItem &x = f.items[a], &y = f.items[b];
-      if (s.drawnMesh[a] != s.drawnMesh[b]) return s.drawnMesh[a] < s.drawnMesh[b];
-      return x.material->mainTexture.get() < y.material->mainTexture.get();
-    };
-    std::sort(ground.begin(), ground.end(), byBatch);
-    std::sort(opaque.begin(), opaque.end(), byBatch);
+    (it.material->color.a < 0.99f ? bins.blended : radius > kGroundRadius ? bins.ground : bins.opaque).push_back(i);
+  }
+  auto byBatch = [&](std::uint32_t a, std::uint32_t b) {
+    const MeshItem &x = f.items[a], &y = f.items[b];
+    if (drawnMesh[a] != drawnMesh[b]) return drawnMesh[a] < drawnMesh[b];
+    return x.material->mainTexture.get() < y.material->mainTexture.get();
+  };
+  std::sort(bins.ground.begin(), bins.ground.end(), byBatch);
+  std::sort(bins.opaque.begin(), bins.opaque.end(), byBatch);
+  // Far to near, so nearer glass covers farther glass.
+  auto dist = [&](std::uint32_t i) { return Vector3::Dot(f.items[i].model.MultiplyPoint({}) - cam.position, cam.forward); };
+  std::sort(bins.blended.begin(), bins.blended.end(), [&](std::uint32_t a, std::uint32_t b) { return dist(a) > dist(b); });
+}
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    Vector3 d = f.light.direction.Normalized();
-    float li = f.light.present ? f.light.intensity : 0.f;
-    for (const Impl::MeshProgram* program : {&s.meshFlat, &s.mesh}) {
-      const Impl::MeshProgram& m = *program;
-      glUseProgram(m.id);
-      glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, vp.m);
-      glUniformMatrix4fv(m.shadowVP, 1, GL_FALSE, shadowVP.m);
-      glUniform1f(m.normalBias, texelWorld * 1.5f);
-      glUniform3f(m.lightDir, d.x, d.y, d.z);
-      glUniform3f(m.lightColor, f.light.color.r * li, f.light.color.g * li, f.light.color.b * li);
-      glUniform3f(m.ambient, f.ambient.r, f.ambient.g, f.ambient.b);
-      glUniform1f(m.shadowStrength, f.light.shadowStrength);
-      glUniform1i(m.shadows, shadows ? 1 : 0);
-    }
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTex ? shadowTex : s.still.tex);
-    glBindSampler(0, s.repeatSampler);
-    if (!ground.empty()) {
-      s.DrawGroups(f.items, ground, false, stats);
-      glFlush();  // the rasteriser shades the ground while the rest is binned
-    }
-    s.DrawGroups(f.items, opaque, false, stats);
-    if (cam.clear == CameraClearFlags::Skybox && f.hasSky) {
-      glEnable(GL_DEPTH_TEST);
-      glDepthFunc(GL_LEQUAL);  // only where no mesh was drawn
-      glDepthMask(GL_FALSE);
-      glDisable(GL_CULL_FACE);
-      glUseProgram(s.skyProgram);
-      glUniformMatrix4fv(s.skyInvVP, 1, GL_FALSE, Inverse(vp).m);
-      glUniform3f(s.skyCamPos, cam.position.x, cam.position.y, cam.position.z);
-      glUniform3f(s.skyTop, f.skyTop.r, f.skyTop.g, f.skyTop.b);
-      glUniform3f(s.skyHorizon, f.skyHorizon.r, f.skyHorizon.g, f.skyHorizon.b);
-      glUniform3f(s.skyGround, f.skyGround.r, f.skyGround.g, f.skyGround.b);
-      glBindVertexArray(s.emptyVao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      ++stats.drawCalls;
-      glDepthMask(GL_TRUE);
-      glDepthFunc(GL_LESS);
-    }
+// Uniforms: what every mesh program of this camera pass reads; each program takes them
+// when it is first used in the pass.
+void GlRenderer::Impl::SetPassUniforms(const FrameData& f, const Matrix4& vp, GLuint shadowTex) {
+  ++pass;
+  PassUniforms& u = passUniforms;
+  u.viewProj = vp;
+  u.lightDir = f.light.direction.Normalized();
+  const float li = f.light.present ? f.light.intensity : 0.f;
+  u.lightColor = {f.light.color.r * li, f.light.color.g * li, f.light.color.b * li};
+  u.ambient = {f.ambient.r, f.ambient.g, f.ambient.b};
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTex);
+  glBindSampler(0, repeatSampler);
+}
 
-    if (!blended.empty()) {
-      // Far to near, so nearer glass covers farther glass.
-      auto dist = [&](std::uint32_t i) { return Vector3::Dot(f.items[i].model.MultiplyPoint({}) - cam.position, cam.forward); };
-      std::sort(blended.begin(), blended.end(), [&](std::uint32_t a, std::uint32_t b) { return dist(a) > dist(b); });
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      s.DrawGroups(f.items, blended, false, stats);
-      glDepthMask(GL_TRUE);
-      glDisable(GL_BLEND);
+// Opaque: the ground first and at once on a many-threaded software rasteriser (it shades
+// the ground while the rest is set up), else last, behind what covers it.
+void GlRenderer::Impl::DrawOpaque(const FrameData& f, RenderStats& stats) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  if (groundFirst && !bins.ground.empty()) {
+    DrawGroups(f.items, bins.ground, false, stats);
+    glFlush();
+  }
+  DrawGroups(f.items, bins.opaque, false, stats);
+  if (!groundFirst) DrawGroups(f.items, bins.ground, false, stats);
+}
+
+// Sky: where no opaque mesh was drawn, in the grid's rows that reach above the horizon.
+void GlRenderer::Impl::DrawSky(const FrameData& f, const CameraView& cam, const Matrix4& vp, RenderStats& stats) {
+  if (cam.clear != CameraClearFlags::Skybox || !f.hasSky) return;
+  const Matrix4 inv = Inverse(vp);
+  // A view ray's height, at a point of the screen (clip x, y) on the far plane: the far
+  // plane's points are affine in x and y, so the part above the horizon is a half-plane.
+  auto rises = [&](float x, float y) {
+    const float* m = inv.m;
+    float w = m[3] * x + m[7] * y + m[11] + m[15];
+    float py = (m[1] * x + m[5] * y + m[9] + m[13]) / w;
+    return py > cam.position.y;
+  };
+  int first = shaders::kSkyRows, last = -1;
+  for (int row = 0; row < shaders::kSkyRows; ++row) {
+    float y0 = static_cast<float>(row) / shaders::kSkyRows * 2.f - 1.f, y1 = static_cast<float>(row + 1) / shaders::kSkyRows * 2.f - 1.f;
+    if (rises(-1, y0) || rises(1, y0) || rises(-1, y1) || rises(1, y1)) {
+      first = std::min(first, row);
+      last = row;
     }
   }
-  if (f.painter)
-    s.DrawUi(f, stats);
-  else
-    glFlush();  // the page comes later: let the rasteriser start on the world meanwhile
-  if (s.frame % 60 == 0) s.Evict();
+  if (last < first) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(skyProgram);
+  glUniformMatrix4fv(skyInvVP, 1, GL_FALSE, inv.m);
+  glUniform3f(skyCamPos, cam.position.x, cam.position.y, cam.position.z);
+  glUniform3f(skyTop, f.skyTop.r, f.skyTop.g, f.skyTop.b);
+  glUniform3f(skyHorizon, f.skyHorizon.r, f.skyHorizon.g, f.skyHorizon.b);
+  glBindVertexArray(emptyVao);
+  const int perRow = shaders::kSkyColumns * 6;
+  glDrawArrays(GL_TRIANGLES, first * perRow, (last - first + 1) * perRow);
+  ++stats.drawCalls;
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+}
+
+// Blended: over everything opaque, without writing depth.
+void GlRenderer::Impl::DrawBlended(const FrameData& f, RenderStats& stats) {
+  if (bins.blended.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawGroups(f.items, bins.blended, false, stats);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+// The world onto the window: scaled up from a smaller target, then handed to the
+// rasteriser while the page is laid out and painted.
+void GlRenderer::Impl::ShowWorld(const FrameData& f) {
+  if (worldWidth != f.width || worldHeight != f.height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, world.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, worldWidth, worldHeight, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, f.width, f.height);
+  glFlush();
+}
+
+void GlRenderer::Clear(int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlRenderer::DrawPage(const FrameData& f, RenderStats& stats) {

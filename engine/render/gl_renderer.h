@@ -12,16 +12,20 @@ namespace kel {
 
 class GlRenderer {
  public:
-  explicit GlRenderer(int shadowMapSize);
+  explicit GlRenderer(const RenderQuality& quality);
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
+  /// Takes effect from the next frame; a new shadow resolution remakes the shadow maps.
+  void SetQuality(const RenderQuality& quality);
   /// Compiles the shaders and makes the fixed resources; false, with log lines, on failure.
   bool Init();
   /// Draws one frame into the default framebuffer (not yet shown): the world, and the
   /// painter's page when `frame.painter` is set.
   void Draw(const FrameData& frame, RenderStats& stats);
+  /// Clears the window's frame to black.
+  void Clear(int width, int height);
   /// Draws `frame.painter`'s page over what is drawn; adds to `stats`.
   void DrawPage(const FrameData& frame, RenderStats& stats);
   /// Reads the drawn frame into `out` (resized to the frame), rows from the top.

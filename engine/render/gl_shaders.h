@@ -3,9 +3,11 @@
 
 namespace kel::shaders {
 
-// Lit and unlit meshes, drawn instanced (the fragment program is also built with UNTEXTURED
-// defined, for meshes in plain colour): per instance a model matrix, colour, texture
-// placement and flags (x: lit, y: receives shadows).
+// Lit and unlit meshes, drawn instanced: per instance a model matrix, colour, texture
+// placement and flags (x: lit, y: receives shadows). The light is worked out per vertex and
+// the fragment programs have no branches: a software rasteriser runs both sides of every
+// branch, and the low-poly meshes look the same either way. Built in variants by defining
+// UNTEXTURED (plain colour, no texture look-up) and SHADOWED (a shadow-map look-up).
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -18,61 +20,73 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUV;
 layout(location = 9) in vec4 iFlags;
 uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+#ifdef SHADOWED
 uniform mat4 uShadowVP;
 uniform float uNormalBias;
-out vec3 vNormal;
+uniform float uShadowStrength;
+out vec3 vShadow;
+out vec3 vShaded;
+#endif
+#ifndef UNTEXTURED
 out vec2 vUV;
-out vec4 vColor;
-out vec4 vShadow;
-flat out vec2 vFlags;
+#endif
+out vec3 vLit;
+out float vAlpha;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 world = m * vec4(aPos, 1.0);
-  // The inverse transpose of rotation × scale is rotation × (1 / scale).
+  // The inverse transpose of rotation x scale is rotation x (1 / scale).
   vec3 s2 = vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz));
   vec3 n = normalize(mat3(m) * (aNormal / max(s2, vec3(1e-8))));
-  vNormal = n;
+  // Unlit meshes take their colour as it is; lit ones the ambient light and the sun's.
+  vec3 direct = uLightColor * (max(dot(n, -uLightDir), 0.0) * iFlags.x);
+  vec3 base = mix(vec3(1.0), uAmbient, iFlags.x);
+#ifdef SHADOWED
+  // Shadow takes `strength` of the sun's light away; the map's look-up says how much.
+  float shadowable = iFlags.y * uShadowStrength;
+  vLit = iColor.rgb * (base + direct * (1.0 - shadowable));
+  vShaded = iColor.rgb * direct * shadowable;
+  // The light's projection is orthographic (w = 1); outside the map its border reads lit.
+  vShadow = (uShadowVP * (world + vec4(n * uNormalBias, 0.0))).xyz * 0.5 + 0.5;
+#else
+  vLit = iColor.rgb * (base + direct);
+#endif
+#ifndef UNTEXTURED
   vUV = aUV * iUV.xy + iUV.zw;
-  vColor = iColor;
-  vFlags = iFlags.xy;
-  vShadow = uShadowVP * (world + vec4(n * uNormalBias, 0.0));
+#endif
+  vAlpha = iColor.a;
   gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUV;
-in vec4 vColor;
-in vec4 vShadow;
-flat in vec2 vFlags;
-uniform sampler2D uTex;
+#ifdef SHADOWED
+in vec3 vShadow;
+in vec3 vShaded;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uShadowStrength;
-uniform int uShadows;
+#endif
+#ifndef UNTEXTURED
+in vec2 vUV;
+uniform sampler2D uTex;
+#endif
+in vec3 vLit;
+in float vAlpha;
 out vec4 fragColor;
 void main() {
-#ifdef UNTEXTURED
-  vec4 albedo = vColor;
+#ifdef SHADOWED
+  vec3 c = vLit + vShaded * texture(uShadowMap, vShadow);
 #else
-  vec4 albedo = texture(uTex, vUV) * vColor;
+  vec3 c = vLit;
 #endif
-  if (vFlags.x < 0.5) {
-    fragColor = albedo;
-    return;
-  }
-  vec3 n = normalize(vNormal);
-  float ndl = max(dot(n, -uLightDir), 0.0);
-  float lit = 1.0;
-  if (uShadows == 1 && vFlags.y > 0.5 && ndl > 0.0) {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
-      lit = mix(1.0, texture(uShadowMap, p), uShadowStrength);
-  }
-  fragColor = vec4(albedo.rgb * (uAmbient + uLightColor * (ndl * lit)), albedo.a);
+#ifdef UNTEXTURED
+  fragColor = vec4(c, vAlpha);
+#else
+  vec4 t = texture(uTex, vUV);
+  fragColor = vec4(c * t.rgb, vAlpha * t.a);
+#endif
 }
 )";
 
@@ -90,32 +104,36 @@ inline constexpr const char* kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-// The sky: one triangle over the screen at the far plane, drawn after the opaque meshes so
-// only uncovered pixels are shaded. The far-plane point is interpolated (its w is the same
-// everywhere for a perspective camera), so each pixel only normalises its ray.
+// The sky: a grid over the screen at the far plane, drawn after the opaque meshes so only
+// uncovered pixels are shaded, and only in the rows that reach above the horizon. Each grid
+// point works out its view ray's colour; the pixels between only blend the grid's colours,
+// which a gradient this smooth does not show. Below the horizon the sky is the horizon's
+// haze, the colour the view is cleared to.
+inline constexpr int kSkyColumns = 4, kSkyRows = 48;
 inline constexpr const char* kSkyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;
 uniform vec3 uCamPos;
-out vec3 vRay;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec2 uCells;
+out vec3 vColor;
 void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  // Two triangles per cell, six corners: (0,0) (1,0) (0,1) (0,1) (1,0) (1,1).
+  int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
+  int column = cell - (cell / int(uCells.x)) * int(uCells.x), row = cell / int(uCells.x);
+  vec2 offset = vec2(corner == 1 || corner == 4 || corner == 5 ? 1.0 : 0.0, corner >= 2 && corner != 4 ? 1.0 : 0.0);
+  vec2 p = (vec2(column, row) + offset) / uCells * 2.0 - 1.0;
   vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-  vRay = far.xyz / far.w - uCamPos;
+  float h = max(normalize(far.xyz / far.w - uCamPos).y, 0.0);
+  vColor = mix(uHorizon, uTop, sqrt(h));
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec3 vRay;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
+in vec3 vColor;
 out vec4 fragColor;
-void main() {
-  float h = normalize(vRay).y;
-  vec3 c = h >= 0.0 ? mix(uHorizon, uTop, sqrt(h)) : mix(uHorizon, uGround, sqrt(-h));
-  fragColor = vec4(c, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 // Flat drawing in window pixels.

@@ -13,7 +13,7 @@ namespace kel {
 enum class Shader {
   Standard,  // lit by the directional light and the ambient colour; takes and casts shadows
   Unlit,     // colour and texture only
-  Skybox,    // for RenderSettings' sky: `color` at the zenith, `horizonColor`, `groundColor`
+  Skybox,    // for RenderSettings' sky: `color` at the zenith down to `horizonColor`, the haze below it
 };
 
 class Material {
@@ -30,7 +30,7 @@ class Material {
   Vector2 mainTextureOffset;
   Vector2 mainTextureScale{1, 1};
   Color horizonColor{0.78f, 0.86f, 0.95f, 1};
-  Color groundColor{0.36f, 0.34f, 0.31f, 1};
+  Color groundColor{0.36f, 0.34f, 0.31f, 1};  // the sky's below the horizon; drawn as the horizon's haze
 
   /// The offset of the named texture; only "_MainTex" exists. Others read zero.
   Vector2 GetTextureOffset(std::string_view property) const;

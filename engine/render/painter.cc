@@ -133,7 +133,7 @@ struct Line {
 float RunWidth(Font& font, const std::vector<char32_t>& text, std::size_t begin, std::size_t end, int px) {
   float w = 0;
   for (std::size_t i = begin; i < end; ++i) {
-    w += font.Get(text[i], px).advance;
+    w += font.Advance(text[i], px);
     if (i + 1 < end) w += font.Kerning(text[i], text[i + 1], px);
   }
   return w;
@@ -168,6 +168,38 @@ std::vector<Line> LayOut(Font& font, const std::vector<char32_t>& text, int px, 
 }
 
 }  // namespace
+
+int Painter::FitTextSize(std::string_view utf8, PixelRect box, int maxPixelSize, int minPixelSize) {
+  maxPixelSize = std::clamp(maxPixelSize, 1, Font::kMaxPixelSize);
+  minPixelSize = std::clamp(minPixelSize, 1, maxPixelSize);
+  if (utf8.empty() || minPixelSize == maxPixelSize) return maxPixelSize;
+  std::string key(utf8);
+  key.append(reinterpret_cast<const char*>(&box), sizeof box)
+      .append(reinterpret_cast<const char*>(&maxPixelSize), sizeof maxPixelSize)
+      .append(reinterpret_cast<const char*>(&minPixelSize), sizeof minPixelSize);
+  if (auto it = fitSizes_.find(key); it != fitSizes_.end()) return it->second;
+  Font& font = GetFont();
+  auto text = DecodeUtf8(utf8);
+  auto fits = [&](int px) {
+    auto lines = LayOut(font, text, px, box.width, true);
+    if (font.LineHeight(px) * static_cast<float>(lines.size()) > box.height) return false;
+    return std::all_of(lines.begin(), lines.end(), [&](const Line& l) { return l.width <= box.width; });
+  };
+  // Widths and line heights grow with the size, so the largest size that fits is found by halving.
+  int lo = minPixelSize, hi = maxPixelSize;
+  if (fits(hi)) {
+    lo = hi;
+  } else {
+    while (lo < hi) {
+      int mid = (lo + hi + 1) / 2;
+      if (fits(mid)) lo = mid;
+      else hi = mid - 1;
+    }
+  }
+  if (fitSizes_.size() > 512) fitSizes_.clear();  // texts on screen are few; keep the cache small
+  fitSizes_.emplace(std::move(key), lo);
+  return lo;
+}
 
 Vector2 Painter::MeasureText(std::string_view utf8, float pixelSize) {
   Font& font = GetFont();

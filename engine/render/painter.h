@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -52,6 +54,9 @@ class Painter {
   void DrawText(std::string_view utf8, PixelRect box, float pixelSize, Color color,
                 HorizontalAlign h = HorizontalAlign::Left, VerticalAlign v = VerticalAlign::Top,
                 bool wrap = true);
+  /// The largest whole pixel size from `maxPixelSize` down to `minPixelSize` at which the text,
+  /// wrapped between words at the box's width, fits the box; `minPixelSize` when none does.
+  int FitTextSize(std::string_view utf8, PixelRect box, int maxPixelSize, int minPixelSize);
   /// Width and height the text would take, unwrapped.
   Vector2 MeasureText(std::string_view utf8, float pixelSize);
 
@@ -86,6 +91,7 @@ class Painter {
   std::vector<Batch> batches_;
   std::vector<PixelRect> clips_;
   std::unique_ptr<Font> font_;
+  std::unordered_map<std::string, int> fitSizes_;  // FitTextSize's answers by text, box and sizes
 };
 
 /// Decodes UTF-8 into code points; a malformed byte becomes U+FFFD.

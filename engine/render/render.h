@@ -69,7 +69,8 @@ class Light : public Behaviour {
   float shadowStrength = 0.8f;  // 0: no darkening, 1: only ambient light in shadow
 };
 
-/// The look of the whole scene. Kept across scene loads until changed; Reset restores defaults.
+/// The look of the whole scene: the running engine's, kept across scene loads until changed;
+/// a new engine starts from the defaults.
 class RenderSettings {
  public:
   static Color AmbientLight();
@@ -81,7 +82,6 @@ class RenderSettings {
   /// Metres from the camera within which shadows are drawn.
   static float ShadowDistance();
   static void SetShadowDistance(float metres);
-  static void Reset();
 };
 
 /// Where frames go: a window's drawable with a current OpenGL 3.3 core context.
@@ -103,12 +103,27 @@ struct RenderStats {
   int shadowCasters = 0;  // drawn into the shadow map this frame (0 when the cached map held)
 };
 
+/// How much the renderer draws, for slower machines. The defaults hold 60 frames per second
+/// at 1280 × 720 on a two-core software renderer.
+struct RenderQuality {
+  bool shadows = true;
+  int shadowResolution = 1024;  // the shadow map's side in pixels, 256 to 4096
+  float drawDistance = 400.f;   // metres from the camera; meshes farther out are not drawn
+  float renderScale = 1.f;      // 0.25 to 1: the world drawn at this share of the window's size, then scaled up
+};
+
 class RenderSystem final : public System {
  public:
   /// Draws into `surface` (which must outlive the system), or with null, draws nothing: the
-  /// null backend. `shadowMapSize` is the shadow texture's side in pixels.
-  explicit RenderSystem(RenderSurface* surface, int shadowMapSize = 1024);
+  /// null backend.
+  explicit RenderSystem(RenderSurface* surface, RenderQuality quality = {});
   ~RenderSystem() override;
+
+  /// Takes effect from the next frame.
+  void SetQuality(const RenderQuality& quality);
+  const RenderQuality& Quality() const;
+  /// Clears the surface and shows it, nothing else: the cost of a frame with nothing in it.
+  void PresentBareFrame();
 
   /// The running engine's render system, or null.
   static RenderSystem* Current();

@@ -24,9 +24,9 @@ const Material& DefaultMaterial() {
 }  // namespace
 
 struct RenderSystem::Impl {
-  Impl(RenderSurface* s, int shadowSize) : surface(s), shadowMapSize(shadowSize) {}
+  Impl(RenderSurface* s, RenderQuality q) : surface(s), quality(q) {}
   RenderSurface* surface;
-  int shadowMapSize;
+  RenderQuality quality;
   std::unique_ptr<GlRenderer> gl;
   bool glFailed = false;
   Painter painter;
@@ -46,10 +46,35 @@ struct RenderSystem::Impl {
   FrameData frame;
 
   void Gather(int width, int height);
+  bool EnsureRenderer();
 };
 
-RenderSystem::RenderSystem(RenderSurface* surface, int shadowMapSize)
-    : impl_(std::make_unique<Impl>(surface, shadowMapSize)) {}
+RenderSystem::RenderSystem(RenderSurface* surface, RenderQuality quality)
+    : impl_(std::make_unique<Impl>(surface, quality)) {}
+
+void RenderSystem::SetQuality(const RenderQuality& quality) {
+  impl_->quality = quality;
+  if (impl_->gl) impl_->gl->SetQuality(quality);
+}
+
+const RenderQuality& RenderSystem::Quality() const { return impl_->quality; }
+
+bool RenderSystem::Impl::EnsureRenderer() {
+  if (surface && !gl && !glFailed) {
+    gl = std::make_unique<GlRenderer>(quality);
+    if (!gl->Init()) {
+      Log::Error("RENDER: OpenGL 3.3 cannot be set up; nothing is drawn");
+      glFailed = true;
+    }
+  }
+  return surface && !glFailed;
+}
+
+void RenderSystem::PresentBareFrame() {
+  if (!impl_->EnsureRenderer()) return;
+  impl_->gl->Clear(Width(), Height());
+  impl_->surface->Present();
+}
 
 RenderSystem::~RenderSystem() = default;
 
@@ -112,11 +137,10 @@ void RenderSystem::Impl::Gather(int width, int height) {
   if (f.hasSky) {
     f.skyTop = sky->color;
     f.skyHorizon = sky->horizonColor;
-    f.skyGround = sky->groundColor;
   } else if (sky) {
     // Any other material as the sky: its colour, flat.
     f.hasSky = true;
-    f.skyTop = f.skyHorizon = f.skyGround = sky->color;
+    f.skyTop = f.skyHorizon = sky->color;
   }
   f.shadowDistance = RenderSettings::ShadowDistance();
 }
@@ -127,15 +151,8 @@ void RenderSystem::Render(const FrameTime&) {
   s.painter.Clear();
   if (w <= 0 || h <= 0) return;  // minimised
   s.Gather(w, h);
-  if (s.surface && !s.gl && !s.glFailed) {
-    s.gl = std::make_unique<GlRenderer>(s.shadowMapSize);
-    if (!s.gl->Init()) {
-      Log::Error("RENDER: OpenGL 3.3 cannot be set up; nothing is drawn");
-      s.glFailed = true;
-    }
-  }
   // The world first: the rasteriser fills it in while the page is laid out and painted.
-  const bool drawing = s.surface && !s.glFailed;
+  const bool drawing = s.EnsureRenderer();
   if (drawing) {
     s.frame.painter = nullptr;
     s.gl->Draw(s.frame, stats_);

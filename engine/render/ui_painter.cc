@@ -76,7 +76,12 @@ void PaintText(Painter& p, const Text& text, const RectTransform& rt, Color colo
   static constexpr HorizontalAlign kH[] = {HorizontalAlign::Left, HorizontalAlign::Center, HorizontalAlign::Right};
   static constexpr VerticalAlign kV[] = {VerticalAlign::Top, VerticalAlign::Middle, VerticalAlign::Bottom};
   auto a = static_cast<int>(text.alignment);
-  p.DrawText(text.text, {box.x, box.y, box.width, box.height}, static_cast<float>(text.fontSize) * scale, color, kH[a % 3], kV[a / 3]);
+  const PixelRect rect{box.x, box.y, box.width, box.height};
+  float pixelSize = static_cast<float>(text.fontSize) * scale;
+  if (text.bestFit)  // a text too long for its rect (another language's) shrinks until it fits
+    pixelSize = static_cast<float>(p.FitTextSize(text.text, rect, static_cast<int>(std::lround(pixelSize)),
+                                                 static_cast<int>(std::lround(static_cast<float>(text.bestFitMinSize) * scale))));
+  p.DrawText(text.text, rect, pixelSize, color, kH[a % 3], kV[a / 3]);
 }
 
 }  // namespace

@@ -82,7 +82,10 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::UpperLeft;
   /// The font's name; empty is the engine's default font.
   std::string font;
+  /// With bestFit the text is drawn at the largest size from fontSize down to bestFitMinSize
+  /// at which it fits its rect, wrapped between words (at bestFitMinSize when none does).
   bool bestFit = false;
+  int bestFitMinSize = 10;
   int lineSpacing = 1;
 };
 

@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/context.h"
 #include "engine/ui/graphics.h"
 
 namespace kel {
 namespace {
 
-int g_screenWidth = Screen::kHeadlessWidth;
-int g_screenHeight = Screen::kHeadlessHeight;
+struct ScreenSize {
+  int width = Screen::kHeadlessWidth;
+  int height = Screen::kHeadlessHeight;
+};
+
+ScreenSize& CurrentScreen() { return ContextState<ScreenSize>(); }
 
 Rect CenteredRect(Vector2 size) { return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}; }
 
@@ -32,11 +37,11 @@ float Cross(Vector2 a, Vector2 b, Vector2 p) { return (b.x - a.x) * (p.y - a.y) 
 
 }  // namespace
 
-int Screen::Width() { return g_screenWidth; }
-int Screen::Height() { return g_screenHeight; }
+int Screen::Width() { return CurrentScreen().width; }
+int Screen::Height() { return CurrentScreen().height; }
 void Screen::SetSize(int width, int height) {
-  g_screenWidth = std::max(1, width);
-  g_screenHeight = std::max(1, height);
+  CurrentScreen().width = std::max(1, width);
+  CurrentScreen().height = std::max(1, height);
 }
 
 // ---------------------------------------------------------------------------------------------

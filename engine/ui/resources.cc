@@ -2,6 +2,7 @@
 #include "engine/ui/resources.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
 
@@ -11,8 +12,9 @@
 namespace kel {
 namespace {
 
+// Textures may be made on any thread (pictures drawn or decoded on a worker).
 std::uint64_t NextVersion() {
-  static std::uint64_t counter = 1;
+  static std::atomic<std::uint64_t> counter{1};
   return ++counter;
 }
 

@@ -39,8 +39,6 @@ class Screen {
   /// Called by the window backend on start-up and resize, and by tests. Sizes below 1 are
   /// taken as 1.
   static void SetSize(int width, int height);
-  /// Back to the headless 1280 × 720.
-  static void Reset() { SetSize(kHeadlessWidth, kHeadlessHeight); }
 };
 
 }  // namespace kel

@@ -108,7 +108,7 @@ void PluginManager::RequestInterstitial() {
 void PluginManager::RequestRotationInterstitialAd() {
   const BaseData* base = Config();
   if (!base) return;
-  RequestInterstitial(NextRotationEntry({RotationInterstitialAdsPreference, BackupRotationalInterstitialAdsCountInGame,
+  RequestInterstitial(NextRotationEntry({RotationInterstitialAdsPreference(), BackupRotationalInterstitialAdsCountInGame,
                                          RequestInterstitialIndex, LoadedAd, base->InterstitialAdsShowingType,
                                          base->BackupRotationalInterstitialAdsCount, base->InterstitialAds}));
 }
@@ -145,7 +145,7 @@ void PluginManager::RequestInterstitial(int index) {
 void PluginManager::InterstitialFailover() {
   const BaseData* base = Config();
   if (!base) return;
-  RequestInterstitial(FailoverEntry({RotationInterstitialAdsPreference, BackupRotationalInterstitialAdsCountInGame,
+  RequestInterstitial(FailoverEntry({RotationInterstitialAdsPreference(), BackupRotationalInterstitialAdsCountInGame,
                                      RequestInterstitialIndex, LoadedAd, base->InterstitialAdsShowingType,
                                      base->BackupRotationalInterstitialAdsCount, base->InterstitialAds}));
 }
@@ -165,7 +165,7 @@ void PluginManager::RequestRewardedVideoAd() {
 void PluginManager::RequestRotationRewardedAd() {
   const BaseData* base = Config();
   if (!base) return;
-  RequestRewardedVideoAd(NextRotationEntry({RotationRewardedAdsPreference, BackupRotationalRewardedAdsCountInGame,
+  RequestRewardedVideoAd(NextRotationEntry({RotationRewardedAdsPreference(), BackupRotationalRewardedAdsCountInGame,
                                             RewardedVideoAdIndex, LoadedRewardedAd, base->RewardedAdsShowingType,
                                             base->BackupRotationalRewardedAdsCount, base->RewardVideoAds}));
 }
@@ -186,7 +186,7 @@ void PluginManager::RequestRewardedVideoAd(int index) {
 void PluginManager::RewardedFailover() {
   const BaseData* base = Config();
   if (!base) return;
-  RequestRewardedVideoAd(FailoverEntry({RotationRewardedAdsPreference, BackupRotationalRewardedAdsCountInGame,
+  RequestRewardedVideoAd(FailoverEntry({RotationRewardedAdsPreference(), BackupRotationalRewardedAdsCountInGame,
                                         RewardedVideoAdIndex, LoadedRewardedAd, base->RewardedAdsShowingType,
                                         base->BackupRotationalRewardedAdsCount, base->RewardVideoAds}));
 }
@@ -228,7 +228,7 @@ void PluginManager::ShowLevelFailedInterstitialAd() {
   const BaseData* base = Config();
   if (ServerDataHandler::Instance && base && base->isalterAds) {
     // Alternation: the 1st, 3rd, 5th … failure of the run asks for an interstitial.
-    if (LevelFailCount % 2 == 0) {
+    if (LevelFailCount() % 2 == 0) {
       StartCoroutine(ShowLevelFailedInterstitialAd(0));
       kel::Log::Error("Level Failed Ad Called");
       SetReachedPage(Page::LF_page);
@@ -237,7 +237,7 @@ void PluginManager::ShowLevelFailedInterstitialAd() {
     StartCoroutine(ShowLevelFailedInterstitialAd(0));
     SetReachedPage(Page::LF_page);
   }
-  LevelFailCount += 1;
+  LevelFailCount() += 1;
 }
 
 void PluginManager::ShowRewardedVideoAd(RewardType_Vantrel placement) {

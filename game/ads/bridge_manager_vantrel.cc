@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/graphics.h"
 #include "game/core/game_manager.h"
+#include "game/localization/language_handler.h"
 #include "game/menu/purchase_checr.h"
 #include "game/native/vantrel_lib_handler_vantrel.h"
 #include "game/result/level_complete.h"
@@ -30,7 +31,7 @@ void BridgeManager_Vantrel::MainThreadOnRewardedFinished() {
       if (LevelComplete* page = LevelComplete::obj.Get()) {
         GameManager::AddCash(page->earnedStuntCash);
         page->UpdateCash();
-        hub->ShowToast(std::to_string(page->earnedStuntCash) + " Cash Received");
+        hub->ShowToast(std::to_string(page->earnedStuntCash) + " " + Translated("Cash Received"));
       } else {
         // The result page asked for this video and stays open while it plays; if it is gone
         // there is no level cash to double.
@@ -39,7 +40,7 @@ void BridgeManager_Vantrel::MainThreadOnRewardedFinished() {
       break;
     case RewardType_Vantrel::Coins:
       GameManager::AddCash(kFreeCash);
-      hub->ShowToast(std::to_string(kFreeCash) + " Cash Received");
+      hub->ShowToast(std::to_string(kFreeCash) + " " + Translated("Cash Received"));
       break;
     case RewardType_Vantrel::Unlock: GameManager::DecVideoCount(PurchaseChecr::vname); break;
     case RewardType_Vantrel::WatchToRepair:

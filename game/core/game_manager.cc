@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/pref_keys.h"
@@ -14,6 +15,11 @@
 
 namespace kelvora {
 namespace {
+
+// The chosen vehicle and the replay flag belong to the run.
+const kel::RunStatic kSelectedVehicleForTheRun(GameManager::SelectedVehicle);
+const kel::RunStatic kReplayForTheRun(GameManager::replay);
+
 
 kel::PreferenceStore& Store() { return kel::PreferenceStore::Current(); }
 

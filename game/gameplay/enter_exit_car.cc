@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "game/core/game_manager.h"
 #include "game/gameplay/r_vehicle_starter.h"
@@ -18,6 +19,9 @@
 
 namespace kelvora {
 namespace {
+
+const kel::RunStatic kCapturePathForTheRun(EnterExitCar::FILEPATH);
+
 
 using kel::vehicle::VehicleSettings;
 
@@ -49,7 +53,9 @@ void EnterExitCar::Awake() {
 
 void EnterExitCar::Start() {
   FILEPATH = (kel::Application::PersistentDataPath() / "screenshot.jpg").string();
-  if (dashboard && !GameManager::replay) StartCoroutine(DisableDashboard());
+  // The dashboard stays hidden while the player is on foot; a copy the player got into before
+  // it started (the start-drive button seats the player at once) keeps it.
+  if (dashboard && !GameManager::replay && !isPlayerIn) StartCoroutine(DisableDashboard());
   obj = this;
 }
 

@@ -2,6 +2,7 @@
 #include "game/gameplay/enter_exit_player.h"
 
 #include "engine/app/application.h"
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/controls.h"
@@ -21,6 +22,11 @@
 
 namespace kelvora {
 namespace {
+
+// The parked copy and its name belong to the run.
+const kel::RunStatic kOriginalForTheRun(EnterExitPlayer::originalgo);
+const kel::RunStatic kSelectedNameForTheRun(EnterExitPlayer::_selectedname);
+
 
 using kel::vehicle::VehicleSettings;
 
@@ -62,7 +68,13 @@ void EnterExitPlayer::OnEnable() {
   if (RVehicleStarter* registry = RVehicleStarter::obj.Get()) SetActive(registry->mobilecontrols, false);
 }
 
-void EnterExitPlayer::OnDisable() { SetActive(TPSCamera, false); }
+// In a vehicle the lock panel goes with the on-foot view; the vehicle in view stays named, as
+// the level's end reads it.
+void EnterExitPlayer::OnDisable() {
+  SetActive(TPSCamera, false);
+  SetActive(lockset, false);
+  showGui = false;
+}
 
 void EnterExitPlayer::CheckStatus(bool stat, const std::string& vvname) {
   PurchaseChecr::vname = vvname;

@@ -14,9 +14,9 @@ void StackManager::RemoveLast() {
 }
 
 bool StackManager::RunTop() {
-  if (pages.empty()) return false;
+  if (pages.empty() || !pages.back()) return false;
   // A copy: the action may close its page, which pops this entry while it runs.
-  const CallMethod top = pages.back();
+  const CallMethod top = *pages.back();
   switch (top.MethodType) {
     case MethodType::PARAMETERIZED:
       if (top.function) top.function(top.parameter);

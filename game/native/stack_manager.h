@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace kelvora {
 enum class MethodType { PARAMETERIZED = 0, NONPARAMETERIZED = 1, OBJECTPARAM = 2 };
 
 /// One back-stack entry; `MethodType` says which of the three actions the back button runs.
+/// Entries are shared: a page keeps its own to tell whether it is the one on top.
 struct CallMethod {
   kelvora::MethodType MethodType = MethodType::NONPARAMETERIZED;
   std::string parameter;
@@ -36,9 +38,12 @@ class StackManager : public kel::Behaviour {
   static inline kel::Ref<StackManager> Registered;
 
   /// Open pages, the last one on top.
-  std::vector<CallMethod> pages;
+  std::vector<std::shared_ptr<CallMethod>> pages;
 
-  void Push(CallMethod entry) { pages.push_back(std::move(entry)); }
+  void Push(std::shared_ptr<CallMethod> entry) { pages.push_back(std::move(entry)); }
+  void Push(CallMethod entry) { Push(std::make_shared<CallMethod>(std::move(entry))); }
+  /// The entry on top, or null.
+  std::shared_ptr<CallMethod> Top() const { return pages.empty() ? nullptr : pages.back(); }
   /// Removes the top entry; nothing when the stack is empty.
   void RemoveLast();
   /// Runs the top entry's action by its kind and leaves the entry in place. False when the

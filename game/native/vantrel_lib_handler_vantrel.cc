@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "game/localization/language_handler.h"
 #include "game/native/local_notification_handler_vantrel.h"
 #include "game/record/game_data_handler.h"
 #include "game/services/plugin_manager.h"
@@ -107,7 +108,9 @@ void VantrelLibHandler_Vantrel::ShowAlertDialog(const std::string& message, cons
     AlertCallback("no");
     return;
   }
-  Send("showAlertDialog", {kel::Application::ProductName(), message, positive, negative, false});
+  // The alert's words are keys of the text table, shown in the chosen language.
+  Send("showAlertDialog", {kel::Application::ProductName(), Translated(message), Translated(positive),
+                           Translated(negative), false});
 }
 
 void VantrelLibHandler_Vantrel::AlertCallback(const std::string& answer) {
@@ -224,7 +227,7 @@ void VantrelLibHandler_Vantrel::OnShareAppNotFound(const std::string& package) {
   else if (package == "com.instagram.android") ShowToast("Instagram App Not Installed");
 }
 
-void VantrelLibHandler_Vantrel::ShowToast(const std::string& message) { Send("showMessage", {message}); }
+void VantrelLibHandler_Vantrel::ShowToast(const std::string& message) { Send("showMessage", {Translated(message)}); }
 void VantrelLibHandler_Vantrel::ShowLoading() { Send("showLoading", {std::string("Loading"), std::string("Wait")}); }
 void VantrelLibHandler_Vantrel::DismissLoading() { Send("dismissLoading"); }
 

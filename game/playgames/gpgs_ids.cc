@@ -4,9 +4,25 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 
 namespace kelvora {
+
+namespace {
+// Ids given by the settings hold for their run; the next engine starts from the built-in ones.
+const kel::RunStatic k0ForTheRun(GPGSIds::leaderboard_best_score);
+const kel::RunStatic k1ForTheRun(GPGSIds::achievement_motor_speedy);
+const kel::RunStatic k2ForTheRun(GPGSIds::achievement_fully_loaded);
+const kel::RunStatic k3ForTheRun(GPGSIds::achievement_secret_achiever);
+const kel::RunStatic k4ForTheRun(GPGSIds::achievement_rust_busty);
+const kel::RunStatic k5ForTheRun(GPGSIds::achievement_speed_racer);
+const kel::RunStatic k6ForTheRun(GPGSIds::achievement_defending_champ);
+const kel::RunStatic k7ForTheRun(GPGSIds::achievement_speedy_hunt);
+const kel::RunStatic k8ForTheRun(GPGSIds::achievement_pertrolicios_love);
+const kel::RunStatic k9ForTheRun(GPGSIds::achievement_triple_crown);
+const kel::RunStatic k10ForTheRun(GPGSIds::achievement_radiator);
+}  // namespace
 
 void GPGSIds::ApplySettings(std::string_view json) {
   if (json.empty()) return;  // no setting: the built-in ids stand

@@ -2,10 +2,15 @@
 #include "game/record/game_data_handler.h"
 
 #include "engine/app/application.h"
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "game/record/record_file.h"
 
 namespace kelvora {
+
+namespace {
+const kel::RunStatic kRecordPathForTheRun(GameConstants_Vantrel::LocalGameDataPath);
+}  // namespace
 
 void GameDataHandler::Awake() {
   Instance = this;

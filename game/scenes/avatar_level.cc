@@ -145,7 +145,7 @@ void BuildAvatarLevel() {
   dressing.Emit();
 
   LevelDef def;
-  def.playerStart = {-24.f, 0.15f, kBlockNear + 1.6f};
+  def.playerStart = {-30.5f, 0.15f, kBlockNear + 1.6f};
   def.playerYawDeg = 180.f;
   def.bays = KerbBays();
   def.mapPicture = AvatarMap();

@@ -4,6 +4,8 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/ui.h"
 #include "game/ads/menu_ad_handler_vantrel.h"
+#include "game/art/ui_art.h"
+#include "game/scenes/menu_scene.h"
 
 namespace kelvora {
 namespace {
@@ -15,27 +17,21 @@ kel::RectTransform& Stretched(const char* name, kel::Transform& parent) {
   return rt;
 }
 
-// The close button, centred on the picture's upper-right corner.
+// The close button (the game's round red button with its cross), centred on the picture's
+// upper-right corner.
 kel::Button& BuildCloseButton(kel::Transform& picture) {
+  const UiArt& art = ArtLibrary::Get();
   kel::RectTransform& close = kel::CreateUiObject("Close", picture);
   close.SetAnchors({1, 1}, {1, 1});
-  close.SetSizeDelta({68, 68});
-  close.SetAnchoredPosition({-4, -4});
-  auto* back = close.gameObject().AddComponent<kel::Image>();
-  back->color = {0.12f, 0.12f, 0.14f, 0.95f};
-  kel::RectTransform& ring = kel::CreateUiObject("Ring", close.transform());
-  ring.SetAnchors({0, 0}, {1, 1});
-  ring.SetSizeDelta({-8, -8});
-  auto* inner = ring.gameObject().AddComponent<kel::Image>();
-  inner->color = {0.85f, 0.2f, 0.2f, 1};
-  inner->raycastTarget = false;
-  kel::RectTransform& label = Stretched("Text", ring.transform());
-  auto* text = label.gameObject().AddComponent<kel::Text>();
-  text->text = "X";
-  text->fontSize = 38;
-  text->alignment = kel::TextAnchor::MiddleCenter;
-  text->color = kel::Color::White();
-  text->raycastTarget = false;
+  close.SetSizeDelta({76, 76});
+  close.SetAnchoredPosition({-6, -6});
+  close.gameObject().AddComponent<kel::Image>()->sprite = art.roundRed;
+  kel::RectTransform& icon = kel::CreateUiObject("Icon", close.transform());
+  icon.SetSizeDelta({38, 38});
+  icon.SetAnchoredPosition({0, 2});
+  auto* cross = icon.gameObject().AddComponent<kel::Image>();
+  cross->sprite = art.iconClose;
+  cross->raycastTarget = false;
   return *close.gameObject().AddComponent<kel::Button>();
 }
 
@@ -43,9 +39,10 @@ kel::Button& BuildCloseButton(kel::Transform& picture) {
 
 void BuildBaseScene() {
   auto* controller = kel::GameObject::Create("BaseScene")->AddComponent<MenuAdHandler_Vantrel>();
+  BuildSplash();
 
   auto* canvasObject = kel::GameObject::Create("MenuAdCanvas");
-  canvasObject->AddComponent<kel::Canvas>()->sortingOrder = 10;
+  canvasObject->AddComponent<kel::Canvas>()->sortingOrder = 20;  // above the splash
   auto* scaler = canvasObject->AddComponent<kel::CanvasScaler>();
   scaler->referenceResolution = {1280, 720};
   scaler->matchWidthOrHeight = 0.5f;

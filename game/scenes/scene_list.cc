@@ -3,14 +3,18 @@
 #include "game/scenes/scene_list.h"
 
 #include "game/scenes/base_scene.h"
+#include "game/scenes/menu_scene.h"
 
 #include "engine/core/engine.h"
+#include "engine/app/system_language.h"
 #include "game/ads/bridge_manager_vantrel.h"
 #include "game/ads/gif_ad_loading_handler.h"
 #include "game/ads/iron_source_handler.h"
 #include "game/ads/vantrel_ad_handler_vantrel.h"
 #include "game/analytics/analytics_handler_vantrel.h"
 #include "game/analytics/service_handlers_vantrel.h"
+#include "game/localization/language_handler.h"
+#include "game/localization/text_reader.h"
 #include "game/native/local_notification_handler_vantrel.h"
 #include "game/native/stack_manager.h"
 #include "game/native/toast_popup_script.h"
@@ -85,6 +89,10 @@ void BuildSampleScene() {
 
   go->AddComponent<MainThread>();
 
+  // The text table first: the language handler reads it when it starts.
+  go->AddComponent<TextReader>();
+  go->AddComponent<LanguageHandler>()->deviceLanguage = kel::SystemLanguage();
+
   go->AddComponent<GameDataHandler>();
   go->AddComponent<VantrelLibHandler_Vantrel>();
   go->AddComponent<StackManager>();
@@ -114,6 +122,7 @@ void BuildSampleScene() {
   oneSignal->OneSignalID = S::GetString("OneSignalHandler_Vantrel.OneSignalID", "");
 
   hub->toastPopUp = BuildToastPanel();
+  BuildSplash();
 }
 
 void BuildPlaceholder() {}
@@ -124,7 +133,7 @@ void RegisterScenes() {
   using kel::SceneManager;
   SceneManager::AddToBuild(kSampleScene, BuildSampleScene);
   SceneManager::AddToBuild(kBaseScene, BuildBaseScene);
-  SceneManager::AddToBuild(kMenuScene, BuildPlaceholder);
+  SceneManager::AddToBuild(kMenuScene, BuildMenuScene);
   SceneManager::AddToBuild(kStuntScene, BuildStuntLevel);
   SceneManager::AddToBuild(kTaskModeScene, BuildPlaceholder);
   SceneManager::AddToBuild(kAvatarScene, BuildAvatarLevel);

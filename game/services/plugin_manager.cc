@@ -2,6 +2,7 @@
 #include "game/services/plugin_manager.h"
 
 #include "engine/app/application.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -28,13 +29,25 @@ void ReportVersionCheck(const std::string& outcome, const std::string& published
 
 }  // namespace
 
+namespace {
+struct RunCounters {
+  int rotationInterstitial = -1;
+  int rotationRewarded = -1;
+  int levelFails = 0;
+};
+}  // namespace
+
+int& PluginManager::RotationInterstitialAdsPreference() { return kel::ContextState<RunCounters>().rotationInterstitial; }
+int& PluginManager::RotationRewardedAdsPreference() { return kel::ContextState<RunCounters>().rotationRewarded; }
+int& PluginManager::LevelFailCount() { return kel::ContextState<RunCounters>().levelFails; }
+
 void PluginManager::Awake() {
   Instance = this;
   PlayGamesHubLink::Instance = this;
   kel::DontDestroyOnLoad(&gameObject());
   // The native plug-in knows the hub only by its object's name and calls it by message.
   RegisterMessage("OnNoAdsFound", &PluginManager::OnNoAdsFound);
-  kel::Log::Info("Persistent data path: " + kel::Application::PersistentDataPath().string());
+  kel::Log::Info("STARTUP: Persistent data path: " + kel::Application::PersistentDataPath().string());
 }
 
 void PluginManager::Start() {

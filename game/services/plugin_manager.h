@@ -19,6 +19,7 @@
 #include "game/playgames/google_play_games_handler.h"
 #include "game/services/server_data.h"
 #include "game/services/settings.h"
+#include "game/social/login_handler.h"
 
 namespace kelvora {
 
@@ -50,9 +51,11 @@ class PluginManager : public PlayGamesHubLink {
   int RewardedVideoAdIndex = 0;      // entry of RewardVideoAds being tried, and shown
   int BackupRotationalInterstitialAdsCountInGame = 0;  // networks tried in this cycle
   int BackupRotationalRewardedAdsCountInGame = 0;
-  static inline int RotationInterstitialAdsPreference = -1;  // rotation positions, for the process
-  static inline int RotationRewardedAdsPreference = -1;
-  static inline int LevelFailCount = 0;  // level-failed interstitial calls this run
+  /// Rotation positions (-1 before the first request) and the level-failed interstitial calls,
+  /// kept for the run; they outlive a hub and go with the engine.
+  static int& RotationInterstitialAdsPreference();
+  static int& RotationRewardedAdsPreference();
+  static int& LevelFailCount();
   RewardType_Vantrel RewardPlacement = RewardType_Vantrel::Revive;
   float lastShown = 0;  // seconds; set to AdsDelay.AdToAdDelay when the documents load, then grows
 
@@ -95,7 +98,22 @@ class PluginManager : public PlayGamesHubLink {
   void ShowLoading();
   void DismissLoading();
   void NativeShare(::kelvora::NativeShare target);
-  /// The exit page: handed to the game bridge's ShowExitPage, which opens the native exit page.
+
+  // --- Rate, share, store and exit (defined in game/native/hub_pages.cc) ---
+  /// Opens this game's store page.
+  void RateUS();
+  /// Opens the publisher's other games in the store: a package's page when CommonData's
+  /// MoreGames names one (it has a "."), else the publisher's list; nothing without CommonData.
+  void MoreGames();
+  /// The native rate alert (with a loaded BaseData and the native bridge).
+  void ShowRatePopUp();
+  /// The rate alert when level `levelNumber` offers it (RateOfferedAt).
+  void ShowRatePopUp(int levelNumber);
+  /// The native share alert with the document's message.
+  void ShowSharePopUp();
+  void ShowSharePopUp(int levelNumber);
+  /// The back button's exit type 2: the side promotion's icon goes, then the game bridge's
+  /// ShowExitPage opens the native exit page.
   void ExitPage();
 
   // --- Reached pages (forwarded to the analytics fan-out) ---
@@ -113,6 +131,12 @@ class PluginManager : public PlayGamesHubLink {
   void GoogleSignIn() { playgames_hub::GoogleSignIn(); }
   /// Signs in to play-games with no purpose.
   void GoogleSignInOnStart() { playgames_hub::GoogleSignInOnStart(); }
+
+  // --- Social login (forwarded to LoginHandler) ---
+  /// Logs in with `type` through the login service; nothing when there is none.
+  void Login(LoginHandler::LoginType type) {
+    if (LoginHandler* login = LoginHandler::Instance.Get()) login->Login(type);
+  }
   /// The player signed in or out of play-games.
   void OnSignIn(bool success) override;
   void OnSignOut(bool success) override;

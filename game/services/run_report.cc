@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -10,10 +11,12 @@
 namespace kelvora {
 namespace {
 
-nlohmann::json& Root() {
-  static nlohmann::json root = nlohmann::json::object();
-  return root;
-}
+// The report of the run, kept with the engine.
+struct ReportRoot {
+  nlohmann::json root = nlohmann::json::object();
+};
+
+nlohmann::json& Root() { return kel::ContextState<ReportRoot>().root; }
 
 }  // namespace
 
@@ -27,6 +30,8 @@ void RunReport::Begin(std::chrono::steady_clock::time_point processStart) {
                                 {"wallMs", wallMs}});
   });
 }
+
+void RunReport::Clear() { Root() = nlohmann::json::object(); }
 
 void RunReport::Set(const std::string& key, nlohmann::json value) { Root()[key] = std::move(value); }
 
@@ -60,6 +65,5 @@ bool RunReport::Write(const std::filesystem::path& path) {
   return true;
 }
 
-void RunReport::Clear() { Root() = nlohmann::json::object(); }
 
 }  // namespace kelvora

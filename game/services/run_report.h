@@ -29,6 +29,8 @@ class RunReport {
   static const nlohmann::json& Get();
   /// Writes the report as JSON; false, with a log line, when the file cannot be written.
   static bool Write(const std::filesystem::path& path);
+  /// Starts the report afresh within the run (a page opened anew in a test, a tool's second
+  /// pass); a new engine's report starts empty anyway.
   static void Clear();
 };
 

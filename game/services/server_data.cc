@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <type_traits>
 
@@ -125,7 +127,10 @@ bool ReadValue(const Json& j, int& out) {
 }
 bool ReadValue(const Json& j, float& out) {
   if (!j.is_number()) return false;
-  out = j.get<float>();
+  // A number past the float's range would become infinite (a delay that never ends).
+  const double v = j.get<double>();
+  if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+  out = static_cast<float>(v);
   return true;
 }
 template <class E>

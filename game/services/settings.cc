@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/app/application.h"
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/serial/text_checks.h"
 
@@ -17,10 +18,12 @@ namespace {
 
 using Json = nlohmann::json;
 
-Json& Root() {
-  static Json root = Json::object();
-  return root;
-}
+// The merged settings of the run, kept with the engine (loaded by the executable before it).
+struct SettingsRoot {
+  Json root = Json::object();
+};
+
+Json& Root() { return kel::ContextState<SettingsRoot>().root; }
 
 const Json* Find(std::string_view key) {
   const Json* node = &Root();
@@ -101,7 +104,7 @@ Json ParseObject(std::string_view text, const std::string& where) {
 }  // namespace
 
 bool Settings::Load(const std::vector<std::filesystem::path>& files, const std::vector<std::string>& overrides) {
-  Clear();
+  Root() = Json::object();
   bool ok = true;
   for (const auto& path : files) {
     std::ifstream in(path);
@@ -128,7 +131,6 @@ bool Settings::LoadText(std::string_view json) {
   return true;
 }
 
-void Settings::Clear() { Root() = Json::object(); }
 
 std::vector<std::string> Settings::GetStrings(std::string_view key) {
   std::vector<std::string> out;

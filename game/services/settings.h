@@ -25,7 +25,6 @@ class Settings {
   static bool Load(const std::vector<std::filesystem::path>& files, const std::vector<std::string>& overrides = {});
   /// Replaces the settings by one JSON object's text (tests, tools). False when it is not one.
   static bool LoadText(std::string_view json);
-  static void Clear();
 
   /// The value at `key`, or `fallback` when it is absent or of another type.
   static std::string GetString(std::string_view key, std::string_view fallback);

@@ -19,10 +19,9 @@ struct VehicleSettings {
   /// Whether the enter/exit key or button went down in this frame.
   bool EnterExitPressed() const;
 
-  /// The settings of this run (one set, like a project asset); main thread only.
+  /// The settings of this run (one set, like a project asset), kept with the running engine;
+  /// main thread only.
   static VehicleSettings& Get();
-  /// Back to the defaults above (tests, new runs).
-  static void ResetToDefaults();
 };
 
 }  // namespace kel::vehicle

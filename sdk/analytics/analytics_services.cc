@@ -1,6 +1,8 @@
 // The local analytics services: journals, no network.
 #include "sdk/analytics/analytics_services.h"
 
+#include "engine/core/context.h"
+
 #include <vector>
 
 namespace kel::sdk {
@@ -29,10 +31,7 @@ std::string_view ToString(DependencyStatus status) {
   return names[static_cast<int>(status)];
 }
 
-FirebaseAnalytics& FirebaseAnalytics::Get() {
-  static FirebaseAnalytics service;
-  return service;
-}
+FirebaseAnalytics& FirebaseAnalytics::Get() { return ContextState<FirebaseAnalytics>(); }
 
 void FirebaseAnalytics::CheckAndFixDependenciesAsync(const std::function<void(DependencyStatus)>& continuation) {
   if (continuation) continuation(dependencyStatus);
@@ -45,10 +44,7 @@ void FirebaseAnalytics::LogEvent(std::string_view name, std::string_view paramet
   journal_->Record(name, params);
 }
 
-HostAnalytics& HostAnalytics::Get() {
-  static HostAnalytics service;
-  return service;
-}
+HostAnalytics& HostAnalytics::Get() { return ContextState<HostAnalytics>(); }
 
 void HostAnalytics::CustomEvent(std::string_view name) { journal_->Record(name); }
 
@@ -58,10 +54,7 @@ void HostAnalytics::CustomEvent(std::string_view name, const std::map<std::strin
   journal_->Record(name, params);
 }
 
-GameAnalytics& GameAnalytics::Get() {
-  static GameAnalytics service;
-  return service;
-}
+GameAnalytics& GameAnalytics::Get() { return ContextState<GameAnalytics>(); }
 
 void GameAnalytics::Initialize(std::string gameKey, std::string secretKey) {
   gameKey_ = std::move(gameKey);
@@ -76,10 +69,7 @@ void GameAnalytics::NewDesignEvent(std::string_view eventId, float value) {
   journal_->Record(eventId, params);
 }
 
-AppsFlyer& AppsFlyer::Get() {
-  static AppsFlyer service;
-  return service;
-}
+AppsFlyer& AppsFlyer::Get() { return ContextState<AppsFlyer>(); }
 
 void AppsFlyer::InitSDK(std::string devKey, std::string appId, std::string callbackObjectName) {
   devKey_ = std::move(devKey);

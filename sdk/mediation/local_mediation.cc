@@ -14,6 +14,8 @@ bool LocalMediation::Fill() {
 void LocalMediation::Init(const std::string& appKey, const std::vector<AdUnit>& units) {
   if (appKey.empty()) Log::Warning("MEDIATION: Initialised without an application key");
   initialised_ = true;
+  appKey_ = appKey;
+  units_ = units;
   for (AdUnit unit : units)
     if (unit == AdUnit::RewardedVideo) rewardedRefillAt_ = Now() + settings_.rewardedAvailableAfter;
 }

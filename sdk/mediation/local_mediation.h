@@ -59,6 +59,9 @@ class LocalMediation final : public Mediation, public System {
   const std::optional<ShowingAd>& Showing() const { return showing_; }
 
   bool Initialised() const { return initialised_; }
+  /// What the service was initialised with: the account's key and the ad units, in order.
+  const std::string& AppKey() const { return appKey_; }
+  const std::vector<AdUnit>& Units() const { return units_; }
   bool BannerLoaded() const { return bannerLoaded_; }
   bool BannerVisible() const { return bannerVisible_; }
   bool Paused() const { return paused_; }
@@ -74,6 +77,8 @@ class LocalMediation final : public Mediation, public System {
   std::mt19937 rng_;
   double now_ = 0;
   bool initialised_ = false;
+  std::string appKey_;
+  std::vector<AdUnit> units_;
   bool paused_ = false;
   bool bannerLoaded_ = false, bannerVisible_ = false;
   std::optional<BannerPosition> bannerPosition_;

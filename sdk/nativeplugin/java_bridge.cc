@@ -5,14 +5,16 @@
 
 #include <map>
 
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 
 namespace kel::sdk {
 namespace {
-std::map<std::string, JavaBridge::Factory, std::less<>>& Classes() {
-  static std::map<std::string, JavaBridge::Factory, std::less<>> classes;
-  return classes;
-}
+struct RegisteredClasses {
+  std::map<std::string, JavaBridge::Factory, std::less<>> byName;
+};
+
+std::map<std::string, JavaBridge::Factory, std::less<>>& Classes() { return ContextState<RegisteredClasses>().byName; }
 }  // namespace
 
 void JavaBridge::RegisterClass(std::string className, Factory factory) {

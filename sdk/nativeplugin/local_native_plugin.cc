@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/core/context.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -30,10 +31,7 @@ std::filesystem::path ScheduleFile(const std::filesystem::path& folder) { return
 
 }  // namespace
 
-NativeDevice& NativeDevice::Get() {
-  static NativeDevice device;
-  return device;
-}
+NativeDevice& NativeDevice::Get() { return ContextState<NativeDevice>(); }
 
 void NativeDevice::Reset(NativeDeviceSettings settings) {
   toastShown.Clear();

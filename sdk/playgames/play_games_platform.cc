@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/context.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -23,10 +24,7 @@ std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
 
 }  // namespace
 
-PlayGamesPlatform& PlayGamesPlatform::Get() {
-  static PlayGamesPlatform platform;
-  return platform;
-}
+PlayGamesPlatform& PlayGamesPlatform::Get() { return ContextState<PlayGamesPlatform>(); }
 
 void PlayGamesPlatform::Reset(PlayGamesSettings settings) {
   *this = PlayGamesPlatform();

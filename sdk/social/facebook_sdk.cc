@@ -3,14 +3,12 @@
 
 #include <vector>
 
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 
 namespace kel::sdk {
 
-FacebookSdk& FacebookSdk::Get() {
-  static FacebookSdk sdk;
-  return sdk;
-}
+FacebookSdk& FacebookSdk::Get() { return ContextState<FacebookSdk>(); }
 
 void FacebookSdk::Reset(const std::filesystem::path& folder) {
   *this = FacebookSdk();

@@ -1,6 +1,7 @@
 // The desktop store: "market:" addresses, their visits and the page on screen.
 #include "sdk/store/local_store.h"
 
+#include "engine/core/context.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 
@@ -10,10 +11,7 @@ constexpr std::string_view kDetails = "market://details?id=";
 constexpr std::string_view kSearch = "market://search?q=pub:";
 }  // namespace
 
-LocalStore& LocalStore::Get() {
-  static LocalStore store;
-  return store;
-}
+LocalStore& LocalStore::Get() { return ContextState<LocalStore>(); }
 
 void LocalStore::Reset() {
   visits.clear();

@@ -30,12 +30,6 @@ class LocalServicesTest : public StartupTest {
     StartupTest::SetUp();
     events = &engine->AddSystem(std::make_unique<kel::EventSystem>());
   }
-  void TearDown() override {
-    StartupTest::TearDown();
-    UninstallLocalServices();
-    kel::sdk::NativeDevice::Get().Reset({});
-    kel::sdk::LocalStore::Get().Reset();
-  }
 
   // The stand-ins as the game installs them, with the test's settings; then start-up.
   void StartAndListen() {

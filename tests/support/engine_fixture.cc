@@ -7,6 +7,8 @@ namespace kel::test {
 
 EngineTest::EngineTest() {
   Log::SetStderr(false);
+  // Whatever a test without an engine left behind is not this engine's.
+  SetUpContext().Clear();
   auto vc = std::make_unique<VirtualClock>(1.0 / 60.0);
   clock = vc.get();
   engine = std::make_unique<Engine>(EngineDef{.clock = std::move(vc)});

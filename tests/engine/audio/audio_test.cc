@@ -140,7 +140,9 @@ TEST(AudioClipTest, OurClipsLoadAndBadFilesDoNot) {
 // A 16-bit mono PCM WAV at 8 kHz; `dataSize` lets the data chunk's header lie.
 std::vector<std::uint8_t> Wav(int samples, std::int64_t dataSize = -1) {
   std::vector<std::uint8_t> out;
-  auto text = [&out](const char* s) { out.insert(out.end(), s, s + 4); };
+  auto text = [&out](const char* s) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(s[i]));
+  };
   auto u32 = [&out](std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
   };

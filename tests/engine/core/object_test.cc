@@ -80,6 +80,39 @@ TEST_F(ObjectTest, FindByNamePathTagAndType) {
   EXPECT_EQ(GameObject::FindObjectOfType<Wheel>(), nullptr);
 }
 
+// The look-up by type is kept between changes; each kind of change must show in the next one.
+TEST_F(ObjectTest, FindObjectsOfTypeFollowsEveryChangeOfTheScene) {
+  auto wheels = [] { return GameObject::FindObjectsOfType<Wheel>(); };
+  GameObject* a = GameObject::Create("a");
+  Wheel* wa = a->AddComponent<Wheel>();
+  GameObject* b = GameObject::Create("b");
+  EXPECT_EQ(wheels(), (std::vector<Wheel*>{wa}));
+  Wheel* wb = b->AddComponent<Wheel>();  // a component added
+  EXPECT_EQ(wheels(), (std::vector<Wheel*>{wa, wb}));
+  EXPECT_EQ(GameObject::FindObjectsOfType<Car>(), std::vector<Car*>{}) << "each type has its own list";
+
+  a->SetActive(false);  // deactivated, then found again
+  EXPECT_EQ(wheels(), (std::vector<Wheel*>{wb}));
+  EXPECT_EQ(GameObject::FindObjectsOfType<Wheel>(true).size(), 2u);
+  a->SetActive(true);
+  EXPECT_EQ(wheels(), (std::vector<Wheel*>{wa, wb}));
+
+  GameObject* parent = GameObject::Create("parent");
+  parent->SetActive(false);
+  b->transform().SetParent(&parent->transform());  // under an inactive parent
+  EXPECT_EQ(wheels(), (std::vector<Wheel*>{wa}));
+  b->transform().SetParent(nullptr);
+  EXPECT_EQ(wheels(), (std::vector<Wheel*>{wa, wb}));
+
+  Destroy(wa);  // a component destroyed: gone at once, before the frame ends
+  EXPECT_EQ(wheels(), (std::vector<Wheel*>{wb}));
+  Destroy(b);  // an object destroyed
+  EXPECT_EQ(wheels(), std::vector<Wheel*>{});
+  engine->RunFrame();
+  Wheel* wc = GameObject::Create("c")->AddComponent<Wheel>();  // made after the destroys
+  EXPECT_EQ(wheels(), (std::vector<Wheel*>{wc}));
+}
+
 TEST_F(ObjectTest, SendMessageReachesHandlersByName) {
   GameObject* go = GameObject::Create("Vehicle");
   Car* car = go->AddComponent<Car>();

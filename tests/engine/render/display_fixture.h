@@ -24,7 +24,6 @@ class DisplayTest : public EngineTest {
     engine->AddSystem(std::make_unique<PlatformSystem>(*window));
     render = &engine->AddSystem(std::make_unique<RenderSystem>(window.get()));
     render->SetKeepLastFrame(true);
-    RenderSettings::Reset();
   }
   void TearDown() override {
     EngineTest::TearDown();  // the engine (and its GL objects) go before the window

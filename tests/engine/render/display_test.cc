@@ -106,6 +106,35 @@ TEST_F(DrawTest, ShadowsFollowCastersThatMoveAfterResting) {
   EXPECT_TRUE(shaded(160 + 51 + 20)) << "the moving box casts one";
 }
 
+// The quality options for slower machines: each takes effect on the next frame.
+TEST_F(DrawTest, QualityOptionsTurnShadowsOffScaleTheWorldAndLimitTheDistance) {
+  LoadScene("s", [] {
+    BuildSmallScene(CameraClearFlags::Skybox);
+    GameObject::Find("sun")->transform().SetEulerAngles({50, 90, 0});  // low, shining toward +X
+    GameObject::Find("cam")->transform().SetPosition({0, 12, -0.5f});
+    GameObject::Find("cam")->transform().LookAt({0, 0, 0});
+  });
+  // Seen from above as in BoxCastsAShadowOnTheGround: the shadow right of the box.
+  auto shadowDepth = [&] { return PixelFromBottom(160 - 20, 120).g - PixelFromBottom(160 + 20, 120).g; };
+  const Color red{0.9f, 0.1f, 0.1f, 1};
+  Frames(2);
+  EXPECT_GT(shadowDepth(), 0.15f) << "with shadows";
+
+  render->SetQuality({.shadows = false});
+  Frames(1);
+  EXPECT_LT(std::fabs(shadowDepth()), 0.03f) << "without shadows";
+
+  render->SetQuality({.renderScale = 0.5f});
+  Frames(1);
+  ASSERT_EQ(render->LastFrame()->Width(), 320) << "the frame keeps the window's size";
+  EXPECT_TRUE(Near(PixelFromBottom(160, 120), red));
+  EXPECT_GT(shadowDepth(), 0.15f) << "at half scale";
+
+  render->SetQuality({.drawDistance = 5.f});  // the box is 11 m away, the ground reaches nearer
+  Frames(1);
+  EXPECT_FALSE(Near(PixelFromBottom(160, 120), red));
+}
+
 TEST_F(DrawTest, QuadsAndTextLandWherePlaced) {
   LoadScene("s", [] { BuildSmallScene(CameraClearFlags::SolidColor); });
   GameObject::Find("crate")->SetActive(false);

@@ -104,5 +104,37 @@ TEST(PainterTest, ClipsTravelWithTheirBatchesAndHiddenQuadsAreDropped) {
   EXPECT_EQ(p.Batches()[1].count, 6u);
 }
 
+TEST(PainterTest, BestFitShrinksATextUntilItFitsItsBox) {
+  Painter p;
+  const struct {
+    const char* text;
+    PixelRect box;
+    int expectedAtMost;  // the size the text may keep
+    bool keepsMax;
+  } cases[] = {
+      {"PLAY", {0, 0, 300, 60}, 40, true},
+      {"ПОДЕЛИТЬСЯ С ДРУЗЬЯМИ", {0, 0, 260, 50}, 39, false},  // one line, too wide at 40
+      {"Tippe auf die Sterne, um uns zu bewerten", {0, 0, 300, 80}, 39, false},  // wraps onto two lines
+  };
+  for (const auto& c : cases) {
+    const int size = p.FitTextSize(c.text, c.box, 40, 10);
+    if (c.keepsMax) {
+      EXPECT_EQ(size, 40) << c.text;
+      continue;
+    }
+    EXPECT_LE(size, c.expectedAtMost) << c.text;
+    EXPECT_GE(size, 10) << c.text;
+    // Drawn at that size it stays inside the box; one size larger it would not have fitted.
+    const std::size_t before = p.Vertices().size();
+    p.DrawText(c.text, c.box, static_cast<float>(size), Color::White());
+    Box b = Extent(p, before);
+    EXPECT_LE(b.x1, c.box.width + 1) << c.text;
+    EXPECT_GE(b.y0, c.box.y - 4) << c.text;
+    EXPECT_LT(size, p.FitTextSize(c.text, {0, 0, c.box.width * 2, c.box.height * 2}, 40, 10)) << c.text;
+  }
+  // No size fits a word wider than the box: the smallest allowed is used.
+  EXPECT_EQ(p.FitTextSize("Unabhängigkeitserklärung", {0, 0, 40, 20}, 40, 12), 12);
+}
+
 }  // namespace
 }  // namespace kel

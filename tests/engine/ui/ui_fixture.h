@@ -21,7 +21,6 @@ class UiTest : public EngineTest {
     scaler = go->AddComponent<CanvasScaler>();
     scaler->referenceResolution = {800, 600};
   }
-  ~UiTest() override { Screen::Reset(); }
 
   /// A rect under `parent` with a point anchor at the parent's centre.
   RectTransform& AddRect(const std::string& name, Transform& parent, Vector2 position, Vector2 size) {

@@ -21,7 +21,7 @@ TEST_F(AdsTest, RotationStartsAtEntryZeroAndAdvancesEvenWhenTheSlotIsBusy) {
   EXPECT_EQ(hub->RequestInterstitialIndex, 0);
   EXPECT_EQ(hub->LoadedAd, ADS::LOADING);  // a placeholder network holds the slot
   hub->RequestInterstitial();              // ignored: the slot is busy …
-  EXPECT_EQ(PluginManager::RotationInterstitialAdsPreference, 1);  // … but the rotation moved on
+  EXPECT_EQ(PluginManager::RotationInterstitialAdsPreference(), 1);  // … but the rotation moved on
   hub->LoadedAd = ADS::NONE;
   hub->RequestInterstitial();
   EXPECT_EQ(hub->RequestInterstitialIndex, 2);
@@ -78,6 +78,30 @@ TEST_F(AdsTest, InterstitialLoadsThroughTheAdapterAndFailsOverOnNoFill) {
   EXPECT_EQ(hub->LoadedAd, ADS::IRONSOURCE);
 }
 
+TEST_F(AdsTest, TheAdapterInitialisesTheServiceWithItsKeyAndTheThreeAdUnits) {
+  MakeHub(WithInterstitials(Ironsource(1), ADSHOWINGTYPE::NORMAL), true);
+  EXPECT_TRUE(mediation->Initialised());
+  EXPECT_EQ(mediation->AppKey(), adapter->App_ID);
+  using kel::sdk::AdUnit;
+  EXPECT_EQ(mediation->Units(), (std::vector<AdUnit>{AdUnit::RewardedVideo, AdUnit::Interstitial, AdUnit::Banner}));
+}
+
+// An interstitial the service still holds (the slot was freed without showing it) is taken at
+// once by the next request, without a new load.
+TEST_F(AdsTest, AnInterstitialAlreadyReadyIsTakenWithoutANewLoad) {
+  MakeHub(WithInterstitials(Ironsource(1), ADSHOWINGTYPE::NORMAL), true, {.loadLatency = 0.1});
+  hub->RequestInterstitial();
+  RunFor(0.2);
+  ASSERT_EQ(hub->LoadedAd, ADS::IRONSOURCE);
+  ASSERT_EQ(mediation->InterstitialLoads(), 1);
+  hub->LoadedAd = ADS::NONE;
+  hub->RequestInterstitial();
+  Frames(2);
+  EXPECT_EQ(hub->LoadedAd, ADS::IRONSOURCE);
+  EXPECT_EQ(mediation->InterstitialLoads(), 1);
+  EXPECT_TRUE(log.Contains("Ironsource interstial loaded"));
+}
+
 TEST_F(AdsTest, LevelCompletedDelayZeroShowsOnTheNextFrame) {
   MakeHub(WithInterstitials(Ironsource(1), ADSHOWINGTYPE::NORMAL), true, {.loadLatency = 0.1});
   hub->RequestInterstitial();
@@ -104,7 +128,7 @@ TEST_F(AdsTest, AlternatingLevelFailAdsAskOnTheFirstAndThirdFailure) {
   MakeHub(b);
   for (int i = 0; i < 4; ++i) hub->ShowLevelFailedInterstitialAd();
   EXPECT_EQ(log.Count("Level Failed Ad Called"), 2);
-  EXPECT_EQ(PluginManager::LevelFailCount, 4);
+  EXPECT_EQ(PluginManager::LevelFailCount(), 4);
 }
 
 }  // namespace

@@ -27,14 +27,6 @@ class AdsTest : public kel::test::EngineTest {
     kel::PreferenceStore::SetCurrent(store.get());
     LoadScene("Ads");
   }
-  void TearDown() override {
-    EngineTest::TearDown();
-    kel::sdk::Mediation::SetInstance(nullptr);
-    kel::PreferenceStore::SetCurrent(nullptr);
-    PluginManager::RotationInterstitialAdsPreference = -1;
-    PluginManager::RotationRewardedAdsPreference = -1;
-    PluginManager::LevelFailCount = 0;
-  }
 
   /// Builds the hub's object. The hub itself stays disabled so that its start-up does not run;
   /// its routines and operations work as in play.

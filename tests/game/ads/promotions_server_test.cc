@@ -97,7 +97,6 @@ class PromotionFaultTest : public kel::test::EngineTest, public ::testing::WithP
     EngineTest::TearDown();
     kel::PreferenceStore::SetCurrent(nullptr);
     kel::Application::ResetInternetReachability();
-    Settings::Clear();
     RunReport::Clear();
     MenuAdHandler_Vantrel::isAdLoaded = false;
   }

@@ -4,6 +4,7 @@
 #include "engine/core/time.h"
 #include "game/core/game_manager.h"
 #include "game/menu/purchase_checr.h"
+#include "game/result/level_complete.h"
 #include "tests/game/ads/ads_fixture.h"
 
 namespace kelvora {
@@ -91,6 +92,57 @@ TEST_F(RewardedTest, OfflineRunRequestsNothing) {
   hub->ShowRewardedVideoAd(RewardType_Vantrel::Coins);
   EXPECT_FALSE(mediation->Showing());
 }
+
+// The result page and the garage as the rewards reach them.
+struct ResultPage : LevelComplete {
+  int refreshed = 0;
+  void UpdateCash() override { ++refreshed; }
+};
+struct Garage : PurchaseChecr {
+  int repaired = 0;
+  void OnEnable() override {}
+  void Update() override {}
+  void OnRepairCarSuccess() override { ++repaired; }
+};
+
+struct OutcomeCase {
+  const char* name;
+  RewardType_Vantrel placement;
+  bool resultPage, garage;
+  int cash, refreshed, repaired;
+};
+
+class RewardOutcomeTest : public RewardedTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(RewardOutcomeTest, AWatchedVideoPaysTheRewardOfItsType) {
+  const OutcomeCase& c = GetParam();
+  MakeHub(Rewarded(), true, kAds);
+  ResultPage* page = nullptr;
+  Garage* garage = nullptr;
+  if (c.resultPage) {
+    page = kel::GameObject::Create("LevelComplete")->AddComponent<ResultPage>();
+    page->earnedStuntCash = 350;
+  }
+  if (c.garage) garage = kel::GameObject::Create("PurchaseChecr")->AddComponent<Garage>();
+  Frames(1);
+  LoadVideo();
+  hub->ShowRewardedVideoAd(c.placement);
+  RunFor(5.2);
+  EXPECT_TRUE(log.Contains("On Rewarded Video Finished:::" + std::string(RewardTypeName(c.placement))));
+  EXPECT_EQ(GameManager::GetAvailableCash(), c.cash);
+  EXPECT_EQ(page ? page->refreshed : 0, c.refreshed);
+  EXPECT_EQ(garage ? garage->repaired : 0, c.repaired);
+  EXPECT_NE(hub->LoadedRewardedAd, ADS::NONE);  // the next video is asked for in every case
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, RewardOutcomeTest,
+    ::testing::Values(OutcomeCase{"DoubleReward", RewardType_Vantrel::DoubleReward, true, false, 350, 1, 0},
+                      OutcomeCase{"DoubleRewardWithNoPage", RewardType_Vantrel::DoubleReward, false, false, 0, 0, 0},
+                      OutcomeCase{"WatchToRepair", RewardType_Vantrel::WatchToRepair, false, true, 0, 0, 1},
+                      OutcomeCase{"WatchToRepairWithNoGarage", RewardType_Vantrel::WatchToRepair, false, false, 0, 0, 0},
+                      OutcomeCase{"Revive", RewardType_Vantrel::Revive, true, true, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelvora

@@ -112,6 +112,7 @@ TEST_F(EnterExitTest, FEntersAFreeVehicleAndGetsOutOnlyAfterASecond) {
   EXPECT_EQ(Driven(), nullptr);
   EXPECT_TRUE(player->gameObject().ActiveSelf());
   EXPECT_FALSE(EnterExitCar::obj->carController->canControl);
+  EXPECT_FALSE(EnterExitCar::obj->dashboard->ActiveInHierarchy());
 }
 
 TEST_F(EnterExitTest, FOnALockedVehicleDoesNotEnterIt) {
@@ -144,6 +145,10 @@ TEST_F(EnterExitTest, TheStartDriveButtonSwapsTheParkedCopyForADrivableOne) {
   EXPECT_TRUE(RVehicleStarter::obj->carcamera->ActiveSelf());
   EXPECT_TRUE(RVehicleStarter::obj->mobilecontrols->ActiveSelf());
   EXPECT_FALSE(player->TPSCamera->ActiveSelf());
+  Frames(2);  // past the driven copy's first frame
+  ASSERT_TRUE(Driven()->dashboard);
+  EXPECT_TRUE(Driven()->dashboard->ActiveInHierarchy());
+  EXPECT_FALSE(panel->gameObject().ActiveInHierarchy());
 }
 
 TEST_F(EnterExitTest, SocialButtonsOfflineToastAndUnlockNothing) {

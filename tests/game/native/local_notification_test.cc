@@ -26,7 +26,6 @@ class RemindersTest : public kel::test::EngineTest {
     NativeDevice::Get().Reset({.dataFolder = dir.Path()});
     kel::sdk::LocalNativePlugin::Register();
   }
-  ~RemindersTest() override { kel::PreferenceStore::SetCurrent(nullptr); }
   void Start() {
     LoadScene("SampleScene", [] {
       auto* go = kel::GameObject::Create("PluginManager");

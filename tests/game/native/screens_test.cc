@@ -27,7 +27,6 @@ class ScreensTest : public kel::test::EngineTest {
                                  .persistentDataPath = dir.Path()});
     NativeDevice::Get().Reset({.dataFolder = dir.Path()});
     kel::sdk::LocalNativePlugin::Register();
-    RunReport::Clear();
     engine->AddSystem(std::make_unique<kel::EventSystem>());
     engine->AddSystem(std::make_unique<kel::TweenSystem>());
     screens = &engine->AddSystem(std::make_unique<kel::sdk::NativeScreens>());
@@ -39,10 +38,6 @@ class ScreensTest : public kel::test::EngineTest {
       go->AddComponent<VantrelLibHandler_Vantrel>();
     });
     Frames(1);
-  }
-  ~ScreensTest() override {
-    RunReport::Clear();
-    NativeDevice::Get().Reset({});
   }
 
   // A panel as the first scene makes it: its own canvas, waiting below the screen's edge.

@@ -29,7 +29,6 @@ class BridgeTest : public kel::test::EngineTest {
     NativeDevice::Get().Reset({.installedPackages = {"com.instagram.android"}, .dataFolder = dir.Path()});
     kel::sdk::LocalNativePlugin::Register();
   }
-  ~BridgeTest() override { kel::Application::SetSchemeHandler("market", nullptr); }
 
   // The hub object with the bridge; the hub and the document handler are held (not started),
   // their state set by each test.
@@ -69,6 +68,14 @@ TEST_F(BridgeTest, StartConnectsToThePlugin) {
   EXPECT_EQ(NativeDevice::Get().channels, std::vector<std::string>{"channel_id"});
 }
 
+// The slider promotion's icon, which the hub's exit page hides.
+struct SidePromotion : SliderPromotionLink {
+  void Awake() override { Instance = this; }
+  void ShowMoreGamesSideOff() override { ++sideOff; }
+  void ShowMenuAdIcon() override {}
+  int sideOff = 0;
+};
+
 struct BackCase {
   const char* name;
   int stacked;
@@ -76,6 +83,7 @@ struct BackCase {
   std::optional<int> exitPageAdType;
   const char* alert;      // the alert message afterwards, "-" for none
   bool webViewShown;  // the exit web view, or the exit page the hub opens there
+  int sideIconHidden = 0;  // the hub's exit page hides the side promotion's icon
 };
 
 TEST_F(BridgeTest, BackButtonTable) {
@@ -84,19 +92,21 @@ TEST_F(BridgeTest, BackButtonTable) {
       {"offline", 0, false, 1, "Do you want to exit?", false},
       {"online, type 0", 0, true, 0, "Do you want to exit?", false},
       {"online, type 1", 0, true, 1, "-", true},
-      {"online, type 2", 0, true, 2, "-", true},
+      {"online, type 2", 0, true, 2, "-", true, 1},
       {"online, type 7", 0, true, 7, "-", false},
       {"online, no document", 0, true, std::nullopt, "Do you want to exit?", false},
   };
   for (const auto& c : cases) {
     NativeDevice::Get().Reset({});
     StartHub(c.online, c.exitPageAdType, std::string("Menu") + c.name);
+    auto* promotion = kel::GameObject::Create("SliderPromotion")->AddComponent<SidePromotion>();
     std::vector<std::string> closed;
     for (int i = 0; i < c.stacked; ++i)
       StackManager::Registered->Push({.fun = [&closed, i] { closed.push_back("page " + std::to_string(i)); }});
     Bridge().OnBackButton();
     EXPECT_EQ(AlertMessage(), c.alert) << c.name;
     EXPECT_EQ(NativeDevice::Get().webViewShown, c.webViewShown) << c.name;
+    EXPECT_EQ(promotion->sideOff, c.sideIconHidden) << c.name;
     if (c.stacked) {
       EXPECT_EQ(closed, std::vector<std::string>{"page 1"}) << c.name;
     }

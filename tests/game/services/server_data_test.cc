@@ -88,6 +88,20 @@ TEST(ServerDataTest, TheReportListsWhatWasIgnoredAndWhatWasAbsent) {
                                                      "ExitPage", "MoreGames", "MiniMoreGames", "GifAd"}));
 }
 
+// A delay past the float's range would read as infinite: it keeps its initial value instead.
+TEST(ServerDataTest, ANumberPastTheFloatsRangeKeepsTheInitialValue) {
+  kel::Log::SetStderr(false);
+  DocumentReport report;
+  auto b = ParseBaseData(R"({"AdsDelay": {"AdToAdDelay": 1e77, "LevelCompletedDelay": -4e38, "LevelFailedDelay": 2.5}})",
+                         &report);
+  kel::Log::SetStderr(true);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->AdsDelay.AdToAdDelay, 0.f);
+  EXPECT_EQ(b->AdsDelay.LevelCompletedDelay, 0.f);
+  EXPECT_EQ(b->AdsDelay.LevelFailedDelay, 2.5f);
+  EXPECT_EQ(report.ignored, (std::vector<std::string>{"AdsDelay.AdToAdDelay (wrong type)", "AdsDelay.LevelCompletedDelay (wrong type)"}));
+}
+
 TEST(ServerDataTest, TextThatIsNotOneJsonObjectIsAParseFailure) {
   for (const char* text : {"", "<html>500</html>", "[1, 2]", "\"BaseData\"", "{\"version\": "}) {
     SCOPED_TRACE(text);

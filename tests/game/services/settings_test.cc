@@ -7,15 +7,15 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "tests/support/engine_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace kelvora {
 namespace {
 
-class SettingsTest : public ::testing::Test {
+// The settings are the running engine's: each test's engine starts with none.
+class SettingsTest : public kel::test::EngineTest {
  protected:
-  SettingsTest() { kel::Log::SetStderr(false); }
-  ~SettingsTest() override { Settings::Clear(); }
   std::filesystem::path File(const std::string& name, const std::string& text) {
     auto path = dir / name;
     std::ofstream(path, std::ios::binary) << text;

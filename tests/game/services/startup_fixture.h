@@ -55,14 +55,6 @@ class StartupTest : public kel::test::EngineTest {
     kel::SceneManager::SceneLoaded().Add([this](const kel::Scene& s) { loaded.push_back(s.name); });
   }
 
-  void TearDown() override {
-    EngineTest::TearDown();
-    kel::PreferenceStore::SetCurrent(nullptr);
-    kel::Application::ResetInternetReachability();
-    Settings::Clear();
-    RunReport::Clear();
-  }
-
   /// An address on 127.0.0.1 where nothing answers.
   static std::string Unreachable(const std::string& path) {
     return "http://127.0.0.1:" + std::to_string(kel::test::LoopbackServer::ClosedPort()) + path;

@@ -2,6 +2,7 @@
 // version check, the time service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "game/services/service_links.h"
 #include "game/native/vantrel_lib_handler_vantrel.h"
 #include "tests/game/services/startup_fixture.h"
+#include "tests/support/pictures.h"
 
 namespace kelvora {
 namespace {
@@ -57,6 +59,48 @@ TEST_F(StartupTest, OnlineEachDocumentFallsBackOnItsOwnAndTheAdListsAreRewritten
   // Set from the document when it loaded, then grown by each frame's time since.
   EXPECT_NEAR(PluginManager::Instance->lastShown, 12.5f, 0.5f);
   EXPECT_EQ(server.Hits("/config/BaseData"), 1);
+}
+
+TEST_F(StartupTest, WithBothSourcesOfADocumentFailingTheGameStillReachesTheMenu) {
+  server.Serve("/config/BaseData", "down", 503);
+  std::filesystem::remove(assets / "BaseData.txt");
+  Start();
+  ASSERT_TRUE(RunUntilScene("Menu"));
+  EXPECT_EQ(RunReport::Get()["documents"]["BaseData"]["source"], "none");
+  ASSERT_TRUE(Data().BaseData);  // at its initial values
+  EXPECT_EQ(Data().BaseData->exitPageAdType, 0);
+  EXPECT_EQ(Data().BaseData->InterstitialAdsShowingType, ADSHOWINGTYPE::ROTATIONAL);
+  EXPECT_EQ(RunReport::Get()["versionCheck"]["outcome"], "skipped-no-document");
+  EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const auto& line) {
+    return line.text.starts_with("SERVERDATA: the packaged BaseData cannot be read");
+  }));
+}
+
+// The exit image's address comes from a server document: it may name a web resource only,
+// never a file of the device, even one that is a picture.
+TEST_F(StartupTest, AFileAddressForTheExitImageIsRefused) {
+  auto png = kel::test::PngBytes(2, 2, std::vector<std::uint8_t>(16, 255));
+  std::ofstream(data / "picture.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+  server.Serve("/config/BaseData", R"({"version": {"armv7": "1.2.0"}, "ExitGame": {"gameLink": ")" +
+                                       kel::FileUrl(data / "picture.png") + R"("}})");
+  Start();
+  ASSERT_TRUE(RunUntilScene("Menu"));
+  ASSERT_TRUE(RunUntilReported("exitImage"));
+  EXPECT_EQ(RunReport::Get()["exitImage"], "failed");
+  EXPECT_FALSE(PluginManager::Instance->gameExitTexture.IsValid());
+}
+
+TEST_F(StartupTest, TheExitImageIsDownloaded) {
+  auto png = kel::test::PngBytes(3, 2, std::vector<std::uint8_t>(24, 128));
+  server.Serve("/promotions/exit.png", std::string(png.begin(), png.end()), 200, "image/png");
+  server.Serve("/config/BaseData", R"({"version": {"armv7": "1.2.0"}, "ExitGame": {"gameLink": ")" +
+                                       server.Url("/promotions/exit.png") + R"("}})");
+  Start();
+  ASSERT_TRUE(RunUntilScene("Menu"));
+  ASSERT_TRUE(RunUntilReported("exitImage"));
+  EXPECT_EQ(RunReport::Get()["exitImage"], "downloaded");
+  EXPECT_EQ(PluginManager::Instance->gameExitTexture.width, 3);
+  EXPECT_EQ(PluginManager::Instance->gameExitTexture.height, 2);
 }
 
 struct ReplyCase {

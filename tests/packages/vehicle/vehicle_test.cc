@@ -15,11 +15,7 @@ namespace {
 
 class VehicleTest : public test::EngineTest {
  protected:
-  VehicleTest() {
-    PhysicsWorld::Install(*engine);
-    VehicleSettings::ResetToDefaults();
-  }
-  ~VehicleTest() override { VehicleSettings::ResetToDefaults(); }
+  VehicleTest() { PhysicsWorld::Install(*engine); }
 
   static GameObject* Ground() {
     GameObject* go = GameObject::Create("Ground");

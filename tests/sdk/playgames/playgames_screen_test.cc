@@ -12,13 +12,11 @@ namespace {
 class PlayGamesScreensTest : public test::EngineTest {
  protected:
   PlayGamesScreensTest() {
-    PlayGamesPlatform::Get().Reset({});
     engine->AddSystem(std::make_unique<EventSystem>());
     screens = &engine->AddSystem(std::make_unique<PlayGamesScreens>());
     LoadScene("Menu");
     Frames(1);
   }
-  ~PlayGamesScreensTest() override { PlayGamesPlatform::Get().Reset({}); }
   PlayGamesScreens* screens = nullptr;
 };
 

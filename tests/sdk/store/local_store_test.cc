@@ -36,13 +36,8 @@ class StoreScreenTest : public test::EngineTest {
   void SetUp() override {
     events = &engine->AddSystem(std::make_unique<EventSystem>());
     screen = &engine->AddSystem(std::make_unique<StoreScreen>());
-    LocalStore::Get().Reset();
     LocalStore::InstallSchemeHandler();
     LoadScene("Game");
-  }
-  void TearDown() override {
-    Application::SetSchemeHandler("market", nullptr);
-    EngineTest::TearDown();
   }
   EventSystem* events = nullptr;
   StoreScreen* screen = nullptr;

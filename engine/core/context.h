@@ -1,0 +1,109 @@
+// Context: the state the engine's modules, add-ons and stand-ins keep between calls — the
+// application's identity, the current preference store, the screen size, the render settings,
+// the random generator, the services' stand-ins and the like. The running `Engine` owns one,
+// so creating an engine gives a clean world and destroying it leaves nothing behind; a second
+// engine in the same process starts as the first did.
+//
+// What is set while no engine runs (the executable's set-up: identity, log file, store) is
+// kept in the set-up context and handed to the next engine created, which then owns it.
+//
+// Main thread only. The log and the network worker are shared with other threads and stay the
+// process's own (see log.h, net.h).
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace kel {
+
+class Context {
+ public:
+  Context() = default;
+  /// Destroys the states in the reverse order of their making.
+  ~Context();
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  /// The state of type `T`, value-initialised on first use. The reference lives as long as
+  /// this context; do not keep it across frames.
+  template <class T>
+  T& Get() {
+    const std::size_t slot = kSlot<T>;
+    if (slot >= states_.size()) states_.resize(slot + 1);
+    if (!states_[slot]) {
+      states_[slot] = std::make_unique<Holder<T>>();
+      made_.push_back(slot);
+    }
+    return static_cast<Holder<T>*>(states_[slot].get())->value;
+  }
+
+  /// Whether a state of type `T` has been made.
+  template <class T>
+  bool Has() const {
+    const std::size_t slot = kSlot<T>;
+    return slot < states_.size() && states_[slot] != nullptr;
+  }
+
+  /// Destroys every state (reverse order of making); the context is empty afterwards.
+  void Clear();
+  /// Exchanges the states of two contexts.
+  void Swap(Context& other) noexcept;
+
+ private:
+  struct Holder0 {
+    virtual ~Holder0() = default;
+  };
+  template <class T>
+  struct Holder final : Holder0 {
+    T value{};
+  };
+  static std::size_t NextSlot();
+  template <class T>
+  static inline const std::size_t kSlot = NextSlot();
+
+  std::vector<std::unique_ptr<Holder0>> states_;  // by slot; null where not made
+  std::vector<std::size_t> made_;                 // slots in the order they were made
+};
+
+/// The running engine's context; the set-up context while no engine runs.
+Context& CurrentContext();
+/// The context kept while no engine runs; an engine takes it over when it is created.
+Context& SetUpContext();
+
+/// The state of type `T` in the current context (see Context::Get).
+template <class T>
+T& ContextState() {
+  return CurrentContext().Get<T>();
+}
+
+namespace detail {
+void RegisterRunStatic(const void* self, void (*restore)(const void*));
+/// Sets every registered run static back (the engine's teardown).
+void RestoreRunStatics();
+}  // namespace detail
+
+/// Ties a static field that a game's design names (a vehicle name the menu and the level share,
+/// a replay flag) to the run: when the running engine goes, the field is set back to the value
+/// it had when this was made, so a second engine starts as the first did. Define one at
+/// namespace scope beside the field's owner, e.g.
+/// `const kel::RunStatic kVnameForTheRun(PurchaseChecr::vname);`. The field must outlive it.
+template <class T>
+class RunStatic {
+ public:
+  explicit RunStatic(T& field) : field_(field), initial_(field) { detail::RegisterRunStatic(this, &Restore); }
+  RunStatic(const RunStatic&) = delete;
+  RunStatic& operator=(const RunStatic&) = delete;
+
+ private:
+  static void Restore(const void* self) {
+    const auto* s = static_cast<const RunStatic*>(self);
+    s->field_ = s->initial_;
+  }
+
+  T& field_;
+  const T initial_;
+};
+
+}  // namespace kel

@@ -1,0 +1,83 @@
+// Picture: a small software painter for the game's own UI pictures (buttons, panels, icons,
+// the logo). Shapes are signed-distance functions filled with one pixel of anti-aliasing and
+// blended over what is there; the result becomes an engine Texture or Sprite.
+//
+// Coordinates are pixels from the top-left (y grows downwards), as pictures are drawn; the
+// texture is flipped to the engine's bottom-up rows when made.
+#pragma once
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/ui/resources.h"
+
+namespace kelvora::art {
+
+/// The length of (x, y); plain and fast (the standard hypot guards against overflow that
+/// pictures never meet).
+inline float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+
+/// A distance field: negative inside the shape, positive outside, in pixels.
+using Shape = std::function<float(float x, float y)>;
+
+Shape Circle(float cx, float cy, float r);
+/// A box centred at (cx, cy) with half sizes hw, hh and rounded corners of radius `r`.
+Shape RoundBox(float cx, float cy, float hw, float hh, float r);
+/// A stroke from a to b, `r` thick on each side, with round ends.
+Shape Segment(kel::Vector2 a, kel::Vector2 b, float r);
+/// A convex or concave polygon (even-odd inside test), corners in order.
+Shape Polygon(std::vector<kel::Vector2> points);
+/// The band within `halfWidth` of the outline of `s`.
+Shape Ring(Shape s, float halfWidth);
+Shape Union(Shape a, Shape b);
+/// `a` with `b` cut away.
+Shape Subtract(Shape a, Shape b);
+/// `s` grown (positive) or shrunk (negative) by `by` pixels.
+Shape Offset(Shape s, float by);
+/// Points of a star with `n` tips, outer and inner radii, the first tip straight up.
+std::vector<kel::Vector2> StarPoints(float cx, float cy, float outer, float inner, int n = 5);
+
+class Picture {
+ public:
+  Picture(int width, int height);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  /// Fills `s` with one colour.
+  void Fill(const Shape& s, kel::Color c);
+  /// Fills `s` with a vertical gradient from `top` at y0 to `bottom` at y1.
+  void FillVertical(const Shape& s, kel::Color top, kel::Color bottom, float y0, float y1);
+  /// Fills `s` with a colour chosen per pixel.
+  void FillWith(const Shape& s, const std::function<kel::Color(float x, float y)>& paint);
+  /// A soft shadow of `s`: its coverage blurred over `softness` pixels.
+  void Shadow(const Shape& s, kel::Color c, float softness);
+
+  /// Keeps only what lies inside `s` (edges smoothed): a frame's cut-out.
+  void Mask(const Shape& s);
+
+  /// Pixels outside a shape's reach are skipped: limit the next fills to this box.
+  void Clip(float x0, float y0, float x1, float y1);
+  void NoClip();
+
+  /// Premultiplied RGBA as floats, rows from the top.
+  const std::vector<float>& Pixels() const { return px_; }
+  /// Blends straight-alpha coverage `a` of colour c into pixel (x, y).
+  void Blend(int x, int y, kel::Color c, float a);
+
+  std::shared_ptr<kel::Texture> ToTexture(const std::string& name) const;
+  std::shared_ptr<kel::Sprite> ToSprite(const std::string& name) const;
+
+ private:
+  template <class Paint>
+  void Cover(const Shape& s, float grow, Paint&& paint);
+  int width_, height_;
+  std::vector<float> px_;
+  float cx0_, cy0_, cx1_, cy1_;
+};
+
+}  // namespace kelvora::art
