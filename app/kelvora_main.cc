@@ -82,6 +82,34 @@ nlohmann::json AnalyticsEventCounts() {
           {"appsflyer", AppsFlyer::Get().Journal().Count()}};
 }
 
+// When the player first sees something: the first frame shown, and the first frame of the menu
+// (its pages laid out and answering taps), in milliseconds from the start of main, kept in the
+// run report's "launch" entry. A frame has been shown when the next one begins.
+class LaunchTimes : public kel::System {
+ public:
+  explicit LaunchTimes(std::chrono::steady_clock::time_point start) : start_(start) {}
+  void PollEvents(const kel::FrameTime&) override {
+    ++frames_;
+    if (frames_ == 2) Stamp("firstFrameMs");
+    bool inMenu = kel::SceneManager::GetActiveScene().name == "Menu";
+    if (inMenu && !menuSeen_) {
+      menuSeen_ = true;  // built at the end of the last frame; this frame draws it
+    } else if (inMenu && !menuStamped_) {
+      menuStamped_ = true;
+      Stamp("menuFirstFrameMs");
+    }
+  }
+
+ private:
+  void Stamp(const char* key) {
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    kelvora::RunReport::SetIn("launch", key, ms);
+  }
+  std::chrono::steady_clock::time_point start_;
+  long long frames_ = 0;
+  bool menuSeen_ = false, menuStamped_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,6 +188,7 @@ int main(int argc, char** argv) {
     // Headless frames take no real time; the network must not fall behind them.
     if (headless) engine.AddSystem(std::make_unique<kel::NetworkPacing>(1.0 / 60.0));
     kelvora::RunReport::Begin(processStart);
+    engine.AddSystem(std::make_unique<LaunchTimes>(processStart));
     auto writeReport = [&opt, &events, &engine, headless] {
       kelvora::RunReport::Set("headless", headless);
       kelvora::RunReport::Set("analyticsEvents", AnalyticsEventCounts());

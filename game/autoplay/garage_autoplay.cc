@@ -356,6 +356,12 @@ class GarageMode : public AutoplayMode {
 };
 
 kel::Routine GarageMode::Play(AutoplayDriver* d) {
+  // A daily bonus that is due stands in the way: the day's claim button takes it.
+  co_await d->Wait(0.5f);
+  for (int day = 1; day <= 7 && d->IsShown("MenuCanvas/DailyBonus"); ++day) {
+    const std::string claim = "MenuCanvas/DailyBonus/Fit/Panel/Day" + std::to_string(day) + "/Claim";
+    if (d->IsShown(claim)) co_await d->Press(claim + "/ClaimButton");
+  }
   co_await d->Press("MenuCanvas/MainPage/StartGame");
   co_await d->Press("MenuCanvas/ModeSelectionBG/Fit/Panel/StuntRamps");
   co_await d->WaitForScene("KelvoraGame", 30);

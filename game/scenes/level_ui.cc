@@ -2,6 +2,8 @@
 #include "game/scenes/level_ui.h"
 
 #include "engine/ui/ui.h"
+#include "game/localization/observers.h"
+#include "game/menu/menu_pages.h"
 #include "game/scenes/ui_kit.h"
 #include "packages/minimap/minimap.h"
 #include "packages/vehicle/dashboard.h"
@@ -66,7 +68,7 @@ PurchaseChecr* BuildLockPanel(kel::Transform& canvas, EnterExitPlayer* player, k
     if (PurchaseChecr* p = garage.Get()) p->OnWatchVidClick();
   });
 
-  kel::Button& drive = ButtonAt("Start Drive", root, {0.5f, 0}, {0, 24}, {372, 76}, kGreen, "START DRIVE", 34);
+  kel::Button& drive = ButtonAt("Start Drive", root, {0.5f, 0}, {0, 28}, {372, 76}, kGreen, "START DRIVE", 34);
   startDrive = &drive.gameObject();
   panel->drivebutton = startDrive;
   OnClick(drive, *panel, [walker] {
@@ -111,7 +113,7 @@ PurchaseChecr* BuildLockPanel(kel::Transform& canvas, EnterExitPlayer* player, k
        &PurchaseChecr::FollowInsta},
   };
   for (const auto& s : social) {
-    kel::Button& b = ButtonAt(s.name, root, {0.5f, 0}, {0, 24}, {372, 76}, s.color, s.label, 26);
+    kel::Button& b = ButtonAt(s.name, root, {0.5f, 0}, {0, 28}, {372, 76}, s.color, s.label, 26);
     auto press = s.press;
     OnClick(b, *panel, [walker, press] {
       if (EnterExitPlayer* p = walker.Get()) (p->*press)();
@@ -119,7 +121,7 @@ PurchaseChecr* BuildLockPanel(kel::Transform& canvas, EnterExitPlayer* player, k
     panel->*s.slot = &b.gameObject();
     b.gameObject().SetActive(false);
   }
-  TextAt("Hint", root, {0.5f, 0}, {0, -32}, {420, 26}, "Enter / (A): press the lit button  ·  F / (Y): start drive", 17,
+  TextAt("Hint", root, {0.5f, 0}, {0, 4}, {420, 20}, "Enter / (A): press the selected button  ·  F / (Y): start drive", 15,
          TextAnchor::MiddleCenter, kMuted);
   auto* focus = back.gameObject().AddComponent<PanelFocus>();
   focus->buttons = {startDrive, &buy.gameObject(), &claim.gameObject(), panel->sharebtn, panel->twitterSharebtn,
@@ -211,9 +213,15 @@ LevelUi BuildLevelUi(const LevelUiDef& def) {
   ui.dashboard = BuildDashboard(canvas);
   BuildMinimap(canvas, def);
 
-  kel::Image& cash = Panel("CashInGame", canvas, {0, 1}, {20, -20}, {250, 52}, {0.02f, 0.03f, 0.05f, 0.7f});
+  kel::Image& cash = Panel("CashInGame", canvas, {0, 1}, {20, -20}, {290, 56}, {0.02f, 0.03f, 0.05f, 0.7f});
   TextAt("Sign", cash.transform(), {0, 0.5f}, {10, 0}, {36, 44}, "$", 32, TextAnchor::MiddleCenter, kGold);
-  TextAt("Text", cash.transform(), {1, 0.5f}, {-12, 0}, {190, 44}, "0", 28, TextAnchor::MiddleRight, kGold);
+  auto* wallet = cash.gameObject().AddComponent<CashInGame>();
+  wallet->TotalCash = &TextAt("Text", cash.transform(), {0, 0.5f}, {50, 0}, {170, 44}, "0", 30, TextAnchor::MiddleLeft, kGold);
+  kel::Button& plus = ButtonAt("Plus", cash.transform(), {1, 0.5f}, {-8, 0}, {48, 44}, kGreen, "+", 32);
+  kel::Ref<CashInGame> walletRef = wallet;
+  OnClick(plus, *wallet, [walletRef] {
+    if (CashInGame* w = walletRef.Get()) w->OnPlusClick();
+  });
   ui.cashSlot = &cash.gameObject();
   TextAt("Controls Hint", canvas, {0.5f, 1}, {0, -16}, {720, 30}, "W A S D walk  ·  Shift run  ·  Space jump  ·  F drive / get out",
          18, TextAnchor::MiddleCenter, {1, 1, 1, 0.8f});
@@ -228,6 +236,8 @@ LevelUi BuildLevelUi(const LevelUiDef& def) {
       controller->onFootControls = ui.footControls;
     }
   }
+  // Every label that shows a line of the text table follows the chosen language.
+  LocalizeTexts(*canvasObject);
   return ui;
 }
 

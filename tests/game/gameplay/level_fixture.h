@@ -49,11 +49,6 @@ class LevelTest : public kel::test::EngineTest {
     store = PrepareLevelEngine(*engine);
     events = kel::EventSystem::Current();
   }
-  void TearDown() override {
-    EngineTest::TearDown();
-    kel::PreferenceStore::SetCurrent(nullptr);
-    kel::Application::ResetInternetReachability();
-  }
 
   /// The stunt level, with a hub that keeps its toasts in the run report; one frame run.
   void LoadStuntLevel() {

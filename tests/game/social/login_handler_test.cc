@@ -19,7 +19,6 @@ class LoginHandlerTest : public kel::test::EngineTest {
  protected:
   LoginHandlerTest() {
     kel::sdk::LocalNativePlugin::Register();
-    kel::sdk::NativeDevice::Get().Reset({});
     store = kel::PreferenceStore::OpenInMemory();
     kel::PreferenceStore::SetCurrent(store.get());
     LoadScene("Login", [this] {
@@ -37,11 +36,6 @@ class LoginHandlerTest : public kel::test::EngineTest {
       heard.push_back(picture ? "LoadPicture" : "LoadPicture none");
     });
   }
-  ~LoginHandlerTest() override {
-    kel::PreferenceStore::SetCurrent(nullptr);
-    kel::sdk::NativeDevice::Get().Reset({});
-  }
-
   std::unique_ptr<kel::PreferenceStore> store;
   PluginManager* hub = nullptr;
   LoginHandler* login = nullptr;

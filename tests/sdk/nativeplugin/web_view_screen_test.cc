@@ -25,14 +25,12 @@ class CallbackRecorder : public Behaviour {
 class WebViewScreenTest : public test::EngineTest {
  protected:
   WebViewScreenTest() {
-    NativeDevice::Get().Reset({});
     engine->AddSystem(std::make_unique<EventSystem>());
     screen = &engine->AddSystem(std::make_unique<WebViewScreen>("com.example.fallback"));
     LoadScene("Screens", [this] { recorder = GameObject::Create("PluginManager")->AddComponent<CallbackRecorder>(); });
     plugin.Call("Initilize", {std::string("PluginManager")});
     Frames(1);
   }
-  ~WebViewScreenTest() override { NativeDevice::Get().Reset({}); }
 
   // Prepares the page at `url` and shows it, giving the network real time between frames.
   void ShowPage(const std::string& url) {
