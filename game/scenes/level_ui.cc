@@ -121,7 +121,7 @@ PurchaseChecr* BuildLockPanel(kel::Transform& canvas, EnterExitPlayer* player, k
     panel->*s.slot = &b.gameObject();
     b.gameObject().SetActive(false);
   }
-  TextAt("Hint", root, {0.5f, 0}, {0, 4}, {420, 20}, "Enter / (A): press the selected button  ·  F / (Y): start drive", 15,
+  TextAt("Hint", root, {0.5f, 0}, {0, 4}, {420, 20}, "Enter / (A): press the lit button  ·  F / (Y): start drive", 15,
          TextAnchor::MiddleCenter, kMuted);
   auto* focus = back.gameObject().AddComponent<PanelFocus>();
   focus->buttons = {startDrive, &buy.gameObject(), &claim.gameObject(), panel->sharebtn, panel->twitterSharebtn,
