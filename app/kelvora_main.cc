@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "app/display.h"
 #include "engine/app/application.h"
@@ -161,19 +162,23 @@ int main(int argc, char** argv) {
                  "XDG_DATA_HOME is set; set one of them or pass --data-dir DIR\n";
     return 2;
   }
-  LoadSettings(opt);
   const auto& dataDir = kel::Application::PersistentDataPath();
-  kel::Log::OpenFile(dataDir / "kelvora.log");
-
-  auto prefs = kel::PreferenceStore::Open(dataDir / "prefs.db");
-  if (!prefs) {
-    kel::Log::Error("APP: The preference store cannot be opened; the game keeps its state in memory");
-    prefs = kel::PreferenceStore::OpenInMemory();
-  }
-  kel::PreferenceStore::SetCurrent(prefs.get());
-
-  displayOptions.quality = RenderQualityFromSettings();
+  // The window opens (the longest wait before the first frame) while a helper thread reads the
+  // settings and opens the log and the preference store. Nothing of the window's needs them.
+  std::unique_ptr<kel::PreferenceStore> prefs;
+  std::thread prepare([&opt, &dataDir, &prefs] {
+    LoadSettings(opt);
+    kel::Log::OpenFile(dataDir / "kelvora.log");
+    prefs = kel::PreferenceStore::Open(dataDir / "prefs.db");
+    if (!prefs) {
+      kel::Log::Error("APP: The preference store cannot be opened; the game keeps its state in memory");
+      prefs = kel::PreferenceStore::OpenInMemory();
+    }
+  });
   auto display = kelvora::OpenDisplay(displayOptions, headless);  // outlives the engine
+  prepare.join();
+  kel::PreferenceStore::SetCurrent(prefs.get());
+  display->SetRenderQuality(RenderQualityFromSettings());
   headless = display->Headless();
 
   kel::EngineDef def;

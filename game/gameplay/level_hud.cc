@@ -151,7 +151,6 @@ void PanelFocus::SelectOffered() {
     auto* selectable = go ? go->GetComponent<kel::Selectable>() : nullptr;
     if (selectable && selectable->IsInteractable()) {
       events->SetSelectedGameObject(go);
-      events->Navigate({0, 0});  // shows the focus frame on it
       return;
     }
   }

@@ -68,7 +68,7 @@ PurchaseChecr* BuildLockPanel(kel::Transform& canvas, EnterExitPlayer* player, k
     if (PurchaseChecr* p = garage.Get()) p->OnWatchVidClick();
   });
 
-  kel::Button& drive = ButtonAt("Start Drive", root, {0.5f, 0}, {0, 24}, {372, 76}, kGreen, "START DRIVE", 34);
+  kel::Button& drive = ButtonAt("Start Drive", root, {0.5f, 0}, {0, 28}, {372, 76}, kGreen, "START DRIVE", 34);
   startDrive = &drive.gameObject();
   panel->drivebutton = startDrive;
   OnClick(drive, *panel, [walker] {
@@ -113,7 +113,7 @@ PurchaseChecr* BuildLockPanel(kel::Transform& canvas, EnterExitPlayer* player, k
        &PurchaseChecr::FollowInsta},
   };
   for (const auto& s : social) {
-    kel::Button& b = ButtonAt(s.name, root, {0.5f, 0}, {0, 24}, {372, 76}, s.color, s.label, 26);
+    kel::Button& b = ButtonAt(s.name, root, {0.5f, 0}, {0, 28}, {372, 76}, s.color, s.label, 26);
     auto press = s.press;
     OnClick(b, *panel, [walker, press] {
       if (EnterExitPlayer* p = walker.Get()) (p->*press)();
@@ -121,7 +121,7 @@ PurchaseChecr* BuildLockPanel(kel::Transform& canvas, EnterExitPlayer* player, k
     panel->*s.slot = &b.gameObject();
     b.gameObject().SetActive(false);
   }
-  TextAt("Hint", root, {0.5f, 0}, {0, -32}, {420, 26}, "Enter / (A): press the lit button  ·  F / (Y): start drive", 17,
+  TextAt("Hint", root, {0.5f, 0}, {0, 4}, {420, 20}, "Enter / (A): press the lit button  ·  F / (Y): start drive", 15,
          TextAnchor::MiddleCenter, kMuted);
   auto* focus = back.gameObject().AddComponent<PanelFocus>();
   focus->buttons = {startDrive, &buy.gameObject(), &claim.gameObject(), panel->sharebtn, panel->twitterSharebtn,

@@ -73,6 +73,19 @@ TEST_F(LookAheadTest, TheRayStartsLowOnFootAndHigherInTheThirdPersonView) {
   EXPECT_EQ(PurchaseChecr::vname, "C6");
 }
 
+TEST_F(LookAheadTest, TheStartDriveButtonLeavesAVehicleOutsideTheRegistryParked) {
+  Build([] {
+    kel::GameObject::Create("RVehicleStarter")->AddComponent<RVehicleStarter>();
+    Target("C34", {0, 1, 1.f}, {2, 2, 0.5f});
+  });
+  Frames(2);
+  ASSERT_EQ(PurchaseChecr::vname, "C34");
+  player->StartDrivePress();
+  EXPECT_TRUE(log.Contains(kel::LogLevel::Error, "LEVEL: 'C34' has no drivable vehicle; it stays parked"));
+  EXPECT_TRUE(kel::GameObject::Find("C34")->ActiveSelf());
+  EXPECT_TRUE(GameManager::SelectedVehicle.empty());
+}
+
 TEST(VehicleRegistry, NamesEveryTemplateButC34) {
   RVehicleStarter registry;
   EXPECT_EQ(registry.vehvalues.size(), 35u);

@@ -4,6 +4,7 @@
 #include "engine/ui/ui.h"
 #include "tests/engine/render/display_fixture.h"
 #include "tests/game/gameplay/level_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace kelvora {
 namespace {
@@ -39,6 +40,29 @@ TEST_F(LevelDisplayTest, ClickingTheDrawnStartDriveButtonSeatsThePlayer) {
   EXPECT_FALSE(player->gameObject().ActiveSelf());
   EXPECT_EQ(GameManager::SelectedVehicle, "C1");
   EXPECT_EQ(kel::EventSystem::Current()->ClickLog().back(), "Level Canvas/Lock Panel/Start Drive");
+}
+
+TEST_F(LevelDisplayTest, TheDamageScreenshotIsTakenOnceAndLoadedASecondLater) {
+  kel::test::TempDir dir;
+  kel::Application::Configure({.productName = "Kelvora", .persistentDataPath = dir.Path()});
+  OpenWindow(1280, 720);
+  LoadScene("KelvoraGame", BuildStuntLevelWithHub);
+  Frames(2);
+  EnterExitCar* car = kel::GameObject::Find("C1")->GetComponent<EnterExitCar>();
+  EXPECT_EQ(EnterExitCar::FILEPATH, (dir.Path() / "screenshot.jpg").string());
+  car->StartCoroutine(car->DamageScreenShot());
+  Frames(2);
+  EXPECT_TRUE(std::filesystem::exists(EnterExitCar::FILEPATH));
+  EXPECT_FALSE(car->damageShot);
+  RunFor(1.1);
+  ASSERT_TRUE(car->damageShot);
+  EXPECT_EQ(car->damageShot->Width(), 1280);
+  EXPECT_TRUE(car->Once);
+  // A second run takes nothing new.
+  std::filesystem::remove(EnterExitCar::FILEPATH);
+  car->StartCoroutine(car->DamageScreenShot());
+  Frames(2);
+  EXPECT_FALSE(std::filesystem::exists(EnterExitCar::FILEPATH));
 }
 
 }  // namespace
