@@ -158,6 +158,8 @@ class PluginManager : public PlayGamesHubLink {
   void ContinueToGame();
   /// The in-house menu picture is ready.
   void OnVantrelAdLoaded();
+  /// The promotion video is ready to play (defined in game/ads/gif_ad_loading_handler.cc).
+  void OnGifAdLoaded();
   /// Starts the install report when the device has a network, then loads "BaseScene".
   void LoadNextScene();
   /// Starts the install report routine.
