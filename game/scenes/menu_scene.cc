@@ -260,6 +260,7 @@ void BuildDailyBonus(Menu& menu, DailyBonusManager& bonus, Transform& canvas) {
     Picture(glow, art.dayCardToday).raycastTarget = false;
     RectTransform& claimButton = Rect("ClaimButton", claim.transform(), {0.5f, 0}, {0, -92}, {150, 64});
     MakeButton(claimButton, art.buttonGreen, Call(&menu, &Menu::ClaimButtonClick));
+    claimButton.gameObject().AddComponent<ButtonAnimPunch>();
     Label(Stretch("Label", claimButton.transform()).transform(), "Text", T::kClaim, 24);
     bonus.claimButtons[static_cast<std::size_t>(i)] = &claim.gameObject();
 

@@ -105,8 +105,15 @@ void Ramps() {
   auto yellow = Paint({1.f, 0.82f, 0.15f, 1}, "Yellow");
   auto heading = [](float extra = 0) { return Vector3{0, kParkHeading + extra, 0}; };
 
-  // Take-off: the slope rises away from the camera.
-  Place(PrimitiveType::Wedge, "MegaRamp", orange, ParkPoint(-10, kRampSide, 7), {16, 14, 46}, kParkHeading);
+  // Take-off: the slope rises away from the camera, painted with chevrons up its run.
+  auto chevrons = Tiles(64, 64, [](int x, int y) {
+    int v = (y + std::abs(x - 32)) % 32;
+    bool edge = x < 4 || x >= 60;
+    if (edge) return Color{0.95f, 0.95f, 0.95f, 1};
+    return v < 12 ? Color{1.f, 0.85f, 0.2f, 1} : Color{0.98f, 0.5f, 0.1f, 1};
+  }, "Chevrons");
+  auto rampPaint = Textured(chevrons, {1, 5}, "Ramp");
+  Place(PrimitiveType::Wedge, "MegaRamp", rampPaint, ParkPoint(-10, kRampSide, 7), {16, 14, 46}, kParkHeading);
   MeshBatch redParts, whiteParts, steelParts, yellowParts, orangeParts;
   for (int i = 0; i < 4; ++i) {
     float along = -28.f + static_cast<float>(i) * 11.f, h = 14.f * (along + 33.f) / 46.f;
@@ -114,7 +121,8 @@ void Ramps() {
       (i % 2 ? whiteParts : redParts).Add(PrimitiveType::Box, ParkPoint(along, kRampSide + side, h * 0.5f), {0.4f, h, 2.f}, heading());
   }
   // Landing: a slope falling away, beyond a gap.
-  Place(PrimitiveType::Wedge, "Landing", red, ParkPoint(55, kRampSide, 6), {16, 12, 40}, kParkHeading + 180);
+  Place(PrimitiveType::Wedge, "Landing", Textured(chevrons, {1, 4}, "Landing", {1.f, 0.75f, 0.75f, 1}), ParkPoint(55, kRampSide, 6),
+        {16, 12, 40}, kParkHeading + 180);
   steelParts.Add(PrimitiveType::Box, ParkPoint(30, kRampSide, 11.5f), {16, 1, 10}, heading());
   for (float side : {-7.f, 7.f})
     for (float along : {26.f, 34.f}) steelParts.Add(PrimitiveType::Cylinder, ParkPoint(along, kRampSide + side, 5.5f), {1, 11, 1});
