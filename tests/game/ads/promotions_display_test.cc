@@ -128,7 +128,7 @@ TEST_F(PromotionsDisplayTest, TheVideoPlaysAndTheIconOpensTheCarousel) {
   EXPECT_GT(picture.r + picture.g + picture.b, 0.3f) << "the game's picture is drawn in the middle";
   int shown = carousel.ShowingItem;
   Tap("SliderCanvas/SliderMenuAd/Right");
-  Frames(30);
+  Frames(60);  // at 50 a frame, even the wrap from the last page back to the first
   EXPECT_EQ(carousel.ShowingItem, (shown + 1) % 3);
   EXPECT_EQ(carousel.Content->AnchoredPosition().x, -1280.f * static_cast<float>(carousel.ShowingItem));
   Shot("carousel_next");
