@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/window.h"
 #include "engine/render/render.h"
+#include "game/scenes/scene_list.h"
 
 namespace kelvora {
 namespace {
@@ -37,7 +38,16 @@ double Percentile(std::vector<double> v, double q) {
 void AddDisplayOptions(CLI::App& cli, DisplayOptions& o) {
   cli.add_option("--scene", o.scene, "Start in this scene (\"demo\": the demo scene)");
   cli.add_option("--screenshot", o.screenshot, "Capture the last frame (see --frames) into this JPEG (or .png) file and quit");
-  cli.add_flag("--benchmark", o.benchmark, "Draw the demo scene with 60 cars, 200 props and a page; report frame times");
+  cli.add_option(
+         "--benchmark",
+         [&o](const CLI::results_t& r) {
+           o.benchmark = true;
+           o.benchmarkLevel = !r.empty() && r[0] == "level";
+           return r.empty() || r[0].empty() || r[0] == "level";
+         },
+         "Draw the demo scene with 60 cars, 200 props and a page (with \"level\" the stunt level, or the --scene); report frame "
+         "times")
+      ->expected(0, 1);
   cli.add_option("--max-fps", o.maxFps, "Frame cap (0: none)")->check(CLI::NonNegativeNumber);
   cli.add_option("--size", [&o](const CLI::results_t& r) {
     return std::sscanf(r[0].c_str(), "%dx%d", &o.width, &o.height) == 2 && o.width > 0 && o.height > 0;
@@ -56,6 +66,7 @@ std::unique_ptr<Display> OpenDisplay(const DisplayOptions& options, bool headles
     def.fullscreen = options.fullscreen && !options.benchmark;
     def.resizable = !options.benchmark;
     def.vsync = options.vsync && !options.benchmark;
+    def.firstFrame = {0.04f, 0.07f, 0.17f, 1};  // the splash's backdrop, which follows it
     d->window_ = kel::Window::Open(def);
     if (!d->window_) kel::Log::Error("APP: No window; the game runs headless");
   }
@@ -79,10 +90,19 @@ int Display::Run(kel::Engine& engine, long long frames) {
     engine.SetTargetFrameRate(options_.maxFps);
   }
   if (options_.benchmark) return RunBenchmark(engine, frames);
-  if (options_.scene.empty())
-    engine.LoadSceneNow(0);
-  else
+  if (!options_.scene.empty()) {
     engine.LoadSceneNow(options_.scene);
+  } else {
+    // Start-up (the splash scenes, until the menu or any other scene loads) runs uncapped:
+    // its steps go a frame at a time, and a cap would only make the player wait.
+    if (window_) {
+      engine.SetTargetFrameRate(0);
+      kel::SceneManager::SceneLoaded().Add([&engine, cap = options_.maxFps](const kel::Scene& scene) {
+        if (scene.name != kSampleScene && scene.name != kBaseScene) engine.SetTargetFrameRate(cap);
+      });
+    }
+    engine.LoadSceneNow(0);
+  }
   if (!options_.screenshot.empty()) return RunScreenshot(engine, frames);
   engine.Run(frames);
   return 0;
@@ -113,14 +133,24 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
   }
   const double bareFps = static_cast<double>(bareFrames) / bareSeconds;
 
-  kel::SceneManager::AddToBuild("benchmark", [] {
-    BuildDemoScene({.vehicles = kBenchmarkVehicles,
-                    .staticObjects = kBenchmarkStatics,
-                    .orbitCamera = true,
-                    .orbitDegreesPerFrame = kBenchmarkOrbitDegreesPerFrame,
-                    .resultPage = true});
-  });
-  engine.LoadSceneNow("benchmark");
+  // "level": the stunt level as a player finds it, seen by its own camera; with --scene, that
+  // scene as it starts (a level: on foot among its parked vehicles).
+  const std::string ownScene = options_.benchmarkLevel ? std::string(kStuntScene) : options_.scene;
+  std::string what;
+  if (!ownScene.empty()) {
+    engine.LoadSceneNow(ownScene);
+    what = "the scene \"" + ownScene + "\"";
+  } else {
+    kel::SceneManager::AddToBuild("benchmark", [] {
+      BuildDemoScene({.vehicles = kBenchmarkVehicles,
+                      .staticObjects = kBenchmarkStatics,
+                      .orbitCamera = true,
+                      .orbitDegreesPerFrame = kBenchmarkOrbitDegreesPerFrame,
+                      .resultPage = true});
+    });
+    engine.LoadSceneNow("benchmark");
+    what = std::to_string(kBenchmarkVehicles) + " cars, " + std::to_string(kBenchmarkStatics) + " props, a full page";
+  }
   engine.SetTargetFrameRate(0);
   for (int i = 0; i < 30; ++i) engine.RunFrame();  // warm-up: uploads, glyphs, shader variants
 
@@ -139,7 +169,7 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const auto& st = render->Stats();
-  std::printf("benchmark: %dx%d, %d cars, %d props, a full page\n", w, h, kBenchmarkVehicles, kBenchmarkStatics);
+  std::printf("benchmark: %dx%d, %s\n", w, h, what.c_str());
   const double fps = static_cast<double>(ms.size()) / seconds;
   const auto& q = render->Quality();
   std::printf("quality: shadows %s, shadow map %d, draw distance %.0f m, render scale %.2f\n", q.shadows ? "on" : "off",

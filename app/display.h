@@ -22,11 +22,12 @@ struct DisplayOptions {
   std::string scene;       // a scene to start in, by name ("demo"); empty: the first scene
   std::string screenshot;  // capture the last frame into this JPEG file, then quit
   bool benchmark = false;
+  bool benchmarkLevel = false;  // --benchmark level: the stunt level instead of the demo scene
   int maxFps = 60;  // frame cap; 0: none
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool vsync = true;
-  kel::RenderQuality quality;  // from the "Render" settings
+  kel::RenderQuality quality;  // from the "Render" settings (Display::SetRenderQuality)
 };
 
 /// Adds --scene, --screenshot, --benchmark, --max-fps, --size, --fullscreen, --no-vsync.
@@ -35,6 +36,8 @@ void AddDisplayOptions(CLI::App& cli, DisplayOptions& options);
 class Display {
  public:
   ~Display();
+  /// How much the renderer draws; set before Run.
+  void SetRenderQuality(const kel::RenderQuality& quality) { options_.quality = quality; }
   /// True when the game runs on the null backends.
   bool Headless() const { return !window_; }
   /// Registers the demo scene, adds the platform, render and audio systems, loads the start

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "app/display.h"
 #include "engine/app/application.h"
@@ -82,6 +83,34 @@ nlohmann::json AnalyticsEventCounts() {
           {"appsflyer", AppsFlyer::Get().Journal().Count()}};
 }
 
+// When the player first sees something: the first frame shown, and the first frame of the menu
+// (its pages laid out and answering taps), in milliseconds from the start of main, kept in the
+// run report's "launch" entry. A frame has been shown when the next one begins.
+class LaunchTimes : public kel::System {
+ public:
+  explicit LaunchTimes(std::chrono::steady_clock::time_point start) : start_(start) {}
+  void PollEvents(const kel::FrameTime&) override {
+    ++frames_;
+    if (frames_ == 2) Stamp("firstFrameMs");
+    bool inMenu = kel::SceneManager::GetActiveScene().name == "Menu";
+    if (inMenu && !menuSeen_) {
+      menuSeen_ = true;  // built at the end of the last frame; this frame draws it
+    } else if (inMenu && !menuStamped_) {
+      menuStamped_ = true;
+      Stamp("menuFirstFrameMs");
+    }
+  }
+
+ private:
+  void Stamp(const char* key) {
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    kelvora::RunReport::SetIn("launch", key, ms);
+  }
+  std::chrono::steady_clock::time_point start_;
+  long long frames_ = 0;
+  bool menuSeen_ = false, menuStamped_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,19 +162,23 @@ int main(int argc, char** argv) {
                  "XDG_DATA_HOME is set; set one of them or pass --data-dir DIR\n";
     return 2;
   }
-  LoadSettings(opt);
   const auto& dataDir = kel::Application::PersistentDataPath();
-  kel::Log::OpenFile(dataDir / "kelvora.log");
-
-  auto prefs = kel::PreferenceStore::Open(dataDir / "prefs.db");
-  if (!prefs) {
-    kel::Log::Error("APP: The preference store cannot be opened; the game keeps its state in memory");
-    prefs = kel::PreferenceStore::OpenInMemory();
-  }
-  kel::PreferenceStore::SetCurrent(prefs.get());
-
-  displayOptions.quality = RenderQualityFromSettings();
+  // The window opens (the longest wait before the first frame) while a helper thread reads the
+  // settings and opens the log and the preference store. Nothing of the window's needs them.
+  std::unique_ptr<kel::PreferenceStore> prefs;
+  std::thread prepare([&opt, &dataDir, &prefs] {
+    LoadSettings(opt);
+    kel::Log::OpenFile(dataDir / "kelvora.log");
+    prefs = kel::PreferenceStore::Open(dataDir / "prefs.db");
+    if (!prefs) {
+      kel::Log::Error("APP: The preference store cannot be opened; the game keeps its state in memory");
+      prefs = kel::PreferenceStore::OpenInMemory();
+    }
+  });
   auto display = kelvora::OpenDisplay(displayOptions, headless);  // outlives the engine
+  prepare.join();
+  kel::PreferenceStore::SetCurrent(prefs.get());
+  display->SetRenderQuality(RenderQualityFromSettings());
   headless = display->Headless();
 
   kel::EngineDef def;
@@ -160,6 +193,7 @@ int main(int argc, char** argv) {
     // Headless frames take no real time; the network must not fall behind them.
     if (headless) engine.AddSystem(std::make_unique<kel::NetworkPacing>(1.0 / 60.0));
     kelvora::RunReport::Begin(processStart);
+    engine.AddSystem(std::make_unique<LaunchTimes>(processStart));
     auto writeReport = [&opt, &events, &engine, headless] {
       kelvora::RunReport::Set("headless", headless);
       kelvora::RunReport::Set("analyticsEvents", AnalyticsEventCounts());

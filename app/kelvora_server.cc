@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/publisher_server.h"
 #include "game/services/server_data.h"
@@ -48,63 +51,79 @@ int CheckDocuments(const fs::path& dir) {
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  CLI::App cli{"kelvora-server - the publisher's server for Kelvora, on loopback", "kelvora-server"};
+// What the command line asked for.
+struct CommandLine {
   kelvora::PublisherServerOptions options;
+  std::vector<std::string> faultTexts;
+  std::string checkDir, portFile;
+};
+
+// Options: the command line read into the server's options; an exit code when it says to stop
+// (help, version, a bad option, a host off loopback).
+std::optional<int> ReadOptions(int argc, char** argv, CommandLine& line) {
+  CLI::App cli{"kelvora-server - the publisher's server for Kelvora, on loopback", "kelvora-server"};
+  kelvora::PublisherServerOptions& options = line.options;
   options.port = kelvora::kDefaultServerPort;
   options.documents = KELVORA_ASSETS_DIR;
   options.promotions = std::string(KELVORA_ASSETS_DIR) + "/promotions";
   std::string host = options.host, documents = options.documents.string(), promotions = options.promotions.string();
-  std::vector<std::string> faultTexts;
-  std::string checkDir, portFile;
   bool quiet = false;
   cli.add_option("--host", host, "Loopback address to listen on")->capture_default_str();
   cli.add_option("--port", options.port, "Port (0: any free port)")->capture_default_str();
   cli.add_option("--documents", documents, "Folder of CommonData and BaseData (.json or .txt)")->capture_default_str();
   cli.add_option("--promotions", promotions, "Folder served under /promotions/")->capture_default_str();
-  cli.add_option("--fault", faultTexts,
+  cli.add_option("--fault", line.faultTexts,
                  "ROUTE=delay:MS | fail[:STATUS] | drop | garbage | hang; routes: CommonData BaseData probe time "
                  "installcount promotions");
-  cli.add_option("--check", checkDir, "Validate the documents in this folder and exit");
-  cli.add_option("--port-file", portFile, "Write the port listened on to this file");
+  cli.add_option("--check", line.checkDir, "Validate the documents in this folder and exit");
+  cli.add_option("--port-file", line.portFile, "Write the port listened on to this file");
   cli.add_flag("--quiet", quiet, "Do not log each request");
-  CLI11_PARSE(cli, argc, argv);
-
-  if (!checkDir.empty()) return CheckDocuments(checkDir);
-  if (!kelvora::PublisherServer::IsLoopback(host)) {
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+  if (line.checkDir.empty() && !kelvora::PublisherServer::IsLoopback(host)) {
     std::cerr << "kelvora-server listens on loopback only (127.x.x.x, ::1, localhost)\n";
     return 2;
-  }
-  for (auto& faultText : faultTexts) {
-    std::string error;
-    if (!kelvora::PublisherServer::AddFault(options.faults, faultText, error)) {
-      std::cerr << "kelvora-server: " << error << "\n";
-      return 2;
-    }
   }
   options.host = host;
   options.documents = documents;
   options.promotions = promotions;
   options.quiet = quiet;
+  return std::nullopt;
+}
 
-  // Signals are taken by a thread of their own, so the server stops cleanly.
+// Faults: each --fault taken into the options; false, with the reason, at the first bad one.
+bool AddFaults(CommandLine& line) {
+  for (auto& faultText : line.faultTexts) {
+    std::string error;
+    if (!kelvora::PublisherServer::AddFault(line.options.faults, faultText, error)) {
+      std::cerr << "kelvora-server: " << error << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Routes and serve: the server binds its routes, says where it listens, and serves until
+// SIGINT or SIGTERM, which a thread of its own takes so that the server stops cleanly.
+int Serve(const CommandLine& line) {
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  kelvora::PublisherServer server(options);
+  kelvora::PublisherServer server(line.options);
   std::string error;
   int bound = server.Bind(error);
   if (bound <= 0) {
     std::cerr << "kelvora-server: " << error << "\n";
     return 1;
   }
-  if (!portFile.empty()) std::ofstream(portFile) << bound << "\n";
-  std::cout << "kelvora-server listening on http://" << host << ":" << bound << std::endl;
+  if (!line.portFile.empty()) std::ofstream(line.portFile) << bound << "\n";
+  std::cout << "kelvora-server listening on http://" << line.options.host << ":" << bound << std::endl;
 
   std::thread stopper([&server, signals] {
     int sig = 0;
@@ -118,4 +137,14 @@ int main(int argc, char** argv) {
     stopper.join();
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine line;
+  if (auto exitCode = ReadOptions(argc, argv, line)) return *exitCode;
+  if (!line.checkDir.empty()) return CheckDocuments(line.checkDir);
+  if (!AddFaults(line)) return 2;
+  return Serve(line);
 }

@@ -10,6 +10,7 @@
 #include "sdk/mediation/local_mediation.h"
 #include "sdk/nativeplugin/local_native_plugin.h"
 #include "sdk/nativeplugin/native_screens.h"
+#include "sdk/nativeplugin/web_view_screen.h"
 #include "sdk/overlay/overlay.h"
 #include "sdk/playgames/play_games_platform.h"
 #include "sdk/playgames/playgames_screen.h"
@@ -53,8 +54,9 @@ void InstallLocalServices(kel::Engine& engine, const LocalServicesOptions& optio
   kel::sdk::NativeDevice::Get().toastShown.Add([](const std::string& message) {
     RunReport::Append("toasts", {{"kind", "native"}, {"message", message}});
   });
-  engine.AddSystem(std::make_unique<kel::sdk::NativeScreens>(kel::sdk::NativeScreensSettings{
-      .promotedPackage = S::GetString("NativePlugin.promotedPackage", kel::sdk::NativeScreensSettings{}.promotedPackage)}));
+  engine.AddSystem(std::make_unique<kel::sdk::NativeScreens>());
+  engine.AddSystem(std::make_unique<kel::sdk::WebViewScreen>(
+      S::GetString("NativePlugin.promotedPackage", kel::sdk::kDefaultPromotedPackage)));
   if (options.answerAlerts) engine.AddSystem(std::make_unique<kel::sdk::NativeAutoAnswer>());
 
   engine.AddSystem(std::make_unique<kel::sdk::PlayGamesScreens>());

@@ -12,6 +12,8 @@ find_package(PNG REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+# Promotion videos: FFmpeg's demuxers, decoders and scaler.
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 if(KELVORA_TESTS)
   find_package(GTest REQUIRED)

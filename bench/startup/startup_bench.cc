@@ -1,7 +1,13 @@
 // Start-up benchmarks: `kelvora --headless --until-scene Menu` as a child process, timed from
 // spawn to exit. Offline, every address points at a loopback port where nothing listens; online,
-// at a kelvora-server started for the benchmark. Counter "menu_ms": the run report's wall time
-// of the "Menu" load, counted from the start of main.
+// at a kelvora-server started for the benchmark, serving the packaged documents (their
+// addresses moved to its port). Counter "menu_ms": the run report's wall time of the "Menu"
+// load, counted from the start of main.
+//
+// The in-house picture step: online with `MenuAds` [0, 2] against the same documents with
+// [2]. The picture is already on the device and fresh (a warm-up run fetched it), so the
+// download itself is not counted, and the promoted game is installed, so the base scene's
+// overlay logic runs to its end and moves on instead of waiting for a player to close it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
@@ -15,6 +21,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,6 +69,22 @@ int FreePort() {
   return ntohs(addr.sin_port);
 }
 
+// The packaged documents with their addresses on `port` and the given MenuAds list.
+fs::path DocumentsFor(int port, const std::string& menuAds, const std::string& name) {
+  fs::path dir = Scratch() / name;
+  fs::create_directories(dir);
+  for (std::string doc : {"CommonData", "BaseData"}) {
+    std::ifstream in(fs::path(KELVORA_ASSETS_DIR) / (doc + ".txt"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t at; (at = text.find("127.0.0.1:8470")) != std::string::npos;)
+      text.replace(at, 14, "127.0.0.1:" + std::to_string(port));
+    if (auto at = text.find("\"MenuAds\": ["); at != std::string::npos)
+      text.replace(at, text.find(']', at) + 1 - at, "\"MenuAds\": " + menuAds);
+    std::ofstream(dir / (doc + ".json")) << text;
+  }
+  return dir;
+}
+
 fs::path SettingsFor(int port, const std::string& name) {
   std::string base = "http://127.0.0.1:" + std::to_string(port);
   nlohmann::json s = {{"PluginManager",
@@ -69,31 +92,45 @@ fs::path SettingsFor(int port, const std::string& name) {
                         {"BaseDataURL", base + "/config/BaseData"},
                         {"timeServiceURL", base + "/time"}}},
                       {"InternetHandler", {{"probeURL", base + "/probe"}}},
-                      {"TrackInstallsHandler", {{"TrackServer", base}}}};
+                      {"TrackInstallsHandler", {{"TrackServer", base}}},
+                      {"NativePlugin", {{"installedPackages", {"com.vantrel.citycabdriver"}}}}};
   fs::path path = Scratch() / (name + ".json");
   std::ofstream(path) << s.dump();
   return path;
 }
 
-void RunStartups(benchmark::State& state, const fs::path& settings, bool expectOnline) {
+// One start-up to "Menu" into `data`; false when it did not get there as expected.
+bool StartUp(const fs::path& settings, const fs::path& data, bool expectOnline, double* menuMs) {
+  fs::path report = data.string() + ".json";
+  pid_t pid = Spawn({KELVORA_BIN, "--headless", "--until-scene", "Menu", "--report", report.string(), "--data-dir",
+                     data.string(), "--settings", settings.string()});
+  int status = 0;
+  waitpid(pid, &status, 0);
+  auto r = nlohmann::json::parse(std::ifstream(report), nullptr, false);
+  if (r.is_discarded() || r.value("online", !expectOnline) != expectOnline || r["scenes"].empty() ||
+      r["scenes"].back()["name"] != "Menu")
+    return false;
+  if (menuMs) *menuMs = r["scenes"].back()["wallMs"].get<double>();
+  return true;
+}
+
+// `seed`, when set, is a data folder each run starts from (a copy of it).
+void RunStartups(benchmark::State& state, const fs::path& settings, bool expectOnline, const fs::path& seed = {}) {
   int run = 0;
   double menuMs = 0;
   for (auto _ : state) {
     fs::path data = Scratch() / ("data" + std::to_string(run++));
-    fs::path report = data.string() + ".json";
+    fs::remove_all(data);
+    if (!seed.empty()) fs::copy(seed, data, fs::copy_options::recursive);
     auto start = std::chrono::steady_clock::now();
-    pid_t pid = Spawn({KELVORA_BIN, "--headless", "--until-scene", "Menu", "--report", report.string(), "--data-dir",
-                       data.string(), "--settings", settings.string()});
-    int status = 0;
-    waitpid(pid, &status, 0);
+    double ms = 0;
+    bool ok = StartUp(settings, data, expectOnline, &ms);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    auto r = nlohmann::json::parse(std::ifstream(report), nullptr, false);
-    if (r.is_discarded() || r.value("online", !expectOnline) != expectOnline || r["scenes"].empty() ||
-        r["scenes"].back()["name"] != "Menu") {
+    if (!ok) {
       state.SkipWithError("the run did not reach \"Menu\" as expected");
       break;
     }
-    menuMs += r["scenes"].back()["wallMs"].get<double>();
+    menuMs += ms;
     fs::remove_all(data);
   }
   state.counters["menu_ms"] = benchmark::Counter(menuMs / std::max(run, 1));
@@ -101,10 +138,15 @@ void RunStartups(benchmark::State& state, const fs::path& settings, bool expectO
 
 void BM_OfflineStartup(benchmark::State& state) { RunStartups(state, SettingsFor(FreePort(), "offline"), false); }
 
-void BM_OnlineStartup(benchmark::State& state) {
+// Runs the online start-ups against a kelvora-server serving the packaged documents with
+// `menuAds`; with `warmUp`, one start-up first fills a data folder the timed runs copy.
+void OnlineStartups(benchmark::State& state, const std::string& menuAds, const std::string& name, bool warmUp) {
   fs::path portFile = Scratch() / "server.port";
   fs::remove(portFile);
-  pid_t server = Spawn({KELVORA_SERVER_BIN, "--port", "0", "--port-file", portFile.string(), "--quiet"});
+  int reserved = FreePort();
+  fs::path documents = DocumentsFor(reserved, menuAds, name + "-documents");
+  pid_t server = Spawn({KELVORA_SERVER_BIN, "--port", std::to_string(reserved), "--port-file", portFile.string(),
+                        "--documents", documents.string(), "--quiet"});
   int port = 0;
   for (int i = 0; i < 500 && port == 0; ++i) {
     std::ifstream(portFile) >> port;
@@ -113,13 +155,31 @@ void BM_OnlineStartup(benchmark::State& state) {
   if (port == 0) {
     state.SkipWithError("kelvora-server did not start");
   } else {
-    RunStartups(state, SettingsFor(port, "online"), true);
+    fs::path settings = SettingsFor(port, name), seed;
+    if (warmUp) {
+      seed = Scratch() / (name + "-seed");
+      fs::remove_all(seed);
+      if (!StartUp(settings, seed, true, nullptr)) state.SkipWithError("the warm-up run did not reach \"Menu\"");
+    }
+    RunStartups(state, settings, true, seed);
   }
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);
 }
 
+void BM_OnlineStartup(benchmark::State& state) { OnlineStartups(state, "[2]", "online", false); }
+
+void BM_OnlineStartupWithPictureStep(benchmark::State& state) {
+  OnlineStartups(state, "[0, 2]", "online-picture", true);
+}
+// The same without the picture step, from the same kind of seeded folder.
+void BM_OnlineStartupWithoutPictureStep(benchmark::State& state) {
+  OnlineStartups(state, "[2]", "online-no-picture", true);
+}
+
 BENCHMARK(BM_OfflineStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_OnlineStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_OnlineStartupWithoutPictureStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_OnlineStartupWithPictureStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace

@@ -172,6 +172,17 @@ int Mixer::ActiveVoices() const {
   return static_cast<int>(voices_.size());
 }
 
+void Mixer::Advance(int frames) {
+  if (frames <= 0) return;
+  const auto total = static_cast<std::size_t>(frames);
+  std::lock_guard lock(mutex_);
+  for (Voice& v : voices_) {
+    const std::size_t length = v.clip->Samples().size() / 2;
+    v.position = v.loop ? (v.position + total) % length : std::min(length, v.position + total);
+  }
+  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= v.clip->Samples().size() / 2; });
+}
+
 void Mixer::Mix(float* out, int frames) {
   if (frames <= 0) return;
   const auto total = static_cast<std::size_t>(frames);
@@ -250,14 +261,20 @@ void AudioSource::LateUpdate() {
 AudioSystem::AudioSystem(Output output) {
   if (output != Output::Device) return;
   if (!OpenDevice()) {
-    // No sound server or card: SDL's dummy driver keeps time without making sound.
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    if (!OpenDevice()) {
-      Log::Warning(std::string("AUDIO: No sound device: ") + SDL_GetError());
-      return;
-    }
+    // No sound server or card: the voices keep time on the engine's clock, unmixed.
+    Log::Warning(std::string("AUDIO: No sound device; sounds keep time without being heard: ") + SDL_GetError());
+    return;
   }
-  Log::Info(std::string("AUDIO: Sound on the '") + SDL_GetCurrentAudioDriver() + "' driver");
+  const std::string driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
+  if (driver == "dummy" || driver == "disk") {
+    // Nobody hears these: mixing for them only takes time from the frame.
+    Log::Info("AUDIO: The '" + driver + "' sound driver is no output; sounds keep time without being mixed");
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = 0;
+    return;
+  }
+  Log::Info("AUDIO: Sound on the '" + driver + "' driver");
   SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -294,13 +311,12 @@ void AudioSystem::Callback(void* self, std::uint8_t* stream, int bytes) {
 void AudioSystem::Update(const FrameTime& frame) {
   mixer_.SetMasterVolume(AudioListener::Volume());
   if (device_ != 0) return;
-  // Without a device the mix is consumed at the engine's pace, in real (unscaled) time.
+  // Without a device the voices move on at the engine's pace, in real (unscaled) time, and
+  // nothing is mixed: there is no one to hear it.
   pendingFrames_ += static_cast<double>(frame.unscaledDeltaTime) * AudioClip::kSampleRate;
   int frames = static_cast<int>(pendingFrames_);
   pendingFrames_ -= frames;
-  if (frames <= 0) return;
-  scratch_.resize(static_cast<std::size_t>(frames) * 2);
-  mixer_.Mix(scratch_.data(), frames);
+  mixer_.Advance(frames);
 }
 
 }  // namespace kel

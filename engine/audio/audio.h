@@ -68,6 +68,8 @@ class Mixer {
   /// Writes `frames` stereo frames (2 × frames floats) of the mix into `out`, each sample
   /// clamped to -1..1, and moves the voices on.
   void Mix(float* out, int frames);
+  /// Moves the voices on by `frames` as Mix would, without mixing (no output to hear it).
+  void Advance(int frames);
 
  private:
   struct Voice {
@@ -115,12 +117,13 @@ class AudioListener : public Behaviour {
   static void SetVolume(float volume);
 };
 
-/// Runs the mixer: on an SDL2 sound device when one opens, else on the engine's clock.
+/// Runs the mixer on an SDL2 sound device when one opens; else the voices keep time on the
+/// engine's clock without being mixed.
 class AudioSystem final : public System {
  public:
   enum class Output { Device, None };
-  /// With Output::Device the default sound device is opened (SDL's "dummy" driver serves
-  /// where there is none); failing that, the system runs as with Output::None.
+  /// With Output::Device the default sound device is opened; without one (or on SDL's
+  /// "dummy" or "disk" driver, which nobody hears) the system runs as with Output::None.
   explicit AudioSystem(Output output = Output::None);
   ~AudioSystem() override;
 
@@ -136,7 +139,6 @@ class AudioSystem final : public System {
   Mixer mixer_;
   std::uint32_t device_ = 0;
   double pendingFrames_ = 0;
-  std::vector<float> scratch_;
 };
 
 }  // namespace kel

@@ -138,6 +138,8 @@ class Engine {
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   /// Live game objects, in creation order.
   std::size_t ObjectCount() const { return objects_.size(); }
+  /// Changes whenever an object or component is added, destroyed, activated or deactivated.
+  std::uint64_t MakeUp() const { return makeUp_; }
 
   /// While a BuildScope lives, new components wait for Awake/OnEnable until it ends, then get
   /// them in creation order (scene builders, Instantiate).

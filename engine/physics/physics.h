@@ -53,6 +53,8 @@ struct ShapeDesc {
   enum class Kind : std::uint8_t { None, Box, Sphere, Capsule, ConvexMesh, TriangleMesh } kind = Kind::None;
   Vector3 size;         ///< box: full size; capsule: (radius, height, axis)
   float radius = 0.f;   ///< sphere
+  /// Mesh colliders: their MeshData, read only while the world builds the shape within the
+  /// sync that sees it (the world keeps its own copy); afterwards it only tells data apart.
   const void* mesh = nullptr;
   bool operator==(const ShapeDesc&) const = default;
 };
@@ -119,6 +121,11 @@ struct MeshData {
 /// as its convex hull, with a log line.
 class MeshCollider final : public Collider {
  public:
+  /// Read-only data, shared freely: the world copies the vertices and triangles when it builds
+  /// the shape (when the collider enters the world, and again when `mesh` is given other data
+  /// or the object's scale changes), so the data may be dropped or reused afterwards. Change a
+  /// mesh by assigning new data, never by editing shared data in place (the world would not see
+  /// it). Null or malformed data gives no shape.
   std::shared_ptr<const MeshData> mesh;
   bool convex = false;
   ShapeDesc Shape() const override;

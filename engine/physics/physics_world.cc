@@ -514,6 +514,9 @@ void PhysicsWorld::Impl::Interpolate(float fraction) {
     if (show == b->displayed) continue;  // at rest the transform is left exactly as it is
     Rigidbody& rb = *b->rb;
     Transform& t = rb.transform();
+    // Game code placed the object since the last step: the next step takes it there, so a
+    // frame without a step must not put it back.
+    if (!(TransformPose(t) == b->written)) continue;
     Vector3 comWS = show.rotation * Vector3::Scale(rb.centerOfMass, Abs(t.LossyScale()));
     t.SetPositionAndRotation(show.position - comWS, show.rotation);
     b->written = TransformPose(t);

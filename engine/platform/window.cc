@@ -86,6 +86,20 @@ SDL_Surface* MakeIcon() {
   return s;
 }
 
+// The window's first frame, plain, shown before the game has set anything up: the player sees
+// the window at once. Through SDL's loader: this module draws nothing else.
+void ShowFirstFrame(SDL_Window* window, Color c) {
+  using ClearColor = void (*)(float, float, float, float);
+  using Clear = void (*)(unsigned);
+  auto clearColor = reinterpret_cast<ClearColor>(SDL_GL_GetProcAddress("glClearColor"));
+  auto clear = reinterpret_cast<Clear>(SDL_GL_GetProcAddress("glClear"));
+  if (!clearColor || !clear) return;
+  constexpr unsigned kColorBufferBit = 0x00004000;  // GL_COLOR_BUFFER_BIT
+  clearColor(c.r, c.g, c.b, 1.f);
+  clear(kColorBufferBit);
+  SDL_GL_SwapWindow(window);
+}
+
 }  // namespace
 
 struct Window::Impl {
@@ -155,6 +169,7 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
   SDL_GL_MakeCurrent(impl->window, impl->context);
   impl->vsync = def.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!def.vsync) SDL_GL_SetSwapInterval(0);
+  ShowFirstFrame(impl->window, def.firstFrame);
   if (SDL_Surface* icon = MakeIcon()) {
     SDL_SetWindowIcon(impl->window, icon);
     SDL_FreeSurface(icon);

@@ -22,12 +22,15 @@ struct WindowDef {
   /// Wait for the display's refresh where the driver offers it. Frame pacing does not rely on
   /// it: keep a frame cap (EngineDef::targetFrameRate) as well.
   bool vsync = true;
+  /// The colour of the frame shown the moment the window opens, before the game draws one.
+  Color firstFrame{0.05f, 0.07f, 0.12f, 1};
 };
 
 class Window final : public RenderSurface {
  public:
-  /// Opens the window with a current OpenGL 3.3 core context. Null, with a "WINDOW:" log line,
-  /// when there is no display or no such OpenGL.
+  /// Opens the window with a current OpenGL 3.3 core context and shows a first frame in
+  /// `def.firstFrame` at once. Null, with a "WINDOW:" log line, when there is no display or
+  /// no such OpenGL.
   static std::unique_ptr<Window> Open(const WindowDef& def);
   ~Window() override;
   Window(const Window&) = delete;

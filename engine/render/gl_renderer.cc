@@ -124,6 +124,16 @@ Matrix4 Ortho(float l, float r, float b, float t, float n, float f) {
   return m;
 }
 
+// How far a point within `radius` of the model origin moves between the two placements, at
+// most (an upper bound).
+float Displacement(const Matrix4& a, const Matrix4& b, float radius) {
+  float linear = 0, offset = 0;
+  for (int col = 0; col < 3; ++col)
+    for (int row = 0; row < 3; ++row) linear = std::max(linear, std::fabs(a.m[col * 4 + row] - b.m[col * 4 + row]));
+  for (int row = 0; row < 3; ++row) offset = std::max(offset, std::fabs(a.m[12 + row] - b.m[12 + row]));
+  return std::sqrt(3.f) * (offset + 3.f * linear * radius);
+}
+
 float MaxScale(const Matrix4& m) {
   auto len2 = [&](int c) { return m.m[c * 4] * m.m[c * 4] + m.m[c * 4 + 1] * m.m[c * 4 + 1] + m.m[c * 4 + 2] * m.m[c * 4 + 2]; };
   return std::sqrt(std::max({len2(0), len2(1), len2(2)}));
@@ -207,6 +217,7 @@ struct GlRenderer::Impl {
   RenderQuality quality;
   int shadowSize = 1024;
   bool groundFirst = true;  // see ChooseDrawOrder
+  bool copyImage = false;   // glCopyImageSubData is there (OpenGL 4.3 or ARB_copy_image)
   MeshProgram meshPrograms[4];  // by MeshVariant
   GLuint shadowProgram = 0, skyProgram = 0, uiProgram = 0, uiFlatProgram = 0;
   GLint shadowViewProj = -1, skyInvVP = -1, skyCamPos = -1, skyTop = -1, skyHorizon = -1, skyCells = -1;
@@ -217,6 +228,7 @@ struct GlRenderer::Impl {
   // Both are made when first needed, at the size the quality asks for.
   ShadowMap still, live;
   bool shadowMapFailed = false;
+  float shadowTexel = 0;  // metres per shadow-map texel this frame
   bool stillValid = false;
   Matrix4 stillVP;
   std::vector<std::uint64_t> stillKeys, stillKeysNow;
@@ -226,6 +238,9 @@ struct GlRenderer::Impl {
   // with this frame.
   std::unordered_map<const Mesh*, std::shared_ptr<const Mesh>> lowDetail;
   std::vector<const Mesh*> drawnMesh;
+  // Per item this pass: whether it takes shadows (it receives them, and the shadow map
+  // reaches it). The others skip the map's look-up.
+  std::vector<char> shadowedItem;
   WorldTarget world;
   int worldWidth = 0, worldHeight = 0;  // this frame's
   long long pass = 0;
@@ -248,7 +263,7 @@ struct GlRenderer::Impl {
   bool MakeShadowMap(ShadowMap& map);
   void DropShadowMaps();
   GLuint DrawShadows(const FrameData& f, const Matrix4& vp, RenderStats& stats);
-  MeshProgram* UseMeshProgram(bool textured);
+  MeshProgram* UseMeshProgram(bool textured, bool shadowed);
   void ChooseDrawOrder();
   void BindWorldTarget(int width, int height);
   // The frame's phases, in order.
@@ -377,6 +392,13 @@ bool GlRenderer::Init() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   s.ChooseDrawOrder();
+  GLint major = 0, minor = 0, extensions = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+  s.copyImage = major > 4 || (major == 4 && minor >= 3);
+  for (GLint i = 0; i < extensions && !s.copyImage; ++i)
+    s.copyImage = std::strcmp(reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i))), "GL_ARB_copy_image") == 0;
   return glGetError() == GL_NO_ERROR;
 }
 
@@ -397,8 +419,7 @@ void GlRenderer::Impl::ChooseDrawOrder() {
   groundFirst = software && threads > 4;
 }
 
-GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured) {
-  const bool shadowed = passUniforms.shadowed;
+GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, bool shadowed) {
   MeshProgram& m = meshPrograms[(textured ? 1 : 0) | (shadowed ? 2 : 0)];
   if (!m.tried) {
     m.tried = true;
@@ -655,7 +676,7 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 
-  int textured = -1;  // of the program in use
+  int variant = -1;  // of the program in use: textured, shadowed
   bool usable = true;
   std::size_t start = 0;
   while (start < list.size()) {
@@ -665,7 +686,9 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
     std::size_t end = start + 1;
     while (end < list.size()) {
       const MeshItem& next = items[list[end]];
-      if (MeshOf(items, list[end], depthOnly) != mesh || (!depthOnly && next.material->mainTexture.get() != tex)) break;
+      if (MeshOf(items, list[end], depthOnly) != mesh ||
+          (!depthOnly && (next.material->mainTexture.get() != tex || shadowedItem[list[end]] != shadowedItem[list[start]])))
+        break;
       ++end;
     }
     GpuMesh& g = MeshFor(*mesh);
@@ -673,9 +696,10 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
     PointInstances(start);
     if (!depthOnly) {
       GLuint id = TextureFor(tex);
-      if (textured != (id != whiteTex ? 1 : 0)) {
-        textured = id != whiteTex ? 1 : 0;
-        usable = UseMeshProgram(textured == 1) != nullptr;
+      const bool textured = id != whiteTex, shadowed = shadowedItem[list[start]] != 0;
+      if (variant != (textured ? 1 : 0) + (shadowed ? 2 : 0)) {
+        variant = (textured ? 1 : 0) + (shadowed ? 2 : 0);
+        usable = UseMeshProgram(textured, shadowed) != nullptr;
       }
       if (!usable) {  // its program does not compile (logged once)
         start = end;
@@ -741,13 +765,16 @@ GLuint GlRenderer::Impl::DrawShadows(const FrameData& f, const Matrix4& vp, Rend
     const MeshItem& it = f.items[i];
     if (!it.castShadows || it.material->color.a < 0.99f) continue;
     Caster& c = casters[it.key];
-    bool kept = c.mesh == it.mesh && c.meshVersion == it.mesh->Version() && std::memcmp(c.model.m, it.model.m, sizeof c.model.m) == 0;
+    Bounds b = it.mesh->GetBounds();
+    // Kept its place: moved less than a quarter of a shadow texel since it came to rest (the
+    // settling of a parked car's springs does not show in the map, and would redraw it).
+    bool kept = c.mesh == it.mesh && c.meshVersion == it.mesh->Version() &&
+                Displacement(c.model, it.model, b.center.Magnitude() + b.extents.Magnitude()) < shadowTexel * 0.25f;
     c.stillFrames = kept ? std::min(c.stillFrames + 1, kAtRestFrames) : 0;
-    c.model = it.model;
+    if (!kept) c.model = it.model;
     c.mesh = it.mesh;
     c.meshVersion = it.mesh->Version();
     c.seen = frame;
-    Bounds b = it.mesh->GetBounds();
     if (!SphereVisible(planes, it.model.MultiplyPoint(b.center), b.extents.Magnitude() * MaxScale(it.model))) continue;
     if (c.stillFrames >= kAtRestFrames) {
       order.push_back(i);
@@ -764,9 +791,14 @@ GLuint GlRenderer::Impl::DrawShadows(const FrameData& f, const Matrix4& vp, Rend
   }
   GLuint sampled = still.tex;
   if (!moving.empty() && (live.fbo || MakeShadowMap(live))) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, still.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, live.fbo);
-    glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    if (copyImage) {
+      // A plain copy of the texels: on a software rasteriser a blit shades every texel.
+      glCopyImageSubData(still.tex, GL_TEXTURE_2D, 0, 0, 0, 0, live.tex, GL_TEXTURE_2D, 0, 0, 0, 0, shadowSize, shadowSize, 1);
+    } else {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, still.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, live.fbo);
+      glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
     DrawCasters(f, live, vp, moving, false, stats);
     sampled = live.tex;
   }
@@ -879,6 +911,7 @@ GLuint GlRenderer::Impl::UpdateShadows(const FrameData& f, RenderStats& stats) {
   float texelWorld = 0;
   passUniforms.shadowVP = ShadowMatrix(f, texelWorld);
   passUniforms.normalBias = texelWorld * 1.5f;
+  shadowTexel = texelWorld;
   passUniforms.shadowStrength = f.light.shadowStrength;
   passUniforms.shadowed = true;
   GLuint tex = DrawShadows(f, passUniforms.shadowVP, stats);
@@ -907,6 +940,8 @@ void GlRenderer::Impl::CullAndBin(const FrameData& f, const CameraView& cam, con
   bins.opaque.clear();
   bins.blended.clear();
   drawnMesh.resize(f.items.size());
+  shadowedItem.assign(f.items.size(), 0);
+  const float shadowReach = passUniforms.shadowed ? 2.f / std::max(shadowTexel * static_cast<float>(shadowSize), 1e-3f) : 0.f;
   // Pixels per metre at unit distance, for the on-screen size of round meshes.
   const float pixelsAtOne = cam.projection.m[5] * 0.5f * static_cast<float>(worldHeight);
   for (std::uint32_t i = 0; i < f.items.size(); ++i) {
@@ -917,6 +952,12 @@ void GlRenderer::Impl::CullAndBin(const FrameData& f, const CameraView& cam, con
     float depth = Vector3::Dot(centre - cam.position, cam.forward);
     if (depth - radius > quality.drawDistance || !SphereVisible(planes, centre, radius)) continue;
     drawnMesh[i] = it.mesh;
+    if (passUniforms.shadowed && it.receiveShadows) {
+      // Inside the map's square (light-space -1 to 1, its radius scaled alike)?
+      Vector3 p = passUniforms.shadowVP.MultiplyPoint(centre);
+      float r = radius * shadowReach;
+      shadowedItem[i] = std::fabs(p.x) <= 1.f + r && std::fabs(p.y) <= 1.f + r;
+    }
     if (auto low = lowDetail.find(it.mesh); low != lowDetail.end()) {
       if (depth > 0 && radius * pixelsAtOne < kLowDetailPixels * depth) drawnMesh[i] = low->second.get();
     }
@@ -925,7 +966,8 @@ void GlRenderer::Impl::CullAndBin(const FrameData& f, const CameraView& cam, con
   auto byBatch = [&](std::uint32_t a, std::uint32_t b) {
     const MeshItem &x = f.items[a], &y = f.items[b];
     if (drawnMesh[a] != drawnMesh[b]) return drawnMesh[a] < drawnMesh[b];
-    return x.material->mainTexture.get() < y.material->mainTexture.get();
+    if (x.material->mainTexture.get() != y.material->mainTexture.get()) return x.material->mainTexture.get() < y.material->mainTexture.get();
+    return shadowedItem[a] < shadowedItem[b];
   };
   std::sort(bins.ground.begin(), bins.ground.end(), byBatch);
   std::sort(bins.opaque.begin(), bins.opaque.end(), byBatch);

@@ -11,7 +11,7 @@
 namespace kel {
 namespace {
 
-enum class Kind : std::uint8_t { Position, Rotation, Scale, Punch, Anchored, Alpha, Value };
+using Kind = TweenKind;
 
 // Channel bits: position x y z, rotation x y z, scale x y z, alpha.
 constexpr int kPositionBit = 0, kRotationBit = 3, kScaleBit = 6, kAlphaBit = 9;
@@ -182,9 +182,9 @@ Vector3 AxesValue(const Axes& a) { return {a.x.value_or(0), a.y.value_or(0), a.z
 
 }  // namespace
 
-TweenSystem::Entry TweenSystem::Make(int kind, int baseBit, GameObject& target, float duration, TweenDef& def) {
+TweenSystem::Entry TweenSystem::Make(TweenKind kind, int baseBit, GameObject& target, float duration, TweenDef& def) {
   Entry e;
-  e.kind = static_cast<Kind>(kind);
+  e.kind = kind;
   e.baseBit = static_cast<std::uint8_t>(baseBit);
   e.target = &target;
   e.duration = duration;
@@ -198,7 +198,7 @@ TweenSystem::Entry TweenSystem::Make(int kind, int baseBit, GameObject& target, 
   return e;
 }
 
-Tween TweenSystem::AddAxes(int kind, int baseBit, GameObject& target, const Axes& values, bool fromMode, float duration,
+Tween TweenSystem::AddAxes(TweenKind kind, int baseBit, GameObject& target, const Axes& values, bool fromMode, float duration,
                            TweenDef& def, Object* part) {
   Entry e = Make(kind, baseBit, target, duration, def);
   e.part = part;
@@ -209,42 +209,42 @@ Tween TweenSystem::AddAxes(int kind, int baseBit, GameObject& target, const Axes
 }
 
 Tween TweenSystem::MoveTo(GameObject& target, Axes to, float duration, TweenDef def) {
-  return AddAxes(static_cast<int>(Kind::Position), kPositionBit, target, to, false, duration, def);
+  return AddAxes(Kind::Position, kPositionBit, target, to, false, duration, def);
 }
 Tween TweenSystem::MoveFrom(GameObject& target, Axes from, float duration, TweenDef def) {
-  return AddAxes(static_cast<int>(Kind::Position), kPositionBit, target, from, true, duration, def);
+  return AddAxes(Kind::Position, kPositionBit, target, from, true, duration, def);
 }
 Tween TweenSystem::RotateTo(GameObject& target, Axes eulerDeg, float duration, TweenDef def) {
-  return AddAxes(static_cast<int>(Kind::Rotation), kRotationBit, target, eulerDeg, false, duration, def);
+  return AddAxes(Kind::Rotation, kRotationBit, target, eulerDeg, false, duration, def);
 }
 Tween TweenSystem::ScaleTo(GameObject& target, Axes to, float duration, TweenDef def) {
-  return AddAxes(static_cast<int>(Kind::Scale), kScaleBit, target, to, false, duration, def);
+  return AddAxes(Kind::Scale, kScaleBit, target, to, false, duration, def);
 }
 Tween TweenSystem::ScaleFrom(GameObject& target, Axes from, float duration, TweenDef def) {
-  return AddAxes(static_cast<int>(Kind::Scale), kScaleBit, target, from, true, duration, def);
+  return AddAxes(Kind::Scale, kScaleBit, target, from, true, duration, def);
 }
 Tween TweenSystem::AnchoredTo(RectTransform& target, Axes to, float duration, TweenDef def) {
   to.z.reset();
-  return AddAxes(static_cast<int>(Kind::Anchored), kPositionBit, target.gameObject(), to, false, duration, def, &target);
+  return AddAxes(Kind::Anchored, kPositionBit, target.gameObject(), to, false, duration, def, &target);
 }
 Tween TweenSystem::AnchoredFrom(RectTransform& target, Axes from, float duration, TweenDef def) {
   from.z.reset();
-  return AddAxes(static_cast<int>(Kind::Anchored), kPositionBit, target.gameObject(), from, true, duration, def, &target);
+  return AddAxes(Kind::Anchored, kPositionBit, target.gameObject(), from, true, duration, def, &target);
 }
 Tween TweenSystem::AlphaTo(Graphic& target, float alpha, float duration, TweenDef def) {
-  return AddAxes(static_cast<int>(Kind::Alpha), kAlphaBit, target.gameObject(), Axes{.x = alpha}, false, duration, def,
+  return AddAxes(Kind::Alpha, kAlphaBit, target.gameObject(), Axes{.x = alpha}, false, duration, def,
                  &target);
 }
 
 Tween TweenSystem::PunchScale(GameObject& target, Vector3 amount, float duration, TweenDef def) {
-  Entry e = Make(static_cast<int>(Kind::Punch), kScaleBit, target, duration, def);
+  Entry e = Make(Kind::Punch, kScaleBit, target, duration, def);
   e.amount = amount;
   return Add(std::move(e));
 }
 
 Tween TweenSystem::ValueTo(GameObject& owner, float from, float to, float duration, std::function<void(float)> onUpdate,
                            TweenDef def) {
-  Entry e = Make(static_cast<int>(Kind::Value), 0, owner, duration, def);
+  Entry e = Make(Kind::Value, 0, owner, duration, def);
   e.from.x = from;
   e.to.x = to;
   e.onUpdate = std::move(onUpdate);

@@ -99,6 +99,10 @@ class Tween {
   int id_ = 0;
 };
 
+/// What a tween drives: a transform's position, rotation or scale, a punch on the scale, a UI
+/// rect's anchored position, a graphic's alpha, or a plain value handed to a callback.
+enum class TweenKind : std::uint8_t { Position, Rotation, Scale, Punch, Anchored, Alpha, Value };
+
 /// The engine system that runs tweens. Add one: `engine.AddSystem(std::make_unique<TweenSystem>())`.
 class TweenSystem : public System {
  public:
@@ -141,8 +145,8 @@ class TweenSystem : public System {
  private:
   struct Entry;
   struct PunchLayer;
-  static Entry Make(int kind, int baseBit, GameObject& target, float duration, TweenDef& def);
-  Tween AddAxes(int kind, int baseBit, GameObject& target, const Axes& values, bool fromMode, float duration,
+  static Entry Make(TweenKind kind, int baseBit, GameObject& target, float duration, TweenDef& def);
+  Tween AddAxes(TweenKind kind, int baseBit, GameObject& target, const Axes& values, bool fromMode, float duration,
                 TweenDef& def, Object* part = nullptr);
   Tween Add(Entry entry);
   void Start(Entry& e);

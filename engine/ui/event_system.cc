@@ -33,7 +33,12 @@ EventSystem* EventSystem::Current() {
   return Engine::HasCurrent() ? Engine::Current().GetSystem<EventSystem>() : nullptr;
 }
 
-void EventSystem::RefreshLayout() { drawList_ = UpdateCanvasLayout(); }
+void EventSystem::RefreshLayout() {
+  drawList_ = UpdateCanvasLayout();
+  laidOutMakeUp_ = Engine::Current().MakeUp();
+  laidOutWidth_ = Screen::Width();
+  laidOutHeight_ = Screen::Height();
+}
 
 GameObject* EventSystem::RaycastAt(Vector2 p) const {
   for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it) {
@@ -46,7 +51,10 @@ GameObject* EventSystem::RaycastAt(Vector2 p) const {
 }
 
 void EventSystem::PreUpdate(const FrameTime&) {
-  RefreshLayout();
+  // Pointers hit what was drawn: last frame's layout, unless objects came, went, woke or slept
+  // since, or the screen changed size. The layout proper runs once a frame, in LateUpdate.
+  if (laidOutMakeUp_ != Engine::Current().MakeUp() || laidOutWidth_ != Screen::Width() || laidOutHeight_ != Screen::Height())
+    RefreshLayout();
   InputState& in = Engine::Current().Input();
   Vector2 mp = in.MousePosition();
   bool mouseDown = in.GetMouseButtonDown(0), mouseUp = in.GetMouseButtonUp(0);

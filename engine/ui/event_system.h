@@ -82,7 +82,8 @@ class EventSystem : public System {
   GameObject* RaycastAt(Vector2 p) const;
   /// Lays the canvases out again now (after building a page mid-frame, in tests).
   void RefreshLayout();
-  /// What to draw this frame, back to front (refreshed in PreUpdate and LateUpdate).
+  /// What to draw this frame, back to front (laid out in LateUpdate, and in PreUpdate when the
+  /// scene's make-up or the screen's size changed since).
   const std::vector<DrawItem>& DrawList() const { return drawList_; }
 
   /// Sends a click to `target`'s click handler as a tap on it would (the autoplay's and
@@ -139,6 +140,9 @@ class EventSystem : public System {
   Selectable* NearestToCentre() const;
 
   std::vector<DrawItem> drawList_;
+  // What the last layout was made for: the scene's make-up and the screen's size.
+  std::uint64_t laidOutMakeUp_ = ~0ull;
+  int laidOutWidth_ = -1, laidOutHeight_ = -1;
   Pointer mouse_;
   std::vector<Pointer> touches_;
   std::vector<std::string> clickLog_;

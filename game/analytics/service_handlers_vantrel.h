@@ -41,6 +41,10 @@ class FacebookHandler_Vantrel : public ServiceComponent<FacebookHandler_Vantrel>
   /// App event with value to sum 1.0; skipped while the social SDK is not initialised.
   void LogEvent(const std::string& name);
   void LogEvent(const std::string& name, std::int32_t level);
+  /// The social network's login and sign-out; they do nothing in this game (nothing answers
+  /// them, so no authenticated event is ever raised).
+  void Login() {}
+  void SignOut() {}
 };
 
 class HostAnalyticsHandler_Vantrel : public ServiceComponent<HostAnalyticsHandler_Vantrel> {

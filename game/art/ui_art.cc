@@ -196,7 +196,8 @@ std::shared_ptr<kel::Sprite> DayCard(bool today) {
     p.FillVertical(body, {0.2f, 0.42f, 0.78f, 1}, {0.1f, 0.2f, 0.45f, 1}, 10, 226);
     p.Fill(Ring(body, 2.f), {0.6f, 0.8f, 1.f, 0.8f});
   }
-  p.Fill(RoundBox(90, 40, 66, 20, 10), {0, 0, 0, 0.22f});  // the caption's band
+  p.Fill(RoundBox(90, 40, 66, 20, 10), {0, 0, 0, 0.22f});   // the caption's band
+  p.Fill(RoundBox(90, 202, 66, 19, 10), {0, 0, 0, 0.3f});   // the amount's band
   return p.ToSprite(today ? "Day Card Today" : "Day Card");
 }
 
@@ -580,14 +581,26 @@ ArtLibrary& ArtLibrary::Library() {
   kel::DontDestroyOnLoad(go);
   ArtLibrary* lib = go->AddComponent<ArtLibrary>();
   lib->art_ = DrawSplashArt();
-  // The worker fills a copy; the splash keeps using its own pictures until the copy is taken.
-  lib->rest_ = std::async(std::launch::async, DrawRest, std::make_shared<UiArt>(*lib->art_)).share();
   Instance = lib;
   return *lib;
 }
 
+void ArtLibrary::Start() { StartCoroutine(AfterFirstFrame()); }
+
+kel::Routine ArtLibrary::AfterFirstFrame() {
+  co_await kel::EndOfFrame{};
+  BeginRest();
+}
+
+void ArtLibrary::BeginRest() {
+  if (rest_.valid() || complete_) return;
+  // The worker fills a copy; the splash keeps using its own pictures until the copy is taken.
+  rest_ = std::async(std::launch::async, DrawRest, std::make_shared<UiArt>(*art_)).share();
+}
+
 void ArtLibrary::Complete() {
   if (complete_) return;
+  BeginRest();
   art_ = rest_.get();
   complete_ = true;
 }

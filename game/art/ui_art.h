@@ -43,11 +43,14 @@ std::shared_ptr<UiArt> DrawSplashArt();
 void DrawUiArt(UiArt& art);
 
 /// Keeps the drawn pictures for the run, on a persistent object "UI Art" made on first use.
-/// The splash's pictures come first; the rest are drawn on a worker meanwhile, and a scene that
-/// asks for them before they are done waits for them.
+/// The splash's pictures come first; the rest are drawn on a worker once the first frame has
+/// been shown (so the splash is not kept waiting for a core), and a scene that asks for them
+/// before they are done waits for them (drawing them at once if the worker never started).
 class ArtLibrary : public kel::Behaviour {
  public:
   static inline kel::Ref<ArtLibrary> Instance;
+
+  void Start() override;
 
   /// The logo and the loading mark (other pictures may still be null).
   static const UiArt& Splash();
@@ -57,6 +60,8 @@ class ArtLibrary : public kel::Behaviour {
  private:
   static ArtLibrary& Library();
   void Complete();
+  void BeginRest();
+  kel::Routine AfterFirstFrame();
   std::shared_ptr<UiArt> art_;
   std::shared_future<std::shared_ptr<UiArt>> rest_;  // the whole set, once the worker is done
   bool complete_ = false;

@@ -15,6 +15,9 @@
 namespace kelvora {
 namespace {
 
+// The close button of the promotion picture "BaseScene" may show.
+constexpr const char* kPromotionClose = "MenuAdCanvas/MenuAd/menuAd/Close";
+
 // Where a tap on `go` lands and whether it would press it: the centre of its rect, and the
 // click handler the event system finds there must be the object's own (or one above it).
 bool TapTarget(kel::GameObject& go, kel::Vector2& centre, kel::Rect& rect) {
@@ -180,6 +183,16 @@ kel::Routine AutoplayDriver::ReturnToMenu(float timeoutSeconds) {
   // Start-up still running: the menu comes by itself.
   std::string scene = kel::SceneManager::GetActiveScene().name;
   if (scene == "SampleScene" || scene == "BaseScene") {
+    // The publisher's promotion picture over the base scene waits for its close button, which
+    // the autoplay presses as a person would.
+    double until = kel::Time::UnscaledTime() + timeoutSeconds;
+    while (kel::SceneManager::GetActiveScene().name != "Menu" && kel::Time::UnscaledTime() < until && !failedInMode_) {
+      if (IsShown(kPromotionClose)) {
+        NoteAppend("promotionPictureClosed", kel::SceneManager::GetActiveScene().name);
+        co_await Press(kPromotionClose);
+      }
+      co_await kel::NextFrame{};
+    }
     co_await WaitForScene("Menu", timeoutSeconds);
     co_return;
   }

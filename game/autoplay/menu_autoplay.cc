@@ -1,10 +1,12 @@
 // The "menu" autoplay: claims a due daily bonus, switches the sound off and on again, opens
-// and closes the settings, help and mode pages (the last once with the keyboard), and enters
-// each mode's scene from the mode pop-up, coming back to the menu in between.
+// and closes the settings, help and mode pages (the last once with the keyboard), goes through
+// every language and opens the exit page, and enters each mode's scene from the mode pop-up,
+// coming back to the menu in between.
 #include "engine/audio/audio.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/prefs.h"
 #include "game/autoplay/autoplay.h"
+#include "game/autoplay/language_sweep.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/menu/daily_bonus_manager.h"
@@ -20,7 +22,7 @@ class MenuAutoplay : public AutoplayMode {
  public:
   std::string Name() const override { return "menu"; }
   std::string Description() const override {
-    return "claim the daily bonus, toggle sound twice, open every page, enter each mode's scene";
+    return "claim the daily bonus, toggle sound twice, open every page, every language, enter each mode's scene";
   }
   kel::Routine Play(AutoplayDriver* d) override;
 
@@ -36,6 +38,7 @@ kel::Routine MenuAutoplay::Play(AutoplayDriver* d) {
   co_await ClaimBonus(d);
   co_await ToggleSound(d);
   co_await VisitPages(d);
+  co_await SweepLanguages(d);
   co_await ModesByKeyboard(d);
   co_await EnterMode(d, "StuntRamps", "KelvoraGame");
   co_await EnterMode(d, "TaskMode", "KelvoraGame_TaskMode");

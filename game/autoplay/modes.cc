@@ -5,7 +5,11 @@
 namespace kelvora {
 
 void AddMenuAutoplay(AutoplayRegistry& registry);
+void AddGarageAutoplay(AutoplayRegistry& registry);
 
-void RegisterAutoplayModes(AutoplayRegistry& registry) { AddMenuAutoplay(registry); }
+void RegisterAutoplayModes(AutoplayRegistry& registry) {
+  AddMenuAutoplay(registry);
+  AddGarageAutoplay(registry);
+}
 
 }  // namespace kelvora

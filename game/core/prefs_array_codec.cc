@@ -321,7 +321,7 @@ std::optional<std::string> PrefsArrayCodec::EncodeStringArray(std::string_view k
   std::size_t textBytes = 0;
   for (const std::string& v : values) {
     if (!kel::IsValidUtf8(v)) {
-      kel::Log::Error("Strings must be valid UTF-8 text when setting " + std::string(key));
+      kel::Log::Error("PREFS: Strings must be valid UTF-8 text when setting " + std::string(key));
       return std::nullopt;
     }
     std::size_t length = Utf16Length(v);

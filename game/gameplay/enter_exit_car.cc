@@ -53,7 +53,9 @@ void EnterExitCar::Awake() {
 
 void EnterExitCar::Start() {
   FILEPATH = (kel::Application::PersistentDataPath() / "screenshot.jpg").string();
-  if (dashboard && !GameManager::replay) StartCoroutine(DisableDashboard());
+  // The dashboard stays hidden while the player is on foot; a copy the player got into before
+  // it started (the start-drive button seats the player at once) keeps it.
+  if (dashboard && !GameManager::replay && !isPlayerIn) StartCoroutine(DisableDashboard());
   obj = this;
 }
 

@@ -68,7 +68,13 @@ void EnterExitPlayer::OnEnable() {
   if (RVehicleStarter* registry = RVehicleStarter::obj.Get()) SetActive(registry->mobilecontrols, false);
 }
 
-void EnterExitPlayer::OnDisable() { SetActive(TPSCamera, false); }
+// In a vehicle the lock panel goes with the on-foot view; the vehicle in view stays named, as
+// the level's end reads it.
+void EnterExitPlayer::OnDisable() {
+  SetActive(TPSCamera, false);
+  SetActive(lockset, false);
+  showGui = false;
+}
 
 void EnterExitPlayer::CheckStatus(bool stat, const std::string& vvname) {
   PurchaseChecr::vname = vvname;

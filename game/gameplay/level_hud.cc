@@ -6,6 +6,7 @@
 
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
+#include "engine/ui/controls.h"
 #include "game/core/game_manager.h"
 #include "game/gameplay/enter_exit_car.h"
 #include "game/menu/purchase_checr.h"
@@ -107,6 +108,52 @@ void ParkedLockSign::Update() {
   if (now < next_) return;
   if (next_ > 0.0) Refresh();
   next_ = std::floor((now - offset) / period) * period + offset + period;
+}
+
+void ParkedRest::Update() {
+  waited_ += kel::Time::DeltaTime();
+  if (waited_ < settle) return;
+  if (auto* body = GetComponent<kel::Rigidbody>(); body && body->Velocity().Magnitude() < 0.3f) body->Sleep();
+  SetEnabled(false);
+}
+
+void PanelFocus::OnEnable() {
+  if (kel::EventSystem* events = kel::EventSystem::Current()) events->sendNavigationEvents = true;
+  SelectOffered();
+}
+
+void PanelFocus::OnDisable() {
+  kel::EventSystem* events = kel::EventSystem::Current();
+  if (!events) return;
+  events->sendNavigationEvents = false;
+  if (kel::GameObject* selected = events->CurrentSelectedGameObject(); selected && selected->transform().IsChildOf(transform()))
+    events->SetSelectedGameObject(nullptr);
+}
+
+void PanelFocus::OnDestroy() {
+  if (kel::EventSystem* events = kel::EventSystem::Current()) events->sendNavigationEvents = true;
+}
+
+// The panel changes what it offers as the player's state changes: a selection that is no
+// longer offered moves to what is.
+void PanelFocus::Update() {
+  kel::EventSystem* events = kel::EventSystem::Current();
+  kel::GameObject* selected = events ? events->CurrentSelectedGameObject() : nullptr;
+  auto* selectable = selected ? selected->GetComponent<kel::Selectable>() : nullptr;
+  if (!selectable || !selectable->IsInteractable()) SelectOffered();
+}
+
+void PanelFocus::SelectOffered() {
+  kel::EventSystem* events = kel::EventSystem::Current();
+  if (!events) return;
+  for (const auto& b : buttons) {
+    kel::GameObject* go = b.Get();
+    auto* selectable = go ? go->GetComponent<kel::Selectable>() : nullptr;
+    if (selectable && selectable->IsInteractable()) {
+      events->SetSelectedGameObject(go);
+      return;
+    }
+  }
 }
 
 void WheelVisuals::LateUpdate() {

@@ -95,6 +95,35 @@ class ParkedLockSign : public kel::Behaviour {
   double next_ = 0.0;
 };
 
+/// A parked vehicle comes to rest on its springs within a moment of the level starting and is
+/// then put to sleep at once, instead of rocking for seconds until physics lets it sleep.
+class ParkedRest : public kel::Behaviour {
+ public:
+  /// Seconds of settling on the springs.
+  float settle = 0.6f;
+  void Update() override;
+
+ private:
+  float waited_ = 0.f;
+};
+
+/// Keyboard and gamepad presses on the lock panel: while the panel is shown the UI's focus
+/// navigation is on and the first button it offers is selected, so Enter (or A) presses it and
+/// the arrows (or the d-pad) move between its buttons. Off the panel the arrows walk and steer
+/// only. Navigation is on again once the level is gone.
+class PanelFocus : public kel::Behaviour {
+ public:
+  /// The panel's buttons, most wanted first.
+  std::vector<kel::Ref<kel::GameObject>> buttons;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Update() override;
+
+ private:
+  void SelectOffered();
+};
+
 /// Places the wheel objects of a vehicle where its physics wheels are, while it moves.
 class WheelVisuals : public kel::Behaviour {
  public:

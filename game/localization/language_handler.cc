@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -12,6 +13,10 @@
 #include "game/localization/text_reader.h"
 
 namespace kelvora {
+
+namespace {
+const kel::RunStatic kSceneLoadingForTheRun(LanguageHandler::isSceneLoading);
+}  // namespace
 
 LanguageHandler* LanguageHandler::Instance() {
   if (!_instance) _instance = kel::GameObject::FindObjectOfType<LanguageHandler>(true);

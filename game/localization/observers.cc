@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "game/localization/language_handler.h"
+#include "game/localization/text_reader.h"
 
 namespace kelvora {
 namespace {
@@ -63,6 +64,27 @@ UITextObserver& ObserveText(kel::Text& text, std::string key) {
   if (observer->IsActiveAndEnabled() && !LanguageHandler::isSceneLoading)
     observer->OnLanguageChanged(LanguageHandler::GetCurrentLanguageText(observer->key));
   return *observer;
+}
+
+void LocalizeTexts(kel::GameObject& root) {
+  const TextReader* reader = TextReader::Instance.Get();
+  if (!reader || reader->allLanguages.empty()) return;
+  const auto& keys = reader->allLanguages.front().keyValuePair;
+  for (kel::Text* text : root.GetComponentsInChildren<kel::Text>(true)) {
+    if (text->GetComponent<Observer>() || !keys.contains(text->text)) continue;
+    text->bestFit = true;
+    text->bestFitMinSize = std::max(10, text->fontSize / 2);
+    ObserveText(*text, text->text);
+  }
+}
+
+void ShowKey(kel::Text& text, const std::string& key) {
+  if (auto* observer = text.GetComponent<UITextObserver>()) {
+    observer->key = key;
+    observer->OnLanguageChanged(LanguageHandler::GetCurrentLanguageText(key));
+    return;
+  }
+  text.text = Translated(key);
 }
 
 }  // namespace kelvora

@@ -63,4 +63,14 @@ class SpriteeObserver : public Observer {
 /// key's text in the current language. Returns the observer.
 UITextObserver& ObserveText(kel::Text& text, std::string key);
 
+/// Every UI text under `root` (hidden ones too) whose words are a key of the loaded table gets
+/// an observer of that key, and shrinks to fit its rect when a language's words run longer.
+/// Scene builders call it once their canvas is laid out; texts made of numbers or names are
+/// left alone.
+void LocalizeTexts(kel::GameObject& root);
+
+/// Shows `key` in `text` from now on: its observer (when it has one) takes the new key, else
+/// the text is written in the current language.
+void ShowKey(kel::Text& text, const std::string& key);
+
 }  // namespace kelvora

@@ -5,11 +5,16 @@
 #include <sstream>
 
 #include "engine/app/application.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
 namespace kelvora {
 namespace {
+
+// The table's language count belongs to the run.
+const kel::RunStatic kLanguagesForTheRun(TextReader::numberOfLanguages);
+
 
 std::vector<std::string> Split(std::string_view text, char separator) {
   std::vector<std::string> parts;

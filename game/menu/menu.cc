@@ -13,6 +13,8 @@
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/menu/daily_bonus_manager.h"
+#include "game/localization/language_handler.h"
+#include "game/localization/observers.h"
 #include "game/menu/menu_texts.h"
 #include "game/native/vantrel_lib_handler_vantrel.h"
 #include "game/playgames/google_play_games_handler.h"
@@ -144,7 +146,7 @@ void Menu::SoundSpriteUpdate() {
   _audiovol = kel::PreferenceStore::Current().GetInt(kKeyAudioSet, kDefaultAudioSet);
   bool on = _audiovol != 0;
   kel::AudioListener::SetVolume(on ? 1.f : 0.f);
-  if (kel::Text* t = audiotxt.Get()) t->text = on ? menu_texts::kSoundOn : menu_texts::kSoundOff;
+  if (kel::Text* t = audiotxt.Get()) ShowKey(*t, on ? menu_texts::kSoundOn : menu_texts::kSoundOff);
   if (kel::Image* img = sound.Get()) img->sprite = on ? soundON : soundOFF;
 }
 
@@ -286,7 +288,7 @@ void Menu::ClaimButtonClick() {
   int reward = dailyCoins[static_cast<std::size_t>(d < 7 ? d - 1 : 6)];
   GameManager::AddCash(reward);
   if (PluginManager* hub = PluginManager::Instance.Get())
-    hub->ShowToast(std::to_string(reward) + " " + menu_texts::kCashReceived);
+    hub->ShowToast(std::to_string(reward) + " " + Translated(menu_texts::kCashReceived));
 }
 
 }  // namespace kelvora

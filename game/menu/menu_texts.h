@@ -1,5 +1,5 @@
-// The menu's own words, one block per page, so that a language table can reword them later.
-// Texts the player reads; nothing here is a key.
+// The menu's own words, one block per page. Each is also its key in the text table, which
+// gives its words in the chosen language (the scene's labels follow it).
 #pragma once
 
 namespace kelvora::menu_texts {
@@ -16,6 +16,7 @@ inline constexpr const char* kLanguage = "LANGUAGE";
 inline constexpr const char* kLeaderboard = "SCORES";
 inline constexpr const char* kAchievements = "AWARDS";
 inline constexpr const char* kSignIn = "SIGN IN";
+inline constexpr const char* kExit = "EXIT";
 
 // Settings page
 inline constexpr const char* kSettingsTitle = "SETTINGS";
@@ -25,18 +26,23 @@ inline constexpr const char* kBack = "BACK";
 
 // Help page
 inline constexpr const char* kHelpTitle = "HOW TO PLAY";
-inline constexpr const char* kHelpBody =
-    "Walk up to a parked vehicle and face it to open its lock panel.\n"
-    "Free vehicles start at once. Others unlock with cash, rewarded\n"
-    "videos, ramp jumps, or a share or follow of the game's pages.\n"
-    "\n"
-    "W A S D or arrows: walk, throttle, brake and steer\n"
-    "Shift: run    Space: jump or handbrake    F: get in or out\n"
-    "Escape: back    Enter: press the highlighted button\n"
-    "Gamepad: left stick to drive, A to press, B to go back\n"
-    "\n"
-    "Stunt ramps: jump, land and come to rest to finish the level.\n"
-    "Task mode: catch the thief before the count-down runs out.";
+/// The help text, one sentence a line of the page: its height and the space before it.
+struct HelpLine {
+  const char* text;
+  float height;
+  float gapBefore;
+};
+inline constexpr HelpLine kHelpLines[] = {
+    {"Walk up to a parked vehicle and face it to open its lock panel.", 30, 0},
+    {"Free vehicles start at once. Others unlock with cash, rewarded videos, ramp jumps, or a share or follow of the game's pages.",
+     58, 0},
+    {"W A S D or arrows: walk, throttle, brake and steer", 30, 16},
+    {"Shift: run    Space: jump or handbrake    F: get in or out", 30, 0},
+    {"Escape: back    Enter: press the highlighted button", 30, 0},
+    {"Gamepad: left stick to drive, A to press, B to go back", 30, 0},
+    {"Stunt ramps: jump, land and come to rest to finish the level.", 30, 16},
+    {"Task mode: catch the thief before the count-down runs out.", 30, 0},
+};
 inline constexpr const char* kHelpClose = "GOT IT";
 
 // Mode selection pop-up

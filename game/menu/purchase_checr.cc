@@ -89,7 +89,13 @@ bool PurchaseChecr::SocialActionPending(std::string_view v) {
   return false;
 }
 
-void PurchaseChecr::Start() { obj = this; }
+void PurchaseChecr::Start() {
+  obj = this;
+  // The menu preloads a rewarded video; a level started without it (straight from start-up)
+  // asks for one here, so that the video buttons work. A video already loading or loaded is
+  // left alone.
+  if (PluginManager* hub = PluginManager::Instance.Get(); hub && hub->LoadedRewardedAd == ADS::NONE) hub->RequestRewardedVideoAd();
+}
 
 void PurchaseChecr::OnEnable() { CheckLock(); }
 
@@ -201,6 +207,26 @@ void PurchaseChecr::RampJumpCount(const std::string& vName) {
   const bool reached = j >= rule->jumps;
   for (int i = 0; i < 3; ++i) ShowChild(jumpunlocker, i, !reached);
   ShowChild(jumpunlocker, kClaimButton, reached);
+}
+
+std::vector<std::string> PurchaseChecr::Offered() const {
+  std::vector<std::string> out;
+  auto shown = [](kel::GameObject* go) { return go && go->ActiveInHierarchy(); };
+  auto usable = [](kel::GameObject* go) {
+    auto* b = go ? go->GetComponent<kel::Button>() : nullptr;
+    return b && b->Interactable();
+  };
+  if (shown(drivebutton.Get())) out.push_back(usable(drivebutton.Get()) ? "drive" : "drive(off)");
+  if (shown(Child(Lockset, kCashGroup))) out.push_back("buy");
+  if (shown(Child(Lockset, kVideoGroup))) out.push_back("video");
+  if (shown(Child(jumpunlocker, kJumpText))) out.push_back("jumps");
+  if (shown(Child(jumpunlocker, kClaimButton))) out.push_back("claim");
+  if (shown(damagemet.Get()) && usable(Child(damagemet, kRepairButton))) out.push_back("repair");
+  if (shown(sharebtn.Get())) out.push_back("share");
+  if (shown(twitterSharebtn.Get())) out.push_back("twitter");
+  if (shown(SubYoutubebtn.Get())) out.push_back("youtube");
+  if (shown(FollowInsta.Get())) out.push_back("insta");
+  return out;
 }
 
 void PurchaseChecr::OnBuyClick() {

@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -64,6 +65,11 @@ class PurchaseChecr : public kel::Behaviour {
   virtual void OnRepairCarSuccess();
   /// Claim button of the ramp-jump group: unlocks `vname`.
   void OnClaimRampVehicleClick();
+
+  /// What the panel offers now, as a player reads it: "drive" (or "drive(off)" while it cannot
+  /// be pressed), "buy", "video", "jumps", "claim", "repair", "share", "twitter", "youtube",
+  /// "insta".
+  std::vector<std::string> Offered() const;
 
   /// Whether `v` waits for a social action (share, follow, subscribe) before it may be driven.
   static bool SocialActionPending(std::string_view v);

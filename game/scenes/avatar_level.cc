@@ -95,14 +95,15 @@ void DressBlock(Dressing& d, float sx, float sz, bool park, int& colour) {
 
 void DressPavementEdges(Dressing& d) {
   // Lamp posts and trees along the middle streets' pavements.
+  // The posts stand between the parked vehicles, clear of their doors.
   for (float t = -58.f; t <= 58.f; t += 14.f) {
     if (std::fabs(t) < 10.f) continue;
     const float kerb = kBlockNear + 1.f;
-    d.LampPost({t, 0.15f, kerb}, 180.f);
+    d.LampPost({t + 3.5f, 0.15f, kerb}, 180.f);
     d.LampPost({t + 7.f, 0.15f, -kerb}, 0.f);
     d.LampPost({kerb, 0.15f, t + 7.f}, -90.f);
     d.LampPost({-kerb, 0.15f, t}, 90.f);
-    d.Tree({t + 3.5f, 0.15f, kerb + 1.2f}, 0.8f);
+    d.Tree({t + 7.f, 0.15f, kerb + 1.6f}, 0.8f);
     d.Tree({kerb + 1.2f, 0.15f, t + 3.5f}, 0.8f);
   }
   // Beyond the ring road: a low wall of trees and far buildings on every side.
@@ -145,7 +146,7 @@ void BuildAvatarLevel() {
   dressing.Emit();
 
   LevelDef def;
-  def.playerStart = {-24.f, 0.15f, kBlockNear + 1.6f};
+  def.playerStart = {-58.f, 0.15f, kBlockNear + 1.2f};  // by "C1", free to drive
   def.playerYawDeg = 180.f;
   def.bays = KerbBays();
   def.mapPicture = AvatarMap();

@@ -22,7 +22,8 @@ using kel::PrimitiveType;
 using kel::Vector2;
 using kel::Vector3;
 
-constexpr float kRayHeight = 0.7f;  // the look-ahead meets a vehicle's flank, low cars too
+constexpr float kRayHeight = 0.7f;
+constexpr float kCell = 60.f;  // metres: the side of a square of dressing drawn together  // the look-ahead meets a vehicle's flank, low cars too
 
 std::shared_ptr<kel::Texture> GrassTexture() {
   std::vector<std::uint8_t> rgba;
@@ -39,17 +40,27 @@ std::shared_ptr<kel::Texture> GrassTexture() {
   return std::make_shared<kel::Texture>(64, 64, std::move(rgba), "Grass");
 }
 
-// The on-foot player's look: a capsule body and a head, in the player's colours.
+// The on-foot player's look: a blocky figure in jeans, a jacket and a cap, feet at y = 0.
 void DressPlayer(kel::GameObject& player) {
-  MeshBatch body, skin;
-  body.Add(*kel::Mesh::MakeCapsule(0.5f, 2.f, 10, 4), {0, 0.75f, 0}, {0.56f, 0.52f, 0.42f});
-  body.Add(PrimitiveType::Box, {0, 1.2f, 0.12f}, {0.5f, 0.12f, 0.22f});  // collar
-  skin.Add(*kel::Mesh::MakeSphere(10, 8), {0, 1.6f, 0}, {0.3f, 0.32f, 0.3f});
-  MeshBatch cap;
-  cap.Add(PrimitiveType::Box, {0, 1.74f, 0.08f}, {0.32f, 0.1f, 0.42f});
-  body.Emit("Body", Paint({0.16f, 0.36f, 0.72f, 1}, "Jacket"), &player.transform());
-  skin.Emit("Head", Paint({0.86f, 0.66f, 0.52f, 1}, "Skin"), &player.transform());
-  cap.Emit("Cap", Paint({0.9f, 0.3f, 0.1f, 1}, "Cap"), &player.transform());
+  MeshBatch jacket, jeans, skin, cap, shoes;
+  for (float side : {-0.11f, 0.11f}) {
+    jeans.Add(PrimitiveType::Box, {side, 0.45f, 0}, {0.18f, 0.8f, 0.22f});
+    shoes.Add(PrimitiveType::Box, {side, 0.05f, 0.04f}, {0.2f, 0.1f, 0.3f});
+    jacket.Add(PrimitiveType::Box, {side * 2.6f, 1.12f, 0}, {0.13f, 0.56f, 0.16f}, {0, 0, side > 0 ? -6.f : 6.f});  // arms
+    skin.Add(PrimitiveType::Box, {side * 2.75f, 0.8f, 0}, {0.11f, 0.12f, 0.12f});  // hands
+  }
+  jacket.Add(PrimitiveType::Box, {0, 1.13f, 0}, {0.46f, 0.62f, 0.26f});
+  skin.Add(PrimitiveType::Box, {0, 1.48f, 0}, {0.12f, 0.08f, 0.12f});  // neck
+  skin.Add(*kel::Mesh::MakeSphere(10, 8), {0, 1.62f, 0}, {0.26f, 0.28f, 0.26f});
+  cap.Add(PrimitiveType::Box, {0, 1.75f, 0.0f}, {0.28f, 0.08f, 0.28f});
+  cap.Add(PrimitiveType::Box, {0, 1.72f, 0.17f}, {0.26f, 0.03f, 0.14f});  // peak
+  kel::GameObject* model = kel::GameObject::Create("Model");
+  model->transform().SetParent(&player.transform(), false);
+  jacket.Emit("Jacket", Paint({0.16f, 0.36f, 0.72f, 1}, "Jacket"), &model->transform());
+  jeans.Emit("Jeans", Paint({0.2f, 0.24f, 0.36f, 1}, "Jeans"), &model->transform());
+  shoes.Emit("Shoes", Paint({0.1f, 0.1f, 0.1f, 1}, "Shoes"), &model->transform());
+  skin.Emit("Skin", Paint({0.86f, 0.66f, 0.52f, 1}, "Skin"), &model->transform());
+  cap.Emit("Cap", Paint({0.9f, 0.3f, 0.1f, 1}, "Cap"), &model->transform());
 }
 
 // A straight run over the ground from a to b: its length, heading and direction.
@@ -105,9 +116,20 @@ void BuildGround(float size) {
   kel::GameObject* ground = kel::CreatePrimitive(PrimitiveType::Plane, "Ground", grass);
   ground->transform().SetLocalScale({size, 1, size});
   ground->GetComponent<kel::MeshRenderer>()->castShadows = false;  // nothing lies below it
+  // In tiles: wheels resting on one huge box jitter (its contact precision falls with its
+  // size) and parked vehicles never fall asleep.
   kel::GameObject* solid = kel::GameObject::Create("Ground Collider");
-  solid->transform().SetPosition({0, -0.5f, 0});
-  solid->AddComponent<kel::BoxCollider>()->size = {size, 1, size};
+  // An odd count puts a whole tile, not a seam, under the middle of the level, where a
+  // character standing on a seam between two tiles would jitter.
+  const int tiles = std::max(1, static_cast<int>(std::ceil(size / 150.f))) | 1;
+  const float tile = size / static_cast<float>(tiles);
+  for (int i = 0; i < tiles; ++i)
+    for (int j = 0; j < tiles; ++j) {
+      kel::GameObject* t = kel::GameObject::Create("Ground Tile");
+      t->transform().SetParent(&solid->transform(), false);
+      t->transform().SetPosition({-size * 0.5f + tile * (static_cast<float>(i) + 0.5f), -0.5f, -size * 0.5f + tile * (static_cast<float>(j) + 0.5f)});
+      t->AddComponent<kel::BoxCollider>()->size = {tile, 1, tile};
+    }
 }
 
 Level BuildLevelCore(const LevelDef& def) {
@@ -116,7 +138,9 @@ Level BuildLevelCore(const LevelDef& def) {
   level.registry = registryObject->AddComponent<RVehicleStarter>();
 
   kel::GameObject* carCamera = MakeCamera("Car Camera", def.playerStart + Vector3{0, 3, -6});
-  carCamera->AddComponent<kel::vehicle::DrivingCamera>();
+  auto* driving = carCamera->AddComponent<kel::vehicle::DrivingCamera>();
+  driving->tpsDistance = 7.f;
+  driving->tpsHeight = 2.6f;
   level.registry->carcamera = carCamera;
 
   // The drivable templates wait under an inactive root; a copy made from one starts active.
@@ -201,18 +225,18 @@ Dressing::Dressing() {
       {"Ramp Stripe", {0.95f, 0.95f, 0.95f, 1}, kel::Shader::Standard, false},
   };
   for (const auto& k : kinds) {
-    Kind kind;
-    kind.material = std::make_shared<kel::Material>(k.color, k.shader);
-    kind.material->name = k.name;
-    kind.castShadows = k.shadows;
-    kinds_.emplace_back(k.name, std::move(kind));
+    auto material = std::make_shared<kel::Material>(k.color, k.shader);
+    material->name = k.name;
+    materials_.push_back({k.name, std::move(material), k.shadows});
   }
 }
 
-Dressing::Kind& Dressing::K(const std::string& name) {
-  for (auto& [n, k] : kinds_)
-    if (n == name) return k;
-  return kinds_.front().second;
+MeshBatch& Dressing::K(const std::string& name, Vector3 at) {
+  int index = 0;
+  for (std::size_t i = 0; i < materials_.size(); ++i)
+    if (materials_[i].name == name) index = static_cast<int>(i);
+  const auto cell = [](float v) { return static_cast<int>(std::floor(v / kCell)); };
+  return batches_[{index, cell(at.x), cell(at.z)}];
 }
 
 void Dressing::Collider(Vector3 center, Vector3 size, Vector3 eulerDeg) {
@@ -226,97 +250,108 @@ void Dressing::Collider(Vector3 center, Vector3 size, Vector3 eulerDeg) {
 void Dressing::Road(Vector3 a, Vector3 b, float width, bool centreLine) {
   const Span span = SpanOf(a, b);
   if (span.length <= 0.f) return;
-  const float length = span.length, yaw = span.yawDeg;
-  const Vector3 dir = span.dir, mid = span.mid;
-  const Vector3 side{dir.z, 0, -dir.x};
-  K("Asphalt").batch.Add(PrimitiveType::Box, {mid.x, a.y + 0.01f, mid.z}, {width, 0.02f, length}, {0, yaw, 0});
-  for (float s : {-1.f, 1.f}) {
-    Vector3 edge = mid + side * (s * (width * 0.5f - 0.35f));
-    K("Line White").batch.Add(PrimitiveType::Box, {edge.x, a.y + 0.025f, edge.z}, {0.18f, 0.02f, length}, {0, yaw, 0});
+  const Vector3 side{span.dir.z, 0, -span.dir.x};
+  // Long roads are laid in pieces, so that each lies in one square of the level.
+  const int pieces = std::max(1, static_cast<int>(std::ceil(span.length / kCell)));
+  const float piece = span.length / static_cast<float>(pieces);
+  for (int i = 0; i < pieces; ++i) {
+    const Vector3 mid = a + span.dir * (piece * (static_cast<float>(i) + 0.5f));
+    K("Asphalt", mid).AddGroundQuad({mid.x, a.y + 0.01f, mid.z}, {width, piece}, span.yawDeg);
+    for (float s : {-1.f, 1.f}) {
+      const Vector3 edge = mid + side * (s * (width * 0.5f - 0.35f));
+      K("Line White", edge).AddGroundQuad({edge.x, a.y + 0.02f, edge.z}, {0.18f, piece}, span.yawDeg);
+    }
   }
   if (!centreLine) return;
-  for (float t = 2.f; t + 3.f < length; t += 7.f) {
-    Vector3 p = a + dir * (t + 1.5f);
-    K("Line Yellow").batch.Add(PrimitiveType::Box, {p.x, a.y + 0.03f, p.z}, {0.16f, 0.02f, 3.f}, {0, yaw, 0});
+  for (float t = 2.f; t + 3.f < span.length; t += 7.f) {
+    const Vector3 p = a + span.dir * (t + 1.5f);
+    K("Line Yellow", p).AddGroundQuad({p.x, a.y + 0.02f, p.z}, {0.16f, 3.f}, span.yawDeg);
   }
 }
 
 void Dressing::Pavement(Vector3 center, Vector2 size) {
-  K("Pavement").batch.Add(PrimitiveType::Box, {center.x, center.y + 0.075f, center.z}, {size.x, 0.15f, size.y});
-  K("Kerb").batch.Add(PrimitiveType::Box, {center.x, center.y + 0.08f, center.z}, {size.x + 0.3f, 0.14f, size.y + 0.3f});
+  K("Pavement", center).Add(PrimitiveType::Box, {center.x, center.y + 0.075f, center.z}, {size.x, 0.15f, size.y});
+  K("Kerb", center).Add(PrimitiveType::Box, {center.x, center.y + 0.07f, center.z}, {size.x + 0.3f, 0.14f, size.y + 0.3f});
   Collider({center.x, center.y + 0.075f, center.z}, {size.x + 0.3f, 0.15f, size.y + 0.3f});
 }
 
 void Dressing::Marking(Vector3 center, Vector2 size, float yawDeg, bool yellow) {
-  K(yellow ? "Line Yellow" : "Line White").batch.Add(PrimitiveType::Box, {center.x, center.y + 0.025f, center.z}, {size.x, 0.02f, size.y},
-                                                       {0, yawDeg, 0});
+  K(yellow ? "Line Yellow" : "Line White", center).AddGroundQuad({center.x, center.y + 0.02f, center.z}, size, yawDeg);
 }
 
 void Dressing::Building(Vector3 c, Vector3 s, int colorIndex) {
-  K("Wall " + std::to_string(((colorIndex % 4) + 4) % 4)).batch.Add(PrimitiveType::Box, {c.x, c.y + s.y * 0.5f, c.z}, s);
-  K("Roof").batch.Add(PrimitiveType::Box, {c.x, c.y + s.y + 0.15f, c.z}, {s.x + 0.4f, 0.3f, s.z + 0.4f});
-  K("Roof").batch.Add(PrimitiveType::Box, {c.x + s.x * 0.2f, c.y + s.y + 0.8f, c.z - s.z * 0.15f}, {2.4f, 1.2f, 2.4f});  // plant room
-  MeshBatch& win = K("Window").batch;
+  K("Wall " + std::to_string(((colorIndex % 4) + 4) % 4), c).Add(PrimitiveType::Box, {c.x, c.y + s.y * 0.5f, c.z}, s);
+  MeshBatch& roof = K("Roof", c);
+  roof.Add(PrimitiveType::Box, {c.x, c.y + s.y + 0.15f, c.z}, {s.x + 0.4f, 0.3f, s.z + 0.4f});
+  roof.Add(PrimitiveType::Box, {c.x + s.x * 0.2f, c.y + s.y + 0.8f, c.z - s.z * 0.15f}, {2.4f, 1.2f, 2.4f});  // plant room
+  // Window panes on all four walls, a hair off the wall, facing out.
+  MeshBatch& win = K("Window", c);
+  const Vector3 up{0, 0.75f, 0};
   for (float y = 1.6f; y + 1.4f < s.y; y += 3.2f) {
-    for (float x = -s.x * 0.5f + 1.6f; x < s.x * 0.5f - 1.f; x += 2.8f)
-      for (float side : {-1.f, 1.f}) win.Add(PrimitiveType::Box, {c.x + x + 0.6f, c.y + y + 0.7f, c.z + side * (s.z * 0.5f + 0.02f)}, {1.4f, 1.5f, 0.06f});
-    for (float z = -s.z * 0.5f + 1.6f; z < s.z * 0.5f - 1.f; z += 2.8f)
-      for (float side : {-1.f, 1.f}) win.Add(PrimitiveType::Box, {c.x + side * (s.x * 0.5f + 0.02f), c.y + y + 0.7f, c.z + z + 0.6f}, {0.06f, 1.5f, 1.4f});
+    const float h = c.y + y + 0.7f;
+    for (float x = -s.x * 0.5f + 1.6f; x < s.x * 0.5f - 1.f; x += 2.8f) {
+      win.AddQuad({c.x + x + 0.6f, h, c.z - s.z * 0.5f - 0.02f}, {0.7f, 0, 0}, up);
+      win.AddQuad({c.x + x + 0.6f, h, c.z + s.z * 0.5f + 0.02f}, {-0.7f, 0, 0}, up);
+    }
+    for (float z = -s.z * 0.5f + 1.6f; z < s.z * 0.5f - 1.f; z += 2.8f) {
+      win.AddQuad({c.x - s.x * 0.5f - 0.02f, h, c.z + z + 0.6f}, {0, 0, -0.7f}, up);
+      win.AddQuad({c.x + s.x * 0.5f + 0.02f, h, c.z + z + 0.6f}, {0, 0, 0.7f}, up);
+    }
   }
   Collider({c.x, c.y + s.y * 0.5f, c.z}, s);
 }
 
 void Dressing::Tree(Vector3 at, float scale) {
-  static const auto trunk = kel::Mesh::MakeCylinder(7);
-  static const auto crown = kel::Mesh::MakeSphere(8, 6);
-  K("Trunk").batch.Add(*trunk, {at.x, at.y + 1.2f * scale, at.z}, {0.36f * scale, 2.4f * scale, 0.36f * scale});
-  K("Leaves").batch.Add(*crown, {at.x, at.y + 3.2f * scale, at.z}, {3.f * scale, 2.8f * scale, 3.f * scale});
-  K("Leaves Light").batch.Add(*crown, {at.x + 0.5f * scale, at.y + 4.3f * scale, at.z - 0.3f * scale}, {2.f * scale, 1.9f * scale, 2.f * scale});
+  static const auto trunk = kel::Mesh::MakeCylinder(6);
+  static const auto crown = kel::Mesh::MakeSphere(7, 5);
+  K("Trunk", at).Add(*trunk, {at.x, at.y + 1.2f * scale, at.z}, {0.36f * scale, 2.4f * scale, 0.36f * scale});
+  K("Leaves", at).Add(*crown, {at.x, at.y + 3.2f * scale, at.z}, {3.f * scale, 2.8f * scale, 3.f * scale});
+  K("Leaves Light", at).Add(*crown, {at.x + 0.5f * scale, at.y + 4.3f * scale, at.z - 0.3f * scale}, {2.f * scale, 1.9f * scale, 2.f * scale});
   Collider({at.x, at.y + 1.2f * scale, at.z}, {0.4f * scale, 2.4f * scale, 0.4f * scale});
 }
 
 void Dressing::LampPost(Vector3 at, float yawDeg) {
-  static const auto pole = kel::Mesh::MakeCylinder(8);
+  static const auto pole = kel::Mesh::MakeCylinder(6);
   const float a = yawDeg * kel::mathf::kDeg2Rad;
   const Vector3 dir{std::sin(a), 0, std::cos(a)};
-  K("Metal").batch.Add(*pole, {at.x, at.y + 3.f, at.z}, {0.16f, 6.f, 0.16f});
-  K("Metal").batch.Add(PrimitiveType::Box, at + dir * 0.8f + Vector3{0, 6.f, 0}, {0.1f, 0.1f, 1.7f}, {0, yawDeg, 0});
-  K("Metal").batch.Add(PrimitiveType::Box, at + dir * 1.55f + Vector3{0, 5.9f, 0}, {0.4f, 0.14f, 0.7f}, {0, yawDeg, 0});
-  K("Lamp").batch.Add(PrimitiveType::Box, at + dir * 1.55f + Vector3{0, 5.82f, 0}, {0.32f, 0.04f, 0.6f}, {0, yawDeg, 0});
+  MeshBatch& metal = K("Metal", at);
+  metal.Add(*pole, {at.x, at.y + 3.f, at.z}, {0.16f, 6.f, 0.16f});
+  metal.Add(PrimitiveType::Box, at + dir * 0.8f + Vector3{0, 6.f, 0}, {0.1f, 0.1f, 1.7f}, {0, yawDeg, 0});
+  metal.Add(PrimitiveType::Box, at + dir * 1.55f + Vector3{0, 5.9f, 0}, {0.4f, 0.14f, 0.7f}, {0, yawDeg, 0});
+  K("Lamp", at).Add(PrimitiveType::Box, at + dir * 1.55f + Vector3{0, 5.82f, 0}, {0.32f, 0.04f, 0.6f}, {0, yawDeg, 0});
   Collider({at.x, at.y + 3.f, at.z}, {0.2f, 6.f, 0.2f});
 }
 
 void Dressing::Fence(Vector3 a, Vector3 b) {
   const Span span = SpanOf(a, b);
   if (span.length <= 0.f) return;
-  const float length = span.length, yaw = span.yawDeg;
-  const Vector3 dir = span.dir;
-  const int posts = std::max(1, static_cast<int>(length / 2.5f));
+  MeshBatch& fence = K("Fence", span.mid);
+  const int posts = std::max(1, static_cast<int>(span.length / 2.5f));
   for (int i = 0; i <= posts; ++i) {
-    Vector3 p = a + dir * (length * static_cast<float>(i) / static_cast<float>(posts));
-    K("Fence").batch.Add(PrimitiveType::Box, {p.x, a.y + 0.6f, p.z}, {0.14f, 1.2f, 0.14f}, {0, yaw, 0});
+    const Vector3 p = a + span.dir * (span.length * static_cast<float>(i) / static_cast<float>(posts));
+    fence.Add(PrimitiveType::Box, {p.x, a.y + 0.6f, p.z}, {0.14f, 1.2f, 0.14f}, {0, span.yawDeg, 0});
   }
-  const Vector3 mid = span.mid;
-  for (float h : {0.45f, 0.95f}) K("Fence").batch.Add(PrimitiveType::Box, {mid.x, a.y + h, mid.z}, {0.06f, 0.12f, length}, {0, yaw, 0});
-  Collider({mid.x, a.y + 0.6f, mid.z}, {0.2f, 1.2f, length}, {0, yaw, 0});
+  for (float h : {0.45f, 0.95f})
+    fence.Add(PrimitiveType::Box, {span.mid.x, a.y + h, span.mid.z}, {0.06f, 0.12f, span.length}, {0, span.yawDeg, 0});
+  Collider({span.mid.x, a.y + 0.6f, span.mid.z}, {0.2f, 1.2f, span.length}, {0, span.yawDeg, 0});
 }
 
 void Dressing::Solid(int kind, Vector3 center, Vector3 size, Vector3 eulerDeg) {
   static const char* names[] = {"Concrete", "Ramp", "Ramp Stripe", "Asphalt"};
-  K(names[std::clamp(kind, 0, 3)]).batch.Add(PrimitiveType::Box, center, size, eulerDeg);
+  K(names[std::clamp(kind, 0, 3)], center).Add(PrimitiveType::Box, center, size, eulerDeg);
   Collider(center, size, eulerDeg);
 }
 
 void Dressing::Ramp(Vector3 c, Vector3 s, float yawDeg) {
   // Drawn from the shared wedge (it climbs along +Z), solid as a static triangle mesh.
-  K("Ramp").batch.Add(PrimitiveType::Wedge, {c.x, c.y + s.y * 0.5f, c.z}, s, {0, yawDeg, 0});
+  K("Ramp", c).Add(PrimitiveType::Wedge, {c.x, c.y + s.y * 0.5f, c.z}, s, {0, yawDeg, 0});
   const kel::Quaternion r = kel::Quaternion::Euler(0, yawDeg, 0);
   const float slope = std::atan2(s.y, s.z) * kel::mathf::kRad2Deg;
   const float along = std::sqrt(s.y * s.y + s.z * s.z);
   for (int i = 1; i < 6; ++i) {
     const float t = static_cast<float>(i) / 6.f;
     const Vector3 local{0, s.y * t + 0.02f, -s.z * 0.5f + s.z * t};
-    K("Ramp Stripe").batch.Add(PrimitiveType::Box, c + r * local, {s.x * 0.9f, 0.03f, along * 0.05f}, {-slope, yawDeg, 0});
+    K("Ramp Stripe", c).Add(PrimitiveType::Box, c + r * local, {s.x * 0.9f, 0.03f, along * 0.05f}, {-slope, yawDeg, 0});
   }
   auto mesh = std::make_shared<kel::MeshData>();
   const float w = s.x * 0.5f, z0 = -s.z * 0.5f, z1 = s.z * 0.5f;
@@ -331,7 +366,11 @@ void Dressing::Ramp(Vector3 c, Vector3 s, float yawDeg) {
 
 void Dressing::Emit() {
   kel::GameObject* root = kel::GameObject::Create("Dressing");
-  for (auto& [name, kind] : kinds_) kind.batch.Emit(name, kind.material, &root->transform(), kind.castShadows);
+  for (auto& [key, batch] : batches_) {
+    const Material& m = materials_[static_cast<std::size_t>(std::get<0>(key))];
+    batch.Emit(m.name + " " + std::to_string(std::get<1>(key)) + "," + std::to_string(std::get<2>(key)), m.material, &root->transform(),
+               m.castShadows);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,7 +5,9 @@
 // is a few hundred draws.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -74,13 +76,16 @@ class Dressing {
   void Emit();
 
  private:
-  struct Kind {
+  // Each material's pieces are gathered per square of the level, so that the renderer can leave
+  // out the squares out of view.
+  struct Material {
+    std::string name;
     std::shared_ptr<kel::Material> material;
-    MeshBatch batch;
     bool castShadows = true;
   };
-  Kind& K(const std::string& name);
-  std::vector<std::pair<std::string, Kind>> kinds_;
+  MeshBatch& K(const std::string& name, kel::Vector3 at);
+  std::vector<Material> materials_;
+  std::map<std::tuple<int, int, int>, MeshBatch> batches_;
   kel::GameObject* colliders_ = nullptr;
   void Collider(kel::Vector3 center, kel::Vector3 size, kel::Vector3 eulerDeg = {});
 };

@@ -2,6 +2,8 @@
 #include "game/scenes/level_ui.h"
 
 #include "engine/ui/ui.h"
+#include "game/localization/observers.h"
+#include "game/menu/menu_pages.h"
 #include "game/scenes/ui_kit.h"
 #include "packages/minimap/minimap.h"
 #include "packages/vehicle/dashboard.h"
@@ -33,7 +35,7 @@ void OnClick(kel::Button& button, kel::Object& owner, Fn fn) {
 // The lock panel on the right. Its children, in order: title, locked group (Lockset), drive
 // button, damage meter, ramp-jump group, the four social buttons, and the key hint.
 PurchaseChecr* BuildLockPanel(kel::Transform& canvas, EnterExitPlayer* player, kel::GameObject*& startDrive) {
-  kel::Image& back = Panel("Lock Panel", canvas, {1, 0.5f}, {-24, 0}, {420, 560}, kPanelBack);
+  kel::Image& back = Panel("Lock Panel", canvas, {1, 0}, {-20, 40}, {420, 440}, kPanelBack);
   kel::Transform& root = back.transform();
   auto* panel = back.gameObject().AddComponent<PurchaseChecr>();
   kel::Ref<PurchaseChecr> garage = panel;
@@ -42,7 +44,7 @@ PurchaseChecr* BuildLockPanel(kel::Transform& canvas, EnterExitPlayer* player, k
   panel->vehicleTitle = &TextAt("Title", root, {0.5f, 1}, {0, -14}, {380, 52}, "", 36, TextAnchor::MiddleCenter, kGold);
 
   // Locked: child 2 the cash purchase, child 3 the video unlock (its child 0 the progress).
-  kel::RectTransform& lockset = Rect("Lockset", root, {0.5f, 1}, {0, -80}, {380, 380});
+  kel::RectTransform& lockset = Rect("Lockset", root, {0.5f, 1}, {0, -62}, {380, 290});
   panel->Lockset = &lockset.gameObject();
   TextAt("Locked", lockset.transform(), {0.5f, 1}, {0, 0}, {380, 40}, "LOCKED", 28, TextAnchor::MiddleCenter, kRed);
   kel::RectTransform& wallet = Rect("Your Cash", lockset.transform(), {0.5f, 1}, {0, -46}, {380, 36});
@@ -66,7 +68,7 @@ PurchaseChecr* BuildLockPanel(kel::Transform& canvas, EnterExitPlayer* player, k
     if (PurchaseChecr* p = garage.Get()) p->OnWatchVidClick();
   });
 
-  kel::Button& drive = ButtonAt("Start Drive", root, {0.5f, 0}, {0, 24}, {372, 76}, kGreen, "START DRIVE", 34);
+  kel::Button& drive = ButtonAt("Start Drive", root, {0.5f, 0}, {0, 28}, {372, 76}, kGreen, "START DRIVE", 34);
   startDrive = &drive.gameObject();
   panel->drivebutton = startDrive;
   OnClick(drive, *panel, [walker] {
@@ -111,7 +113,7 @@ PurchaseChecr* BuildLockPanel(kel::Transform& canvas, EnterExitPlayer* player, k
        &PurchaseChecr::FollowInsta},
   };
   for (const auto& s : social) {
-    kel::Button& b = ButtonAt(s.name, root, {0.5f, 0}, {0, 24}, {372, 76}, s.color, s.label, 26);
+    kel::Button& b = ButtonAt(s.name, root, {0.5f, 0}, {0, 28}, {372, 76}, s.color, s.label, 26);
     auto press = s.press;
     OnClick(b, *panel, [walker, press] {
       if (EnterExitPlayer* p = walker.Get()) (p->*press)();
@@ -119,7 +121,11 @@ PurchaseChecr* BuildLockPanel(kel::Transform& canvas, EnterExitPlayer* player, k
     panel->*s.slot = &b.gameObject();
     b.gameObject().SetActive(false);
   }
-  TextAt("Hint", root, {0.5f, 0}, {0, -30}, {420, 26}, "F / (Y): start drive", 18, TextAnchor::MiddleCenter, kMuted);
+  TextAt("Hint", root, {0.5f, 0}, {0, 4}, {420, 20}, "Enter / (A): press the lit button  ·  F / (Y): start drive", 15,
+         TextAnchor::MiddleCenter, kMuted);
+  auto* focus = back.gameObject().AddComponent<PanelFocus>();
+  focus->buttons = {startDrive, &buy.gameObject(), &claim.gameObject(), panel->sharebtn, panel->twitterSharebtn,
+                    panel->SubYoutubebtn, panel->FollowInsta, &watch.gameObject(), &repair.gameObject()};
   return panel;
 }
 
@@ -174,11 +180,11 @@ kel::GameObject* BuildDashboard(kel::Transform& canvas) {
 }
 
 void BuildMinimap(kel::Transform& canvas, const LevelUiDef& def) {
-  kel::Image& frame = Panel("Minimap", canvas, {1, 1}, {-20, -20}, {212, 212}, {0.02f, 0.03f, 0.05f, 0.85f});
+  kel::Image& frame = Panel("Minimap", canvas, {1, 1}, {-20, -20}, {192, 192}, {0.02f, 0.03f, 0.05f, 0.85f});
   auto* map = frame.gameObject().AddComponent<kel::minimap::Minimap>();
   map->worldCenter = def.mapCenter;
   map->worldSize = def.mapSize;
-  kel::RectTransform& area = Rect("Map", frame.transform(), {0.5f, 0.5f}, {0, 0}, {200, 200});
+  kel::RectTransform& area = Rect("Map", frame.transform(), {0.5f, 0.5f}, {0, 0}, {180, 180});
   auto* picture = area.gameObject().AddComponent<kel::RawImage>();
   picture->texture = def.mapPicture;
   picture->raycastTarget = false;
@@ -207,20 +213,31 @@ LevelUi BuildLevelUi(const LevelUiDef& def) {
   ui.dashboard = BuildDashboard(canvas);
   BuildMinimap(canvas, def);
 
-  kel::Image& cash = Panel("CashInGame", canvas, {0, 1}, {20, -20}, {250, 52}, {0.02f, 0.03f, 0.05f, 0.7f});
+  kel::Image& cash = Panel("CashInGame", canvas, {0, 1}, {20, -20}, {290, 56}, {0.02f, 0.03f, 0.05f, 0.7f});
   TextAt("Sign", cash.transform(), {0, 0.5f}, {10, 0}, {36, 44}, "$", 32, TextAnchor::MiddleCenter, kGold);
-  TextAt("Text", cash.transform(), {1, 0.5f}, {-12, 0}, {190, 44}, "0", 28, TextAnchor::MiddleRight, kGold);
+  auto* wallet = cash.gameObject().AddComponent<CashInGame>();
+  wallet->TotalCash = &TextAt("Text", cash.transform(), {0, 0.5f}, {50, 0}, {170, 44}, "0", 30, TextAnchor::MiddleLeft, kGold);
+  kel::Button& plus = ButtonAt("Plus", cash.transform(), {1, 0.5f}, {-8, 0}, {48, 44}, kGreen, "+", 32);
+  kel::Ref<CashInGame> walletRef = wallet;
+  OnClick(plus, *wallet, [walletRef] {
+    if (CashInGame* w = walletRef.Get()) w->OnPlusClick();
+  });
   ui.cashSlot = &cash.gameObject();
   TextAt("Controls Hint", canvas, {0.5f, 1}, {0, -16}, {720, 30}, "W A S D walk  ·  Shift run  ·  Space jump  ·  F drive / get out",
          18, TextAnchor::MiddleCenter, {1, 1, 1, 0.8f});
 
   ui.panel = BuildLockPanel(canvas, def.player, ui.startDrive);
+  kel::Image& frame = Panel("Focus Frame", canvas, {0, 0}, {0, 0}, {10, 10}, {1.f, 0.95f, 0.5f, 0.32f});
+  frame.raycastTarget = false;
+  frame.gameObject().AddComponent<kel::FocusFrame>()->padding = 6;
   if (def.player) {
     if (auto* controller = def.player->GetComponent<kel::character::CharacterController>()) {
       controller->startDriveButton = ui.startDrive;
       controller->onFootControls = ui.footControls;
     }
   }
+  // Every label that shows a line of the text table follows the chosen language.
+  LocalizeTexts(*canvasObject);
   return ui;
 }
 

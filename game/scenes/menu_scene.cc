@@ -12,6 +12,9 @@
 #include "game/menu/menu_pages.h"
 #include "game/menu/menu_texts.h"
 #include "game/menu/spinner.h"
+#include "game/localization/observers.h"
+#include "game/scenes/language_page.h"
+#include "game/scenes/service_pages.h"
 #include "game/scenes/ui_build.h"
 
 namespace kelvora {
@@ -36,6 +39,14 @@ std::function<void()> Call(Menu* menu, void (Menu::*method)()) {
   kel::Ref<Menu> ref = menu;
   return [ref, method] {
     if (Menu* m = ref.Get()) (m->*method)();
+  };
+}
+
+// A click handler showing `page` while it lives.
+std::function<void()> Open(kel::GameObject* page) {
+  kel::Ref<kel::GameObject> ref = page;
+  return [ref] {
+    if (kel::GameObject* p = ref.Get()) p->SetActive(true);
   };
 }
 
@@ -173,8 +184,15 @@ void BuildHelpPage(Menu& menu, Transform& canvas) {
   Picture(ribbon, art.ribbon).raycastTarget = false;
   RectTransform& ribbonText = Rect("Title", ribbon.transform(), {0.5f, 0.5f}, {0, 10}, {330, 60});
   Label(ribbonText.transform(), "Text", T::kHelpTitle, 32);
+  // One label a sentence, so each is a line of the text table and wraps in its own words.
   RectTransform& body = Rect("Body", page.transform(), {0.5f, 1}, {0, -78}, {840, 360});
-  Label(body.transform(), "Text", T::kHelpBody, 22, TextAnchor::UpperLeft, {0.92f, 0.95f, 1.f, 1});
+  float top = 0;
+  for (const T::HelpLine& line : T::kHelpLines) {
+    top += line.gapBefore;
+    RectTransform& rt = Rect("Line", body.transform(), {0.5f, 1}, {0, -top}, {840, line.height});
+    Label(rt.transform(), "Text", line.text, 22, TextAnchor::MiddleLeft, {0.92f, 0.95f, 1.f, 1});
+    top += line.height;
+  }
   WideButton("Close", page.transform(), {0.5f, 0}, {0, 32}, {260, 86}, art.buttonGreen, T::kHelpClose, 32,
              Call(&menu, &Menu::OnHomeClick), art.iconCheck);
   menu.helppage = &page.gameObject();
@@ -228,12 +246,12 @@ void BuildThemeSelection(Menu& menu, Transform& canvas) {
 void BuildDailyBonus(Menu& menu, DailyBonusManager& bonus, Transform& canvas) {
   const UiArt& art = ArtLibrary::Get();
   RectTransform* root = nullptr;
-  RectTransform& panel = Dialog("DailyBonus", canvas, {1060, 520}, T::kBonusTitle, true, &root);
+  RectTransform& panel = Dialog("DailyBonus", canvas, {1060, 470}, T::kBonusTitle, true, &root);
   RectTransform& sub = Rect("Subtitle", panel.transform(), {0.5f, 1}, {0, -62}, {900, 34});
   Label(sub.transform(), "Text", T::kBonusSubtitle, 22, TextAnchor::MiddleCenter, {1, 0.9f, 0.6f, 1});
   for (int i = 0; i < 7; ++i) {
     float x = (static_cast<float>(i) - 3.f) * 142.f;
-    RectTransform& day = Rect("Day" + std::to_string(i + 1), panel.transform(), {0.5f, 0.5f}, {x, 6}, {132, 176});
+    RectTransform& day = Rect("Day" + std::to_string(i + 1), panel.transform(), {0.5f, 0.5f}, {x, 22}, {132, 176});
     Picture(day, art.dayCard).raycastTarget = false;
     // The claim button of the day, with the day's glow behind the card's texts.
     RectTransform& claim = Stretch("Claim", day.transform());
@@ -241,6 +259,7 @@ void BuildDailyBonus(Menu& menu, DailyBonusManager& bonus, Transform& canvas) {
     Picture(glow, art.dayCardToday).raycastTarget = false;
     RectTransform& claimButton = Rect("ClaimButton", claim.transform(), {0.5f, 0}, {0, -92}, {150, 64});
     MakeButton(claimButton, art.buttonGreen, Call(&menu, &Menu::ClaimButtonClick));
+    claimButton.gameObject().AddComponent<ButtonAnimPunch>();
     Label(Stretch("Label", claimButton.transform()).transform(), "Text", T::kClaim, 24);
     bonus.claimButtons[static_cast<std::size_t>(i)] = &claim.gameObject();
 
@@ -292,7 +311,14 @@ void BuildMenuScene() {
   menu->cam = kel::GameObject::Find("MenuCamera");
 
   BuildMainPage(*menu, c);
-  RectTransform& language = RoundButton("LanguageButton", c, {1, 1}, {-130, -22}, 92, art.roundGreen, art.iconGlobe, nullptr, [] {});
+  // The language page and the exit page open over every other page.
+  const LanguagePageParts languagePage = BuildLanguagePage(c);
+  const ExitPageParts exitPage = BuildExitPage(c);
+  RectTransform& language = RoundButton("LanguageButton", c, {1, 1}, {-130, -22}, 92, art.roundGreen, art.iconGlobe, nullptr,
+                                        Open(languagePage.root));
+  RectTransform& exit = RoundButton("Exit", menu->mpage->transform(), {0, 0}, {158, 46}, 96, art.roundRed, art.iconClose,
+                                    T::kExit, Open(exitPage.root));
+  exit.gameObject().AddComponent<NarrowLayout>()->narrowPosition = exit.AnchoredPosition() + Vector2{-122, 150};  // above Help
   menu->LocalizationDropDownBtn = &language.gameObject();
   bonus->LanguageChangeBtn = &language.gameObject();
   menu->_moreGame_Popup = &Rect("MoreGamePopup", c, {1, 0.5f}, {-24, 40}, {120, 120}).gameObject();
@@ -302,6 +328,9 @@ void BuildMenuScene() {
   BuildThemeSelection(*menu, c);
   BuildDailyBonus(*menu, *bonus, c);
   BuildLoading(*menu, c);
+
+  // Every label that shows a line of the text table follows the chosen language.
+  LocalizeTexts(canvas.gameObject());
 
   RectTransform& focus = kel::CreateUiObject("FocusFrame", c);
   Picture(focus, art.focusFrame).raycastTarget = false;

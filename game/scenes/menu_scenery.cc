@@ -10,6 +10,7 @@
 #include "engine/render/render.h"
 #include "game/art/picture.h"
 #include "game/scenes/menu_scene.h"
+#include "game/scenes/mesh_batch.h"
 
 namespace kelvora {
 namespace {
@@ -94,50 +95,67 @@ void Ground() {
   arena->GetComponent<kel::MeshRenderer>()->castShadows = false;
 }
 
-// The mega ramp and its landing, striped, on pillars.
+// The mega ramp and its landing, striped, on pillars. The small pieces of one paint are merged
+// into one mesh each (one draw instead of dozens).
 void Ramps() {
-  auto orange = std::make_shared<Material>(Color{0.98f, 0.5f, 0.1f, 1});
-  auto red = std::make_shared<Material>(Color{0.88f, 0.15f, 0.15f, 1});
-  auto white = std::make_shared<Material>(Color{0.95f, 0.95f, 0.95f, 1});
-  auto steel = std::make_shared<Material>(Color{0.5f, 0.52f, 0.56f, 1});
-  auto yellow = std::make_shared<Material>(Color{1.f, 0.82f, 0.15f, 1});
+  auto orange = Paint({0.98f, 0.5f, 0.1f, 1}, "Orange");
+  auto red = Paint({0.88f, 0.15f, 0.15f, 1}, "Red");
+  auto white = Paint({0.95f, 0.95f, 0.95f, 1}, "White");
+  auto steel = Paint({0.5f, 0.52f, 0.56f, 1}, "Steel");
+  auto yellow = Paint({1.f, 0.82f, 0.15f, 1}, "Yellow");
+  auto heading = [](float extra = 0) { return Vector3{0, kParkHeading + extra, 0}; };
 
-  // Take-off: the slope rises away from the camera.
-  Place(PrimitiveType::Wedge, "MegaRamp", orange, ParkPoint(-10, kRampSide, 7), {16, 14, 46}, kParkHeading);
+  // Take-off: the slope rises away from the camera, painted with chevrons up its run.
+  auto chevrons = Tiles(64, 64, [](int x, int y) {
+    int v = (y + std::abs(x - 32)) % 32;
+    bool edge = x < 4 || x >= 60;
+    if (edge) return Color{0.95f, 0.95f, 0.95f, 1};
+    return v < 12 ? Color{1.f, 0.85f, 0.2f, 1} : Color{0.98f, 0.5f, 0.1f, 1};
+  }, "Chevrons");
+  auto rampPaint = Textured(chevrons, {1, 5}, "Ramp");
+  Place(PrimitiveType::Wedge, "MegaRamp", rampPaint, ParkPoint(-10, kRampSide, 7), {16, 14, 46}, kParkHeading);
+  MeshBatch redParts, whiteParts, steelParts, yellowParts, orangeParts;
   for (int i = 0; i < 4; ++i) {
     float along = -28.f + static_cast<float>(i) * 11.f, h = 14.f * (along + 33.f) / 46.f;
-    Place(PrimitiveType::Box, "Stripe", i % 2 ? white : red, ParkPoint(along, kRampSide - 8.2f, h * 0.5f), {0.4f, h, 2.f}, kParkHeading);
-    Place(PrimitiveType::Box, "Stripe", i % 2 ? white : red, ParkPoint(along, kRampSide + 8.2f, h * 0.5f), {0.4f, h, 2.f}, kParkHeading);
+    for (float side : {-8.2f, 8.2f})
+      (i % 2 ? whiteParts : redParts).Add(PrimitiveType::Box, ParkPoint(along, kRampSide + side, h * 0.5f), {0.4f, h, 2.f}, heading());
   }
   // Landing: a slope falling away, beyond a gap.
-  Place(PrimitiveType::Wedge, "Landing", red, ParkPoint(55, kRampSide, 6), {16, 12, 40}, kParkHeading + 180);
-  Place(PrimitiveType::Box, "LandingDeck", steel, ParkPoint(30, kRampSide, 11.5f), {16, 1, 10}, kParkHeading);
+  Place(PrimitiveType::Wedge, "Landing", Textured(chevrons, {1, 4}, "Landing", {1.f, 0.75f, 0.75f, 1}), ParkPoint(55, kRampSide, 6),
+        {16, 12, 40}, kParkHeading + 180);
+  steelParts.Add(PrimitiveType::Box, ParkPoint(30, kRampSide, 11.5f), {16, 1, 10}, heading());
   for (float side : {-7.f, 7.f})
-    for (float along : {26.f, 34.f})
-      Place(PrimitiveType::Cylinder, "Pillar", steel, ParkPoint(along, kRampSide + side, 5.5f), {1, 11, 1});
+    for (float along : {26.f, 34.f}) steelParts.Add(PrimitiveType::Cylinder, ParkPoint(along, kRampSide + side, 5.5f), {1, 11, 1});
   // Small kickers across the arena.
   const float kickers[][3] = {{-45, -40, 30}, {-30, 42, -20}, {10, -55, 60}, {5, 50, -70}, {-60, 10, 15}, {70, -40, 100}};
   int n = 0;
   for (const auto& k : kickers)
-    Place(PrimitiveType::Wedge, "Kicker", n++ % 2 ? yellow : orange, ParkPoint(k[0], kRampSide + k[1], 1.2f), {6, 2.4f, 9}, kParkHeading + k[2]);
-  // A quarter-pipe wall of containers behind the landing.
+    (n++ % 2 ? yellowParts : orangeParts).Add(PrimitiveType::Wedge, ParkPoint(k[0], kRampSide + k[1], 1.2f), {6, 2.4f, 9}, heading(k[2]));
+  // A wall of containers behind the landing.
   const Color paints[] = {{0.15f, 0.45f, 0.8f, 1}, {0.85f, 0.2f, 0.15f, 1}, {0.2f, 0.6f, 0.3f, 1}, {0.95f, 0.7f, 0.1f, 1}};
+  MeshBatch containers[4];
   std::mt19937 rng(7);
   for (int i = 0; i < 18; ++i) {
     int row = i % 6, level = i / 6;
-    auto mat = std::make_shared<Material>(paints[rng() % 4]);
-    Place(PrimitiveType::Box, "Container", mat, ParkPoint(90, kRampSide - 32.f + static_cast<float>(row) * 12.8f, 1.3f + 2.6f * static_cast<float>(level)),
-          {12, 2.6f, 2.5f}, kParkHeading + 90);
+    containers[rng() % 4].Add(PrimitiveType::Box,
+                              ParkPoint(90, kRampSide - 32.f + static_cast<float>(row) * 12.8f, 1.3f + 2.6f * static_cast<float>(level)),
+                              {12, 2.6f, 2.5f}, heading(90));
   }
+  for (int i = 0; i < 4; ++i) containers[i].Emit("Containers", Paint(paints[i], "Container"));
   // Flags on poles along the run-up.
   for (int i = 0; i < 6; ++i) {
     float along = -50.f + static_cast<float>(i) * 14.f;
     for (float side : {-14.f, 14.f}) {
-      Place(PrimitiveType::Cylinder, "Pole", white, ParkPoint(along, kRampSide + side, 4), {0.25f, 8, 0.25f});
-      Place(PrimitiveType::Box, "Flag", i % 2 ? yellow : red, ParkPoint(along, kRampSide + side + (side > 0 ? 1.1f : -1.1f), 7.2f), {2.2f, 1.3f, 0.05f},
-            kParkHeading + 90);
+      whiteParts.Add(PrimitiveType::Cylinder, ParkPoint(along, kRampSide + side, 4), {0.25f, 8, 0.25f});
+      (i % 2 ? yellowParts : redParts)
+          .Add(PrimitiveType::Box, ParkPoint(along, kRampSide + side + (side > 0 ? 1.1f : -1.1f), 7.2f), {2.2f, 1.3f, 0.05f}, heading(90));
     }
   }
+  redParts.Emit("Red Parts", red);
+  whiteParts.Emit("White Parts", white);
+  steelParts.Emit("Steel Parts", steel);
+  yellowParts.Emit("Yellow Parts", yellow);
+  orangeParts.Emit("Orange Parts", orange);
 }
 
 // Towers around the park, their windows lit here and there.
@@ -179,17 +197,18 @@ void ParkedVehicles() {
 }
 
 void Trees() {
-  auto bark = std::make_shared<Material>(Color{0.42f, 0.28f, 0.16f, 1});
-  auto leaves = std::make_shared<Material>(Color{0.18f, 0.5f, 0.2f, 1});
-  auto leavesLight = std::make_shared<Material>(Color{0.3f, 0.6f, 0.22f, 1});
+  MeshBatch trunks, crowns, lightCrowns;
   std::mt19937 rng(3);
   auto range = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
   for (int i = 0; i < 36; ++i) {
     float along = range(-90, 130), side = (i % 2 ? 1.f : -1.f) * range(80, 140);
     float s = range(0.8f, 1.5f);
-    Place(PrimitiveType::Cylinder, "Trunk", bark, ParkPoint(along, side, 2.f * s), {0.7f * s, 4 * s, 0.7f * s});
-    Place(PrimitiveType::Sphere, "Crown", i % 3 ? leaves : leavesLight, ParkPoint(along, side, 5.5f * s), {5 * s, 5 * s, 5 * s});
+    trunks.Add(PrimitiveType::Cylinder, ParkPoint(along, side, 2.f * s), {0.7f * s, 4 * s, 0.7f * s});
+    (i % 3 ? crowns : lightCrowns).Add(PrimitiveType::Sphere, ParkPoint(along, side, 5.5f * s), {5 * s, 5 * s, 5 * s});
   }
+  trunks.Emit("Trunks", Paint({0.42f, 0.28f, 0.16f, 1}, "Bark"));
+  crowns.Emit("Crowns", Paint({0.18f, 0.5f, 0.2f, 1}, "Leaves"));
+  lightCrowns.Emit("Crowns", Paint({0.3f, 0.6f, 0.22f, 1}, "Leaves"));
 }
 
 void Camera() {

@@ -25,6 +25,26 @@ void MeshBatch::Add(const kel::Mesh& mesh, kel::Vector3 position, kel::Vector3 s
   for (std::uint32_t index : mesh.triangles) mesh_->triangles.push_back(base + index);
 }
 
+void MeshBatch::AddQuad(kel::Vector3 center, kel::Vector3 halfRight, kel::Vector3 halfUp) {
+  const auto base = static_cast<std::uint32_t>(mesh_->vertices.size());
+  const kel::Vector3 n = kel::Vector3::Cross(halfUp, halfRight).Normalized();
+  const kel::Vector3 corners[] = {center - halfRight - halfUp, center - halfRight + halfUp, center + halfRight + halfUp,
+                                  center + halfRight - halfUp};
+  const kel::Vector2 uv[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  for (int i = 0; i < 4; ++i) {
+    mesh_->vertices.push_back(corners[i]);
+    mesh_->normals.push_back(n);
+    mesh_->uv.push_back(uv[i]);
+  }
+  // Clockwise as seen from the side the quad faces.
+  for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh_->triangles.push_back(base + i);
+}
+
+void MeshBatch::AddGroundQuad(kel::Vector3 center, kel::Vector2 size, float yawDeg) {
+  const kel::Quaternion r = kel::Quaternion::Euler(0, yawDeg, 0);
+  AddQuad(center, r * kel::Vector3{size.x * 0.5f, 0, 0}, r * kel::Vector3{0, 0, size.y * 0.5f});
+}
+
 std::shared_ptr<kel::Mesh> MeshBatch::Take(std::string name) {
   auto out = std::exchange(mesh_, std::make_shared<kel::Mesh>());
   out->name = std::move(name);

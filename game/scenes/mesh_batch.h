@@ -18,6 +18,11 @@ class MeshBatch {
   /// Adds `type` scaled by `scale`, turned by `eulerDeg` and placed at `position`.
   void Add(kel::PrimitiveType type, kel::Vector3 position, kel::Vector3 scale, kel::Vector3 eulerDeg = {});
   void Add(const kel::Mesh& mesh, kel::Vector3 position, kel::Vector3 scale, kel::Vector3 eulerDeg = {});
+  /// A flat rectangle: `halfRight` and `halfUp` span it from `center`; it faces the side from
+  /// which `halfRight` points right and `halfUp` up (its normal is Cross(halfUp, halfRight)).
+  void AddQuad(kel::Vector3 center, kel::Vector3 halfRight, kel::Vector3 halfUp);
+  /// A flat rectangle on the ground facing up, `size` (x, z) turned by `yawDeg`.
+  void AddGroundQuad(kel::Vector3 center, kel::Vector2 size, float yawDeg = 0.f);
   bool Empty() const { return mesh_->vertices.empty(); }
   /// The merged mesh (valid to call once; the batch is empty afterwards).
   std::shared_ptr<kel::Mesh> Take(std::string name);

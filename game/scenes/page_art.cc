@@ -57,26 +57,15 @@ class Pen {
 }  // namespace
 
 std::shared_ptr<kel::Sprite> Card(int width, int height) {
+  // The menu's dialog panel, drawn at this card's own size so its corners keep their round.
   Pen p(width, height);
   const auto w = static_cast<float>(width), h = static_cast<float>(height);
-  p.RoundedRect(0, 0, w, h, 30, {0.17f, 0.26f, 0.50f, 1}, {0.06f, 0.09f, 0.21f, 1}, 6, kGold);
+  p.RoundedRect(8, 8, w - 16, h - 16, 22, {0.14f, 0.24f, 0.46f, 0.97f}, {0.05f, 0.09f, 0.21f, 0.97f}, 3,
+                {0.55f, 0.8f, 1.f, 0.9f});
+  p.RoundedRect(14, 14, w - 28, h - 28, 16, {0.55f, 0.8f, 1.f, 0.f}, {0.55f, 0.8f, 1.f, 0.f}, 1, {0.55f, 0.8f, 1.f, 0.3f});
   // A soft sheen over the upper part, as a lit glass panel has.
-  p.RoundedRect(10, h * 0.5f, w - 20, h * 0.5f - 10, 24, {1, 1, 1, 0.10f}, {1, 1, 1, 0.0f});
+  p.RoundedRect(16, h - 90, w - 32, 74, 18, {1, 1, 1, 0.10f}, {1, 1, 1, 0.0f});
   return p.Done("Card");
-}
-
-std::shared_ptr<kel::Sprite> Ribbon(int width, int height) {
-  Pen p(width, height);
-  const auto w = static_cast<float>(width), h = static_cast<float>(height);
-  const Color fold{0.62f, 0.22f, 0.05f, 1};
-  // The folded tails behind the band's ends.
-  p.Polygon({{0, h * 0.12f}, {h * 0.7f, h * 0.12f}, {h * 0.7f, h * 0.78f}, {0, h * 0.78f}, {h * 0.28f, h * 0.45f}}, fold);
-  p.Polygon({{w, h * 0.12f}, {w - h * 0.28f, h * 0.45f}, {w, h * 0.78f}, {w - h * 0.7f, h * 0.78f}, {w - h * 0.7f, h * 0.12f}},
-            fold);
-  p.RoundedRect(h * 0.45f, h * 0.2f, w - h * 0.9f, h * 0.8f, 14, {1.0f, 0.66f, 0.18f, 1}, {0.90f, 0.36f, 0.08f, 1}, 4,
-                {0.55f, 0.18f, 0.03f, 1});
-  p.RoundedRect(h * 0.45f + 8, h * 0.6f, w - h * 0.9f - 16, h * 0.34f, 10, {1, 1, 1, 0.22f}, {1, 1, 1, 0.02f});
-  return p.Done("Ribbon");
 }
 
 std::shared_ptr<kel::Sprite> ButtonFace(int width, int height, Color color) {
@@ -103,17 +92,6 @@ std::shared_ptr<kel::Sprite> Star(int size, bool lit) {
     p.Star(c, outer - 4, (outer - 4) * 0.46f, {0.20f, 0.25f, 0.40f, 1}, {0.11f, 0.14f, 0.26f, 1});
   }
   return p.Done(lit ? "StarLit" : "Star");
-}
-
-std::shared_ptr<kel::Sprite> CloseButton(int size) {
-  Pen p(size, size);
-  const auto s = static_cast<float>(size);
-  p.Circle({s / 2, s / 2}, s / 2 - 1, kel::Color::White());
-  p.Circle({s / 2, s / 2}, s / 2 - 5, kRed);
-  const float k = s * 0.22f;
-  p.Line({s / 2 - k, s / 2 - k}, {s / 2 + k, s / 2 + k}, s * 0.12f, kel::Color::White());
-  p.Line({s / 2 - k, s / 2 + k}, {s / 2 + k, s / 2 - k}, s * 0.12f, kel::Color::White());
-  return p.Done("Close");
 }
 
 std::shared_ptr<kel::Sprite> Badge(int size, Color color) {

@@ -1,5 +1,5 @@
 // Pictures of the service pages (rate, share, exit, language), drawn in code with the game's
-// Picture painter: cards, ribbons, buttons, stars, badges and the exit page's poster. Each is
+// Picture painter: cards, language buttons, stars, badges and the exit page's poster. Each is
 // drawn at the size it is shown (one canvas unit a pixel at the 1280 × 720 reference), so
 // rounded ends keep their shape whatever a page's proportions.
 #pragma once
@@ -14,25 +14,16 @@ namespace kelvora::art {
 
 /// A page's card: deep blue, lighter at the top, with a golden rim.
 std::shared_ptr<kel::Sprite> Card(int width, int height);
-/// The title ribbon across a card's top edge.
-std::shared_ptr<kel::Sprite> Ribbon(int width, int height);
 /// A glossy button in `color`.
 std::shared_ptr<kel::Sprite> ButtonFace(int width, int height, kel::Color color);
 /// A star: dark and hollow-looking, or lit gold.
 std::shared_ptr<kel::Sprite> Star(int size, bool lit);
-/// The close cross in a round red button.
-std::shared_ptr<kel::Sprite> CloseButton(int size);
 /// A round badge for a language's code.
 std::shared_ptr<kel::Sprite> Badge(int size, kel::Color color);
 /// The exit page's poster when no promotion picture came: a car on an evening road.
 std::shared_ptr<kel::Sprite> Poster(int width, int height);
 
-/// Button colours.
-inline constexpr kel::Color kGreen{0.18f, 0.72f, 0.30f, 1};
-inline constexpr kel::Color kBlue{0.16f, 0.50f, 0.92f, 1};
-inline constexpr kel::Color kRed{0.86f, 0.24f, 0.22f, 1};
-inline constexpr kel::Color kGrey{0.42f, 0.46f, 0.56f, 1};
-inline constexpr kel::Color kGold{1.00f, 0.78f, 0.22f, 1};
+/// The language page's highlighted button.
 inline constexpr kel::Color kOrange{0.98f, 0.52f, 0.10f, 1};
 /// Text colours on a card.
 inline constexpr kel::Color kInk{1, 1, 1, 1};

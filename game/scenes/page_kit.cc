@@ -2,6 +2,7 @@
 #include "game/scenes/page_kit.h"
 
 #include "game/localization/observers.h"
+#include "game/art/ui_art.h"
 #include "game/scenes/page_art.h"
 
 namespace kelvora::page {
@@ -27,12 +28,12 @@ kel::RectTransform& Card(kel::Transform& page, kel::Vector2 size, const std::str
   kel::RectTransform& card = Place(page, "Card", offset, size);
   card.gameObject().AddComponent<kel::Image>()->sprite =
       art::Card(static_cast<int>(size.x), static_cast<int>(size.y));
-  const kel::Vector2 ribbonSize{std::min(size.x - 40, 600.f), 92};
-  kel::RectTransform& ribbon = Place(card.transform(), "Ribbon", {0, size.y / 2 - 6}, ribbonSize);
+  // The menu's ribbon across the top edge, as its dialogs wear it.
+  kel::RectTransform& ribbon = Place(card.transform(), "Ribbon", {0, size.y / 2 + 10}, {480, 120});
   auto* image = ribbon.gameObject().AddComponent<kel::Image>();
-  image->sprite = art::Ribbon(static_cast<int>(ribbonSize.x), static_cast<int>(ribbonSize.y));
+  image->sprite = ArtLibrary::Get().ribbon;
   image->raycastTarget = false;
-  kel::RectTransform& title = Place(ribbon.transform(), "Title", {0, 8}, {ribbonSize.x - 150, 56});
+  kel::RectTransform& title = Place(ribbon.transform(), "Title", {0, 8}, {300, 56});
   Label(title.transform(), "Text", titleKey, 34, art::kInk);
   return card;
 }
@@ -60,11 +61,10 @@ kel::Text& Subtitle(kel::Transform& card, float y, float width, const std::strin
 }
 
 kel::Button& Button(kel::Transform& parent, std::string name, const std::string& key, kel::Vector2 position,
-                    kel::Vector2 size, kel::Color color, int fontSize) {
+                    kel::Vector2 size, const std::shared_ptr<kel::Sprite>& face, int fontSize) {
   kel::RectTransform& rect = Place(parent, std::move(name), position, size);
-  rect.gameObject().AddComponent<kel::Image>()->sprite =
-      art::ButtonFace(static_cast<int>(size.x), static_cast<int>(size.y), color);
-  kel::RectTransform& caption = Place(rect.transform(), "Caption", {0, 2}, {size.x - 36, size.y - 16});
+  rect.gameObject().AddComponent<kel::Image>()->sprite = face;
+  kel::RectTransform& caption = Place(rect.transform(), "Caption", {0, size.y * 0.04f}, {size.x - 56, size.y * 0.6f});
   Label(caption.transform(), "Text", key, fontSize, art::kInk);
   return *rect.gameObject().AddComponent<kel::Button>();
 }
@@ -72,8 +72,12 @@ kel::Button& Button(kel::Transform& parent, std::string name, const std::string&
 kel::Button& CloseButton(kel::Transform& card) {
   auto* cardRect = card.gameObject().GetComponent<kel::RectTransform>();
   const kel::Vector2 size = cardRect ? cardRect->SizeDelta() : kel::Vector2{600, 400};
-  kel::RectTransform& rect = Place(card, "Close", {size.x / 2 - 18, size.y / 2 - 18}, {64, 64});
-  rect.gameObject().AddComponent<kel::Image>()->sprite = art::CloseButton(64);
+  kel::RectTransform& rect = Place(card, "Close", {size.x / 2 - 14, size.y / 2 - 14}, {76, 76});
+  rect.gameObject().AddComponent<kel::Image>()->sprite = ArtLibrary::Get().roundRed;
+  kel::RectTransform& icon = Place(rect.transform(), "Icon", {0, 2}, {38, 38});
+  auto* cross = icon.gameObject().AddComponent<kel::Image>();
+  cross->sprite = ArtLibrary::Get().iconClose;
+  cross->raycastTarget = false;
   return *rect.gameObject().AddComponent<kel::Button>();
 }
 

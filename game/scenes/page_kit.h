@@ -15,7 +15,8 @@ namespace kelvora::page {
 /// event, so nothing below can be pressed while the page is open.
 kel::RectTransform& Cover(kel::Transform& parent, std::string name);
 
-/// A card of `size` centred in `page` (moved by `offset`), with the title ribbon showing `titleKey`.
+/// A card of `size` centred in `page` (moved by `offset`), dressed as the menu's dialogs are,
+/// with the title ribbon showing `titleKey`.
 kel::RectTransform& Card(kel::Transform& page, kel::Vector2 size, const std::string& titleKey, kel::Vector2 offset = {});
 
 /// A rect of `size` at `position` from the parent's centre.
@@ -28,11 +29,11 @@ kel::Text& Label(kel::Transform& parent, std::string name, const std::string& ke
 /// The line under a card's title: `key`'s text, `y` above the card's centre.
 kel::Text& Subtitle(kel::Transform& card, float y, float width, const std::string& key);
 
-/// A button with a drawn face in `color` and the text of `key`.
+/// A button with `face` (the game's button art, 3 : 1) and the text of `key`.
 kel::Button& Button(kel::Transform& parent, std::string name, const std::string& key, kel::Vector2 position,
-                    kel::Vector2 size, kel::Color color, int fontSize = 30);
+                    kel::Vector2 size, const std::shared_ptr<kel::Sprite>& face, int fontSize = 30);
 
-/// The round close button at the card's top-right corner.
+/// The round close button at the card's top-right corner, as the menu's pop-ups have it.
 kel::Button& CloseButton(kel::Transform& card);
 
 /// Adds `onClick` to `button`, dropped once `owner` is gone.

@@ -2,12 +2,15 @@
 // placeholders that keep the build indexes stable.
 #include "game/scenes/scene_list.h"
 
+#include "game/scenes/base_scene.h"
 #include "game/scenes/menu_scene.h"
 
 #include "engine/core/engine.h"
 #include "engine/app/system_language.h"
 #include "game/ads/bridge_manager_vantrel.h"
+#include "game/ads/gif_ad_loading_handler.h"
 #include "game/ads/iron_source_handler.h"
+#include "game/ads/vantrel_ad_handler_vantrel.h"
 #include "game/analytics/analytics_handler_vantrel.h"
 #include "game/analytics/service_handlers_vantrel.h"
 #include "game/localization/language_handler.h"
@@ -23,7 +26,6 @@
 #include "engine/ui/ui.h"
 #include "game/services/internet_handler.h"
 #include "game/services/main_thread.h"
-#include "game/services/next_scene_loader.h"
 #include "game/services/plugin_manager.h"
 #include "game/services/server_data_handler.h"
 #include "game/services/settings.h"
@@ -103,6 +105,9 @@ void BuildSampleScene() {
   auto* ads = go->AddComponent<IronSourceHandler>();
   ads->App_ID = S::GetString("IronSourceHandler.App_ID", ads->App_ID);
   go->AddComponent<BridgeManager_Vantrel>();
+  // The publisher's own promotions: the start-up picture, the more-games set and the video.
+  go->AddComponent<VantrelAdHandler_Vantrel>();
+  go->AddComponent<GifAdLoadingHandler>();
 
   go->AddComponent<AnalyticsHandler_Vantrel>();
   go->AddComponent<FirebaseAnalyticsHandler_Vantrel>();
@@ -117,12 +122,6 @@ void BuildSampleScene() {
   oneSignal->OneSignalID = S::GetString("OneSignalHandler_Vantrel.OneSignalID", "");
 
   hub->toastPopUp = BuildToastPanel();
-  BuildSplash();
-}
-
-// The base scene moves on to the hub's NextScene.
-void BuildBaseScene() {
-  kel::GameObject::Create("BaseScene")->AddComponent<NextSceneLoader>();
   BuildSplash();
 }
 

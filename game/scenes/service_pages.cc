@@ -3,12 +3,14 @@
 
 #include <string>
 
+#include "game/art/ui_art.h"
 #include "game/scenes/page_art.h"
 #include "game/scenes/page_kit.h"
 
 namespace kelvora {
 
 RatePopUpParts BuildRatePopUp(kel::Transform& canvas) {
+  const UiArt& ui = ArtLibrary::Get();
   RatePopUpParts parts;
   kel::RectTransform& page = page::Cover(canvas, "RatePopUp");
   parts.root = &page.gameObject();
@@ -35,11 +37,11 @@ RatePopUpParts BuildRatePopUp(kel::Transform& canvas) {
   // Rate and thank-you share one place: the stars decide which of them shows.
   kel::GameObject* root = parts.root;
   RatePopUp_Vantrel* popUp = parts.popUp;
-  parts.rate = &page::Button(card.transform(), "RateButton", "RATE NOW", {0, -94}, {300, 84}, art::kGreen, 32);
+  parts.rate = &page::Button(card.transform(), "RateButton", "RATE NOW", {0, -96}, {282, 94}, ui.buttonGreen, 32);
   page::OnClick(*parts.rate, [popUp, root] { popUp->RateButtonClicked(root); }, *popUp);
-  parts.thankYou = &page::Button(card.transform(), "ThankYouButton", "SUBMIT", {0, -94}, {300, 84}, art::kBlue, 32);
+  parts.thankYou = &page::Button(card.transform(), "ThankYouButton", "SUBMIT", {0, -96}, {282, 94}, ui.buttonBlue, 32);
   page::OnClick(*parts.thankYou, [popUp, root] { popUp->ThankYouButtonClicked(root); }, *popUp);
-  parts.later = &page::Button(card.transform(), "LaterButton", "LATER", {0, -180}, {200, 56}, art::kGrey, 24);
+  parts.later = &page::Button(card.transform(), "LaterButton", "LATER", {0, -184}, {180, 60}, ui.buttonPurple, 24);
   page::OnClick(*parts.later, [popUp, root] { popUp->CloseButton(root); }, *popUp);
   parts.rate->gameObject().SetActive(false);
   parts.thankYou->gameObject().SetActive(false);
@@ -50,6 +52,7 @@ RatePopUpParts BuildRatePopUp(kel::Transform& canvas) {
 }
 
 SharePopUpParts BuildSharePopUp(kel::Transform& canvas) {
+  const UiArt& ui = ArtLibrary::Get();
   SharePopUpParts parts;
   kel::RectTransform& page = page::Cover(canvas, "SharePopUp");
   parts.root = &page.gameObject();
@@ -57,12 +60,13 @@ SharePopUpParts BuildSharePopUp(kel::Transform& canvas) {
   page::Subtitle(card.transform(), 116, 560, "Tell your friends about the game");
   parts.message = &page::Label(page::Place(card.transform(), "Message", {0, 30}, {560, 100}).transform(), "Text", "", 26,
                                art::kInk);
-  parts.share = &page::Button(card.transform(), "ShareButton", "SHARE", {0, -84}, {300, 84}, art::kBlue, 32);
-  parts.close = &page::Button(card.transform(), "LaterButton", "LATER", {0, -170}, {200, 56}, art::kGrey, 24);
+  parts.share = &page::Button(card.transform(), "ShareButton", "SHARE", {0, -86}, {282, 94}, ui.buttonBlue, 32);
+  parts.close = &page::Button(card.transform(), "LaterButton", "LATER", {0, -174}, {180, 60}, ui.buttonPurple, 24);
   return parts;
 }
 
 ExitPageParts BuildExitPage(kel::Transform& canvas) {
+  const UiArt& ui = ArtLibrary::Get();
   ExitPageParts parts;
   kel::RectTransform& page = page::Cover(canvas, "ExitPage");
   parts.root = &page.gameObject();
@@ -75,14 +79,14 @@ ExitPageParts BuildExitPage(kel::Transform& canvas) {
   image->sprite = art::Poster(520, 260);
   parts.page->exitTexture = image;
   parts.poster = poster.gameObject().AddComponent<kel::Button>();
-  kel::RectTransform& tag = page::Place(poster.transform(), "Free", {190, 100}, {150, 48});
-  tag.gameObject().AddComponent<kel::Image>()->sprite = art::ButtonFace(150, 48, art::kGreen);
+  kel::RectTransform& tag = page::Place(poster.transform(), "Free", {186, 100}, {156, 52});
+  tag.gameObject().AddComponent<kel::Image>()->sprite = ui.buttonGreen;
   page::Label(tag.transform(), "Text", "FREE", 24, art::kInk);
 
   ExitGamePage* exitPage = parts.page;
-  parts.quit = &page::Button(card.transform(), "QuitButton", "QUIT", {-160, -200}, {260, 84}, art::kRed, 32);
+  parts.quit = &page::Button(card.transform(), "QuitButton", "QUIT", {-160, -202}, {264, 88}, ui.buttonRed, 32);
   page::OnClick(*parts.quit, [exitPage] { exitPage->onExitPage(); }, *exitPage);
-  parts.stay = &page::Button(card.transform(), "StayButton", "STAY", {160, -200}, {260, 84}, art::kGreen, 32);
+  parts.stay = &page::Button(card.transform(), "StayButton", "STAY", {160, -202}, {264, 88}, ui.buttonGreen, 32);
   page::OnClick(*parts.stay, [exitPage] { exitPage->cancleQuit(); }, *exitPage);
   page::OnClick(*parts.poster, [exitPage] { exitPage->openExitgameURL(); }, *exitPage);
   return parts;

@@ -1,6 +1,7 @@
 // The start-up splash: the game's logo and a turning loading mark over a deep-blue backdrop,
 // shown from the first frame of the first scene and again in "BaseScene" until the menu loads.
 #include "game/art/ui_art.h"
+#include "game/localization/observers.h"
 #include "game/menu/menu_texts.h"
 #include "game/menu/spinner.h"
 #include "game/scenes/menu_scene.h"
@@ -22,7 +23,9 @@ void BuildSplash() {
   Picture(spin, art.spinner);
   spin.gameObject().AddComponent<Spinner>();
   kel::RectTransform& text = Rect("Text", c, {0.5f, 0.5f}, {0, -180}, {400, 36});
-  Label(text.transform(), "Label", menu_texts::kLoading, 22, kel::TextAnchor::MiddleCenter, {0.7f, 0.8f, 1.f, 1});
+  // Built before the table is read: the key is given, and the text follows once it is.
+  ObserveText(Label(text.transform(), "Label", menu_texts::kLoading, 22, kel::TextAnchor::MiddleCenter, {0.7f, 0.8f, 1.f, 1}),
+              menu_texts::kLoading);
 }
 
 }  // namespace kelvora

@@ -331,7 +331,8 @@ void AddLockSign(kel::GameObject& vehicle, float roofY, int index) {
   auto paint = Paint(ParkedLockSign::ColorOf(ParkedLockSign::State::Free), "Lock Sign");
   kel::GameObject* sign = kel::GameObject::Create("Lock Sign");
   sign->transform().SetParent(&vehicle.transform(), false);
-  sign->transform().SetLocalPosition({0.f, roofY + 1.0f, 0.f});
+  sign->transform().SetLocalPosition({0.f, roofY + 0.8f, 0.f});
+  sign->transform().SetLocalScale({0.7f, 0.7f, 0.7f});
   MeshBatch body, open, shut;
   body.Add(PrimitiveType::Box, {0, 0, 0}, {0.7f, 0.56f, 0.22f});
   for (float side : {-0.22f, 0.22f}) shut.Add(PrimitiveType::Box, {side, 0.42f, 0}, {0.1f, 0.34f, 0.1f});
@@ -492,6 +493,7 @@ kel::GameObject* BuildParkedVehicle(int index, Vector3 positionWS, kel::Quaterni
     if (auto* box = body->gameObject().GetComponent<kel::BoxCollider>()) roof = body->LocalPosition().y + box->size.y * 0.5f;
   AddLockSign(*go, roof, index);
   go->AddComponent<EnterExitCar>();
+  go->AddComponent<ParkedRest>();
   return go;
 }
 

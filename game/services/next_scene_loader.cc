@@ -18,7 +18,7 @@ bool InBuild(const std::string& name) {
 
 }  // namespace
 
-void NextSceneLoader::LoadGameScene() {
+void LoadHubsNextScene() {
   PluginManager* hub = PluginManager::Instance.Get();
   std::string next = hub ? hub->NextScene : kMenu;
   // A scene name the build does not hold would leave the player in "BaseScene" for ever. (The

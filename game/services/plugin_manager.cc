@@ -47,7 +47,7 @@ void PluginManager::Awake() {
   kel::DontDestroyOnLoad(&gameObject());
   // The native plug-in knows the hub only by its object's name and calls it by message.
   RegisterMessage("OnNoAdsFound", &PluginManager::OnNoAdsFound);
-  kel::Log::Info("Persistent data path: " + kel::Application::PersistentDataPath().string());
+  kel::Log::Info("STARTUP: Persistent data path: " + kel::Application::PersistentDataPath().string());
 }
 
 void PluginManager::Start() {

@@ -19,6 +19,7 @@
 #include "game/playgames/google_play_games_handler.h"
 #include "game/services/server_data.h"
 #include "game/services/settings.h"
+#include "game/social/login_handler.h"
 
 namespace kelvora {
 
@@ -130,6 +131,12 @@ class PluginManager : public PlayGamesHubLink {
   void GoogleSignIn() { playgames_hub::GoogleSignIn(); }
   /// Signs in to play-games with no purpose.
   void GoogleSignInOnStart() { playgames_hub::GoogleSignInOnStart(); }
+
+  // --- Social login (forwarded to LoginHandler) ---
+  /// Logs in with `type` through the login service; nothing when there is none.
+  void Login(LoginHandler::LoginType type) {
+    if (LoginHandler* login = LoginHandler::Instance.Get()) login->Login(type);
+  }
   /// The player signed in or out of play-games.
   void OnSignIn(bool success) override;
   void OnSignOut(bool success) override;
@@ -151,6 +158,8 @@ class PluginManager : public PlayGamesHubLink {
   void ContinueToGame();
   /// The in-house menu picture is ready.
   void OnVantrelAdLoaded();
+  /// The promotion video is ready to play (defined in game/ads/gif_ad_loading_handler.cc).
+  void OnGifAdLoaded();
   /// Starts the install report when the device has a network, then loads "BaseScene".
   void LoadNextScene();
   /// Starts the install report routine.

@@ -16,37 +16,11 @@ Text& ButtonCaption(Button& button) { return *button.GetComponentInChildren<Text
 NativeScreens::NativeScreens(NativeScreensSettings settings)
     : OverlayPresenter("NativeScreens", kNativeScreensOrder), settings_(std::move(settings)) {}
 
-Button* NativeScreens::ExitPageButton(const std::string& answer) const {
-  if (answer == "close") return exitClose_.Get();
-  if (answer == "no") return exitNo_.Get();
-  if (answer == "rateit") return exitRate_.Get();
-  return answer == settings_.promotedPackage ? exitPackage_.Get() : nullptr;
-}
-
 void NativeScreens::Build(Transform& canvas) {
-  // Children draw in order: the page, then dialogs over it, the toast on top of all.
-  BuildExitPage(canvas);
+  // Children draw in order: dialogs, the toast on top of all.
   BuildAlert(canvas);
   BuildLoading(canvas);
   BuildToast(canvas);
-}
-
-void NativeScreens::BuildExitPage(Transform& canvas) {
-  RectTransform& page = Cover(canvas, "ExitPage", {0.93f, 0.94f, 0.96f, 1});
-  RectTransform& bar = Box(page.transform(), "Bar", {0, 1}, {1, 1}, {0, 96}, {0, -48}, kAccent);
-  Label(bar.transform(), "Title", 36, Color::White()).text = "Exit page";
-  RectTransform& body = Box(page.transform(), "Address", {0, 0.5f}, {1, 0.5f}, {-160, 120}, {0, 90}, Color::Clear());
-  Text& address = Label(body.transform(), "Text", 24, kInk);
-  exitAddress_ = &address;
-  auto answer = [](std::string a) { return [a] { NativeDevice::Get().AnswerWebView(a); }; };
-  std::string package = settings_.promotedPackage;
-  exitPackage_ = &MakeButton(page.transform(), "Package", "Get " + package, {0, 250}, {720, 80}, kAccent,
-                             answer(package));
-  exitClose_ = &MakeButton(page.transform(), "Close", "Close", {-250, 110}, {220, 72}, kPlain, answer("close"));
-  exitNo_ = &MakeButton(page.transform(), "No", "No", {0, 110}, {220, 72}, kPlain, answer("no"));
-  exitRate_ = &MakeButton(page.transform(), "RateIt", "Rate it", {250, 110}, {220, 72}, kPlain, answer("rateit"));
-  exitPage_ = &page.gameObject();
-  page.gameObject().SetActive(false);
 }
 
 void NativeScreens::BuildAlert(Transform& canvas) {
@@ -106,7 +80,7 @@ void NativeScreens::Sync(const FrameTime& frame) {
   double now = frame.realtimeSinceStartup;
   float dt = static_cast<float>(now - lastFrame_);
   lastFrame_ = now;
-  if (!toast_ || !alert_ || !loading_ || !exitPage_ || !spinner_) return;  // something destroyed a screen
+  if (!toast_ || !alert_ || !loading_ || !spinner_) return;  // something destroyed a screen
 
   SyncToast(device, now);
 
@@ -123,9 +97,6 @@ void NativeScreens::Sync(const FrameTime& frame) {
     ButtonCaption(*positive_).text = device.alert->positive;
     ButtonCaption(*negative_).text = device.alert->negative;
   }
-
-  exitPage_->SetActive(device.webViewShown);
-  if (device.webViewShown) exitAddress_->text = device.webViewUrl;
 }
 
 }  // namespace kel::sdk

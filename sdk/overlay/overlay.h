@@ -18,7 +18,8 @@
 namespace kel::sdk {
 
 /// Sorting orders of the service canvases: above the game's own pages (which stay below
-/// 1000), the ad above the play-games screen, the native dialogs above the ad, toasts on top.
+/// 1000), the ad above the play-games screen and the exit web view (1050), the store and the
+/// browser above the ad, the native dialogs above them all, toasts on top.
 inline constexpr int kPlayGamesScreenOrder = 1000;
 inline constexpr int kAdScreenOrder = 1100;
 inline constexpr int kNativeScreensOrder = 1200;

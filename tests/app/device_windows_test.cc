@@ -8,6 +8,7 @@
 #include "sdk/mediation/ad_screen.h"
 #include "sdk/mediation/local_mediation.h"
 #include "sdk/nativeplugin/native_screens.h"
+#include "sdk/nativeplugin/web_view_screen.h"
 #include "sdk/overlay/overlay.h"
 #include "sdk/store/browser_screen.h"
 #include "tests/app/local_services_fixture.h"
@@ -101,6 +102,37 @@ TEST_F(LocalServicesTest, AWebAddressOpensTheBrowserPageUntilTheBackButton) {
   PressBack();
   EXPECT_FALSE(browser.shown.has_value());
   EXPECT_EQ(Alert(), "");  // the press went to the page, not to the game
+  EXPECT_EQ(listener->seen, (std::vector<std::string>{"pause", "blur", "resume", "focus"}));
+}
+
+// The exit page (exitPageAdType 1): its rate button opens the store over it; the back button
+// leaves the store only, and the game stays away until the exit page itself is left.
+TEST_F(LocalServicesTest, TheStoreOpensOverTheExitPageAndTheBackButtonClosesOnlyTheStore) {
+  StartAndListen();
+  ASSERT_TRUE(RunUntilScene("Menu"));
+  PressBack();
+  auto& exitPage = Screen<kel::sdk::WebViewScreen>();
+  ASSERT_TRUE(NativeDevice::Get().webViewShown);
+  ASSERT_TRUE(exitPage.Page()->ActiveInHierarchy());
+  EXPECT_EQ(listener->seen, (std::vector<std::string>{"pause", "blur"}));
+
+  ASSERT_TRUE(events->Click(exitPage.ButtonFor("rateit")->gameObject()));
+  ASSERT_TRUE(RunUntil([] { return LocalStore::Get().shown.has_value(); }, 10));
+  Frames(1);
+  // What a tap in the middle of the screen reaches is the store's page.
+  events->RefreshLayout();
+  kel::GameObject* hit = events->RaycastAt({640, 360});
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(kel::EventSystem::PathOf(*hit).rfind("StoreScreen/", 0), 0u) << kel::EventSystem::PathOf(*hit);
+
+  PressBack();
+  EXPECT_FALSE(LocalStore::Get().shown.has_value());
+  EXPECT_TRUE(NativeDevice::Get().webViewShown);  // still on the exit page
+  EXPECT_EQ(listener->seen, (std::vector<std::string>{"pause", "blur"}));
+
+  ASSERT_TRUE(events->Click(exitPage.ButtonFor("no")->gameObject()));
+  Frames(3);
+  EXPECT_FALSE(NativeDevice::Get().webViewShown);
   EXPECT_EQ(listener->seen, (std::vector<std::string>{"pause", "blur", "resume", "focus"}));
 }
 

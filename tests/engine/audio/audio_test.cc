@@ -60,6 +60,20 @@ TEST(MixerTest, LoopingVoiceWrapsAndOneShotEnds) {
   EXPECT_EQ(m.ActiveVoices(), 1);
 }
 
+// Without an output the voices only move on; they must end up where mixing would leave them.
+TEST(MixerTest, AdvancingWithoutMixingKeepsTheVoicesWhereAMixLeavesThem) {
+  Mixer m;
+  auto ramp = Ramp(100);
+  Mixer::VoiceId loop = m.Play(ramp, 1.f, true);
+  Mixer::VoiceId once = m.Play(Constant(0.5f, 100), 1.f, false);
+  m.Advance(60);
+  EXPECT_TRUE(m.IsPlaying(once));
+  m.Advance(70);  // 130 frames in: the one-shot has ended, the loop is at its sample 30
+  EXPECT_FALSE(m.IsPlaying(once));
+  EXPECT_TRUE(m.IsPlaying(loop));
+  EXPECT_FLOAT_EQ(MixFrames(m, 1)[0], 0.030f);
+}
+
 TEST(MixerTest, MasterVolumeZeroIsSilence) {
   Mixer m;
   m.Play(Constant(0.7f, 4800), 1.f, true);

@@ -219,6 +219,24 @@ TEST_F(PhysicsTest, InterpolatedBodyMovesInEveryFrameAtSixtyFramesPerSecond) {
   }
 }
 
+// At 60 frames per second some frames have no fixed step; a body that game code placed in
+// such a frame must not be drawn back where it was.
+TEST_F(PhysicsTest, AnInterpolatedBodyPlacedByGameCodeStaysPlacedInFramesWithoutAStep) {
+  GameObject* ball = nullptr;
+  LoadScene("Place", [&] {
+    Ground();
+    ball = Box("Ball", {0, 0.5f, 0}, {1, 1, 1}, 1.f);
+    ball->GetComponent<Rigidbody>()->interpolate = true;
+  });
+  Frames(120);
+  for (int i = 0; i < 6; ++i) {  // a place in every phase of the steps against the frames
+    const Vector3 to{10.f + static_cast<float>(i), 0.5f, 0};
+    ball->transform().SetPosition(to);
+    Frames(1);
+    EXPECT_NEAR(ball->transform().Position().x, to.x, 0.01f) << i;
+  }
+}
+
 TEST_F(PhysicsTest, NoStepWhilePausedAndDestroyedObjectsLeaveAtOnce) {
   GameObject* crate = nullptr;
   LoadScene("Pause", [&] {

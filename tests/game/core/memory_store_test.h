@@ -18,10 +18,7 @@ class MemoryStoreTest : public ::testing::Test {
     store_ = kel::PreferenceStore::OpenInMemory();
     kel::PreferenceStore::SetCurrent(store_.get());
   }
-  void TearDown() override {
-    kel::PreferenceStore::SetCurrent(nullptr);
-    kel::Log::SetStderr(true);
-  }
+  void TearDown() override { kel::Log::SetStderr(true); }  // the store's going empties the slot
 
   std::unique_ptr<kel::PreferenceStore> store_;
   kel::LogCapture log_;

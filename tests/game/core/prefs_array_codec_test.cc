@@ -141,7 +141,7 @@ TEST_F(PrefsArrayCodecTest, AnElementThatIsNotUtf8IsRefusedAndThePreviousEntryKe
     log_.Clear();
     EXPECT_FALSE(PrefsArrayCodec::SetStringArray("K", c.values)) << c.name;
     EXPECT_EQ(Stored("K"), "AwI=|C3") << c.name;
-    EXPECT_EQ(log_.Count("Strings must be valid UTF-8 text when setting K"), 1) << c.name;
+    EXPECT_EQ(log_.Count("PREFS: Strings must be valid UTF-8 text when setting K"), 1) << c.name;
   }
 }
 

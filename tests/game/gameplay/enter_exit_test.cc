@@ -73,6 +73,19 @@ TEST_F(LookAheadTest, TheRayStartsLowOnFootAndHigherInTheThirdPersonView) {
   EXPECT_EQ(PurchaseChecr::vname, "C6");
 }
 
+TEST_F(LookAheadTest, TheStartDriveButtonLeavesAVehicleOutsideTheRegistryParked) {
+  Build([] {
+    kel::GameObject::Create("RVehicleStarter")->AddComponent<RVehicleStarter>();
+    Target("C34", {0, 1, 1.f}, {2, 2, 0.5f});
+  });
+  Frames(2);
+  ASSERT_EQ(PurchaseChecr::vname, "C34");
+  player->StartDrivePress();
+  EXPECT_TRUE(log.Contains(kel::LogLevel::Error, "LEVEL: 'C34' has no drivable vehicle; it stays parked"));
+  EXPECT_TRUE(kel::GameObject::Find("C34")->ActiveSelf());
+  EXPECT_TRUE(GameManager::SelectedVehicle.empty());
+}
+
 TEST(VehicleRegistry, NamesEveryTemplateButC34) {
   RVehicleStarter registry;
   EXPECT_EQ(registry.vehvalues.size(), 35u);
@@ -112,6 +125,7 @@ TEST_F(EnterExitTest, FEntersAFreeVehicleAndGetsOutOnlyAfterASecond) {
   EXPECT_EQ(Driven(), nullptr);
   EXPECT_TRUE(player->gameObject().ActiveSelf());
   EXPECT_FALSE(EnterExitCar::obj->carController->canControl);
+  EXPECT_FALSE(EnterExitCar::obj->dashboard->ActiveInHierarchy());
 }
 
 TEST_F(EnterExitTest, FOnALockedVehicleDoesNotEnterIt) {
@@ -144,6 +158,10 @@ TEST_F(EnterExitTest, TheStartDriveButtonSwapsTheParkedCopyForADrivableOne) {
   EXPECT_TRUE(RVehicleStarter::obj->carcamera->ActiveSelf());
   EXPECT_TRUE(RVehicleStarter::obj->mobilecontrols->ActiveSelf());
   EXPECT_FALSE(player->TPSCamera->ActiveSelf());
+  Frames(2);  // past the driven copy's first frame
+  ASSERT_TRUE(Driven()->dashboard);
+  EXPECT_TRUE(Driven()->dashboard->ActiveInHierarchy());
+  EXPECT_FALSE(panel->gameObject().ActiveInHierarchy());
 }
 
 TEST_F(EnterExitTest, SocialButtonsOfflineToastAndUnlockNothing) {

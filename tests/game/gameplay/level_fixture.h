@@ -14,6 +14,7 @@
 #include "game/core/game_manager.h"
 #include "game/gameplay/enter_exit_car.h"
 #include "game/gameplay/enter_exit_player.h"
+#include "game/gameplay/level_hud.h"
 #include "game/gameplay/r_vehicle_starter.h"
 #include "game/menu/purchase_checr.h"
 #include "game/scenes/level_scenes.h"
@@ -24,24 +25,34 @@
 
 namespace kelvora {
 
+/// Physics, the event system and a fresh store in memory.
+inline std::unique_ptr<kel::PreferenceStore> PrepareLevelEngine(kel::Engine& engine) {
+  auto store = kel::PreferenceStore::OpenInMemory();
+  kel::PreferenceStore::SetCurrent(store.get());
+  kel::PhysicsWorld::Install(engine);
+  engine.AddSystem(std::make_unique<kel::EventSystem>());
+  return store;
+}
+
+/// The stunt level with a hub that keeps its toasts in the run report.
+inline void BuildStuntLevelWithHub() {
+  kel::GameObject* hubObject = kel::GameObject::Create("PluginManager");
+  auto* hub = hubObject->AddComponent<PluginManager>();
+  hub->SetEnabled(false);  // no start-up; its services work as in play
+  hub->toastPopUp = kel::GameObject::Create("ToastPopUp");
+  BuildStuntLevel();
+}
+
 class LevelTest : public kel::test::EngineTest {
  protected:
   void SetUp() override {
-    store = kel::PreferenceStore::OpenInMemory();
-    kel::PreferenceStore::SetCurrent(store.get());
-    kel::PhysicsWorld::Install(*engine);
-    events = &engine->AddSystem(std::make_unique<kel::EventSystem>());
+    store = PrepareLevelEngine(*engine);
+    events = kel::EventSystem::Current();
   }
 
   /// The stunt level, with a hub that keeps its toasts in the run report; one frame run.
   void LoadStuntLevel() {
-    LoadScene("KelvoraGame", [] {
-      kel::GameObject* hubObject = kel::GameObject::Create("PluginManager");
-      auto* hub = hubObject->AddComponent<PluginManager>();
-      hub->SetEnabled(false);  // no start-up; its services work as in play
-      hub->toastPopUp = kel::GameObject::Create("ToastPopUp");
-      BuildStuntLevel();
-    });
+    LoadScene("KelvoraGame", BuildStuntLevelWithHub);
     Frames(1);
     player = kel::GameObject::Find("Player")->GetComponent<EnterExitPlayer>();
     panel = PurchaseChecr::obj.Get();

@@ -151,5 +151,35 @@ TEST_F(PanelTest, FollowsThePlayerTurningStraightToAnotherVehicle) {
   EXPECT_EQ(View(), "locked cash:5000");
 }
 
+// Coming back from a video (the application regains focus) the panel is looked at again a
+// tenth of a second later.
+TEST_F(PanelTest, AFocusChangeRefreshesThePanelATenthOfASecondLater) {
+  FaceVehicle("C21");
+  ASSERT_EQ(View(), "locked cash:30000 video:0/3");
+  for (int i = 0; i < 3; ++i) GameManager::DecVideoCount("C21");  // as three paid videos do
+  engine->PostApplicationFocus(true);
+  Frames(3);
+  EXPECT_EQ(View(), "locked cash:30000 video:0/3");
+  RunFor(0.1);
+  EXPECT_EQ(View(), "drive damage");
+}
+
+TEST_F(PanelTest, EnterOrTheGamepadsAPressesTheLitButton) {
+  FaceVehicle("C1");
+  ASSERT_EQ(events->CurrentSelectedGameObject(), panel->drivebutton.Get());
+  PressKey(kel::Key::Return);
+  EnterExitCar* car = EnterExitCar::obj.Get();
+  ASSERT_TRUE(car && car->isPlayerIn);
+}
+
+TEST_F(PanelTest, OffThePanelTheArrowsOnlyWalk) {
+  Frames(2);
+  ASSERT_FALSE(panel->gameObject().ActiveInHierarchy());
+  EXPECT_FALSE(events->sendNavigationEvents);
+  FaceVehicle("C3");
+  EXPECT_TRUE(events->sendNavigationEvents);
+  EXPECT_EQ(events->CurrentSelectedGameObject()->Name(), "Buy");
+}
+
 }  // namespace
 }  // namespace kelvora

@@ -30,7 +30,6 @@ class LocalizationTest : public kel::test::EngineTest {
     kel::PreferenceStore::SetCurrent(store.get());
     kel::Application::Configure({.persistentDataPath = dir.Path(), .assetsPath = dir.Path()});
   }
-  ~LocalizationTest() override { kel::PreferenceStore::SetCurrent(nullptr); }
 
   void WriteTable(const std::string& text) { std::ofstream(dir / "MultiLanguageData.txt", std::ios::binary) << text; }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
@@ -31,10 +32,6 @@ class MenuDisplayTest : public kel::test::DisplayTest, public ::testing::WithPar
     store = kel::PreferenceStore::OpenInMemory();
     kel::PreferenceStore::SetCurrent(store.get());
     LoadScene("Menu", BuildMenuScene);
-  }
-  void TearDown() override {
-    DisplayTest::TearDown();
-    kel::PreferenceStore::SetCurrent(nullptr);
   }
   void Shot(const std::string& page) {
     const char* dir = std::getenv("KELVORA_SHOTS");
@@ -96,6 +93,23 @@ TEST_P(MenuDisplayTest, EveryPageIsDrawnWhereItIsPressed) {
   ClickEveryButtonOf("main", {"MenuCanvas/MainPage/StartGame", "MenuCanvas/MainPage/Settings", "MenuCanvas/MainPage/Help",
                               "MenuCanvas/MainPage/MoreGames", "MenuCanvas/MainPage/Share", "MenuCanvas/MainPage/SignIn",
                               "MenuCanvas/MainPage/Leaderboard", "MenuCanvas/MainPage/Achievements", "MenuCanvas/LanguageButton"});
+  // The keyboard's focus is marked: Right from nothing selects Play, and the frame is drawn
+  // around it.
+  engine->Input().QueueKey(kel::Key::Right, true);
+  Frames(1);
+  engine->Input().QueueKey(kel::Key::Right, false);
+  Frames(2);
+  ASSERT_TRUE(events->CurrentSelectedGameObject());
+  EXPECT_EQ(events->CurrentSelectedGameObject()->Name(), "StartGame");
+  kel::Rect play = events->CurrentSelectedGameObject()->GetComponent<kel::RectTransform>()->ScreenRect();
+  // The frame's gold line runs just above the button's top edge: look for it up that column.
+  bool gold = false;
+  for (int dy = -12; dy <= 12 && !gold; ++dy) {
+    kel::Color c = PixelFromBottom(static_cast<int>(play.x + play.width / 2), static_cast<int>(play.YMax()) + dy);
+    gold = c.r > 0.85f && c.g > 0.75f && c.b < 0.5f;
+  }
+  EXPECT_TRUE(gold);
+  Shot("focus");
   Menu& menu = *kel::GameObject::FindObjectOfType<Menu>();
   menu.OnSettingsClick();
   RunFor(1);

@@ -80,6 +80,17 @@ TEST_F(ScreensTest, AlertNegativeButtonAnswersNoOnTheNextFrame) {
   EXPECT_EQ(VantrelLibHandler_Vantrel::Instance->nativeDialogType, NativeDialogType::RATEPOPUP);
 }
 
+// The plug-in knows the hub only by its object's name: its "no ads found" message reaches the
+// hub, which takes the spinner down.
+TEST_F(ScreensTest, ThePluginsNoAdsFoundMessageTakesTheSpinnerDown) {
+  hub->ShowLoading();
+  Frames(1);
+  ASSERT_TRUE(NativeDevice::Get().loadingShown);
+  NativeDevice::Get().Callback("OnNoAdsFound", "");
+  Frames(1);
+  EXPECT_FALSE(NativeDevice::Get().loadingShown);
+}
+
 TEST_F(ScreensTest, ToastPanelSlidesInStaysAndLeaves) {
   kel::RectTransform& panel = AddToastPanel();
   hub->ShowToast("Reward Added");

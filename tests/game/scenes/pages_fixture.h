@@ -45,14 +45,7 @@ class PagesTest : public kel::test::EngineTest {
     kel::Application::SetSchemeHandler("market", [this](std::string_view url) { opened.emplace_back(url); });
     kel::sdk::NativeDevice::Get().Reset({.dataFolder = dir.Path()});
     kel::sdk::LocalNativePlugin::Register();
-    RunReport::Clear();
     engine->AddSystem(std::make_unique<kel::EventSystem>());
-  }
-  ~PagesTest() override {
-    kel::Application::SetSchemeHandler("market", nullptr);
-    kel::sdk::NativeDevice::Get().Reset({});
-    RunReport::Clear();
-    kel::PreferenceStore::SetCurrent(nullptr);
   }
 
   // The hub object on a first scene (the table is read there, as the game's first scene reads

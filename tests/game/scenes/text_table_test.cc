@@ -2,6 +2,7 @@
 // every message the game shows by key, so no screen is left with an empty label.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/scene.h"
@@ -46,7 +47,7 @@ TEST_F(ShippedTableTest, EveryKeyTheGameShowsIsInEveryLanguage) {
   RegisterScenes();
   for (int i = 0; i < kel::SceneManager::SceneCountInBuildSettings(); ++i) {
     const kel::Scene scene = kel::SceneManager::GetSceneByBuildIndex(i);
-    LoadScene(scene.name);
+    engine->LoadSceneNow(scene.name);
     Collect(keys, scene.name);
   }
 
@@ -57,6 +58,31 @@ TEST_F(ShippedTableTest, EveryKeyTheGameShowsIsInEveryLanguage) {
       auto found = language.keyValuePair.find(key);
       EXPECT_TRUE(found != language.keyValuePair.end() && !found->second.empty()) << language.name << ": \"" << key << "\"";
     }
+}
+
+// Words on screen that are the same in every language: the game's name, the gear letter, and
+// the languages' own names and codes on the language page.
+bool Untranslated(const std::string& text) {
+  if (text == "KELVORA" || text == "N" || text == "v") return true;
+  for (const Language& language : TextReader::Instance->allLanguages)
+    if (text == language.keyValuePair.at("LanguageName") || text == language.keyValuePair.at("LanguageCode")) return true;
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 0x80;
+  });
+}
+
+TEST_F(ShippedTableTest, EveryWordOnEveryScreenFollowsTheLanguage) {
+  Open([](kel::Transform&) {});
+  RegisterScenes();
+  for (int i = 0; i < kel::SceneManager::SceneCountInBuildSettings(); ++i) {
+    const kel::Scene scene = kel::SceneManager::GetSceneByBuildIndex(i);
+    engine->LoadSceneNow(scene.name);
+    for (kel::Text* text : kel::GameObject::FindObjectsOfType<kel::Text>(true)) {
+      if (text->GetComponent<Observer>() || text->gameObject().IsPersistent()) continue;
+      EXPECT_TRUE(Untranslated(text->text)) << scene.name << ": " << kel::EventSystem::PathOf(text->gameObject()) << " shows \""
+                                           << text->text << "\" in every language";
+    }
+  }
 }
 
 TEST_F(ShippedTableTest, EveryRowHasATextInEveryLanguage) {

@@ -6,6 +6,7 @@
 #include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "game/ads/menu_ad_handler_vantrel.h"
 #include "game/playgames/google_play_games_handler.h"
 #include "game/services/plugin_manager.h"
 #include "tests/support/engine_fixture.h"
@@ -20,8 +21,9 @@ class NextSceneTest : public kel::test::EngineTest {
     kel::Application::Configure({.productName = "Kelvora", .persistentDataPath = data.Path()});
     kel::SceneManager::AddToBuild("Garage", [] {});
   }
+  ~NextSceneTest() override { MenuAdHandler_Vantrel::isAdLoaded = false; }
 
-  // The hub naming "Garage" and the base scene's loader; `held` keeps the loader from starting.
+  // The hub naming "Garage" and the base scene's controller; `held` keeps it from starting.
   void OpenBaseScene(bool held) {
     LoadScene("BaseScene", [held] {
       auto* go = kel::GameObject::Create("PluginManager");
@@ -29,7 +31,7 @@ class NextSceneTest : public kel::test::EngineTest {
       hub->SetEnabled(false);
       hub->NextScene = "Garage";
       go->AddComponent<GooglePlayGamesHandler>();
-      kel::GameObject::Create("BaseScene")->AddComponent<NextSceneLoader>()->SetEnabled(!held);
+      kel::GameObject::Create("BaseScene")->AddComponent<MenuAdHandler_Vantrel>()->SetEnabled(!held);
     });
   }
 

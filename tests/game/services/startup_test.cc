@@ -103,6 +103,26 @@ TEST_F(StartupTest, TheExitImageIsDownloaded) {
   EXPECT_EQ(PluginManager::Instance->gameExitTexture.height, 2);
 }
 
+// Consumers test the slots: neither is set while the second document is still on its way.
+TEST_F(StartupTest, TheSlotsAreFilledTogetherWhenBothDocumentsAreIn) {
+  server.Hold("/config/BaseData");
+  Start();
+  for (int i = 0; i < 600 && server.Hits("/config/BaseData") == 0; ++i) {
+    engine->RunFrame();
+    kel::WaitForNetworkActivity(1.0 / 60.0);
+  }
+  ASSERT_EQ(server.Hits("/config/CommonData"), 1);
+  ASSERT_EQ(server.Hits("/config/BaseData"), 1);
+  Frames(10);
+  EXPECT_FALSE(Data().CommonData);
+  EXPECT_FALSE(Data().BaseData);
+  EXPECT_FALSE(Data().isInitilized);
+  server.Release();
+  ASSERT_TRUE(RunUntilScene("Menu"));
+  EXPECT_EQ(Data().CommonData->MoreGames, "server.more");
+  EXPECT_TRUE(Data().BaseData);
+}
+
 struct ReplyCase {
   const char* name;
   int status;
