@@ -2,9 +2,11 @@
 #include "game/ads/vantrel_ad_handler_vantrel.h"
 
 #include "engine/app/application.h"
+#include "engine/core/context.h"
 #include "engine/core/date_time.h"
 #include "engine/core/log.h"
 #include "game/ads/promotion_downloads.h"
+#include "game/ads/slider_menu_ad_handler.h"
 #include "game/core/pref_keys.h"
 #include "game/record/game_data_handler.h"
 #include "game/services/plugin_manager.h"
@@ -13,6 +15,9 @@
 
 namespace kelvora {
 namespace {
+
+// The run's count of icon downloads.
+const kel::RunStatic kIconDownloadsForTheRun(DownloadMiniGamesTask::count);
 
 bool Reachable() { return kel::Application::InternetReachability() != kel::NetworkReachability::NotReachable; }
 
@@ -145,6 +150,8 @@ void DownloadMiniGamesTask::OnIconDone(std::weak_ptr<DownloadMiniGamesTask> weak
   for (const std::string& package : common->MiniMoreGames.miniGamesPkg) record.miniMoregames.Add(package);
   record.miniMoregamesVersion = common->MiniMoreGames.version;
   kel::Log::Info("PROMOTIONS: the more-games set " + std::to_string(record.miniMoregamesVersion) + " is stored");
+  // A menu that opened before the set was complete shows its icon now.
+  if (SliderMenuAdHandler* icons = SliderMenuAdHandler::Instance.Get()) icons->ShowMenuAdIcon();
 }
 
 }  // namespace kelvora

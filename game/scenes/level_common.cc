@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render.h"
+#include "game/scenes/level_assets.h"
 #include "game/scenes/vehicle_models.h"
 #include "game/services/settings.h"
 #include "packages/character/character_controller.h"
@@ -23,7 +24,7 @@ using kel::Vector2;
 using kel::Vector3;
 
 constexpr float kRayHeight = 0.7f;
-constexpr float kCell = 60.f;  // metres: the side of a square of dressing drawn together  // the look-ahead meets a vehicle's flank, low cars too
+constexpr float kCell = 100.f;  // metres: the side of a square of dressing drawn together  // the look-ahead meets a vehicle's flank, low cars too
 
 std::shared_ptr<kel::Texture> GrassTexture() {
   std::vector<std::uint8_t> rgba;
@@ -85,7 +86,7 @@ kel::GameObject* MakeCamera(const char* name, Vector3 at) {
   cam->SetTag("MainCamera");
   cam->transform().SetPosition(at);
   auto* camera = cam->AddComponent<kel::Camera>();
-  camera->farClipPlane = 600.f;
+  camera->farClipPlane = 320.f;
   camera->fieldOfView = 62.f;
   cam->AddComponent<kel::AudioListener>();
   return cam;
@@ -181,8 +182,7 @@ Level BuildLevelCore(const LevelDef& def) {
   level.ui = BuildLevelUi({.player = level.player, .mapPicture = def.mapPicture, .mapCenter = def.mapCenter, .mapSize = def.mapSize});
   level.registry->mobilecontrols = level.ui.drivingControls;
 
-  static const auto music = kel::AudioClip::LoadWav(kel::Application::AssetsPath() / "sounds" / "music_loop.wav");
-  if (music) {
+  if (const auto& music = Assets().music) {
     kel::GameObject* audio = kel::GameObject::Create("Level Music");
     auto* source = audio->AddComponent<kel::AudioSource>();
     source->clip = music;
@@ -302,8 +302,8 @@ void Dressing::Building(Vector3 c, Vector3 s, int colorIndex) {
 }
 
 void Dressing::Tree(Vector3 at, float scale) {
-  static const auto trunk = kel::Mesh::MakeCylinder(6);
-  static const auto crown = kel::Mesh::MakeSphere(7, 5);
+  const auto& trunk = Assets().trunk;
+  const auto& crown = Assets().crown;
   K("Trunk", at).Add(*trunk, {at.x, at.y + 1.2f * scale, at.z}, {0.36f * scale, 2.4f * scale, 0.36f * scale});
   K("Leaves", at).Add(*crown, {at.x, at.y + 3.2f * scale, at.z}, {3.f * scale, 2.8f * scale, 3.f * scale});
   K("Leaves Light", at).Add(*crown, {at.x + 0.5f * scale, at.y + 4.3f * scale, at.z - 0.3f * scale}, {2.f * scale, 1.9f * scale, 2.f * scale});
@@ -311,7 +311,7 @@ void Dressing::Tree(Vector3 at, float scale) {
 }
 
 void Dressing::LampPost(Vector3 at, float yawDeg) {
-  static const auto pole = kel::Mesh::MakeCylinder(6);
+  const auto& pole = Assets().pole;
   const float a = yawDeg * kel::mathf::kDeg2Rad;
   const Vector3 dir{std::sin(a), 0, std::cos(a)};
   MeshBatch& metal = K("Metal", at);
@@ -337,7 +337,7 @@ void Dressing::Fence(Vector3 a, Vector3 b) {
 }
 
 void Dressing::Solid(int kind, Vector3 center, Vector3 size, Vector3 eulerDeg) {
-  static const char* names[] = {"Concrete", "Ramp", "Ramp Stripe", "Asphalt"};
+  constexpr const char* names[] = {"Concrete", "Ramp", "Ramp Stripe", "Asphalt"};
   K(names[std::clamp(kind, 0, 3)], center).Add(PrimitiveType::Box, center, size, eulerDeg);
   Collider(center, size, eulerDeg);
 }

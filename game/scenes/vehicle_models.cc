@@ -14,6 +14,7 @@
 #include "game/core/game_manager.h"
 #include "game/gameplay/enter_exit_car.h"
 #include "game/gameplay/level_hud.h"
+#include "game/scenes/level_assets.h"
 #include "game/scenes/mesh_batch.h"
 #include "packages/vehicle/vehicle_controller.h"
 
@@ -262,63 +263,71 @@ Materials MaterialsOf(int index) {
   return {Paint(look.paint, std::string(look.name) + " Paint"), Paint(look.trimPaint, std::string(look.name) + " Trim")};
 }
 
-const std::shared_ptr<kel::Material>& Glass() {
-  static const auto m = Paint({0.12f, 0.18f, 0.26f, 1}, "Glass");
-  return m;
+kel::GameObject* Draw(const char* name, const std::shared_ptr<const kel::Mesh>& mesh, std::shared_ptr<kel::Material> material,
+                      kel::Transform& parent, bool castShadows = true) {
+  if (!mesh || mesh->vertices.empty()) return nullptr;
+  kel::GameObject* go = kel::GameObject::Create(name);
+  go->transform().SetParent(&parent, false);
+  go->AddComponent<kel::MeshRenderer>(mesh, std::move(material))->castShadows = castShadows;
+  return go;
 }
-const std::shared_ptr<kel::Material>& Dark() {
-  static const auto m = Paint({0.1f, 0.1f, 0.11f, 1}, "Rubber");
-  return m;
-}
-const std::shared_ptr<kel::Material>& Hub() {
-  static const auto m = Paint({0.62f, 0.63f, 0.66f, 1}, "Hub");
-  return m;
-}
-const std::shared_ptr<kel::Material>& Lamp() {
-  static const auto m = std::make_shared<kel::Material>(Color{1.f, 0.96f, 0.78f, 1}, kel::Shader::Unlit);
-  return m;
-}
-const std::shared_ptr<kel::Material>& Tail() {
-  static const auto m = std::make_shared<kel::Material>(Color{0.85f, 0.05f, 0.05f, 1}, kel::Shader::Unlit);
-  return m;
+
+// The body of `shape` (with the wheels merged in for parked copies), made once per engine and
+// shared by every vehicle of that body.
+const VehicleModel& ModelOf(BodyShape shape, const Dims& d, bool withWheels) {
+  auto& models = Assets().models;
+  const auto key = std::make_pair(static_cast<int>(shape), withWheels);
+  if (auto it = models.find(key); it != models.end()) return it->second;
+  Batches m;
+  VehicleModel model;
+  model.roof = BuildBody(m, shape, d);
+  if (withWheels) Wheels(m.dark, m.tyre, d, d.r);
+  model.paint = m.paint.Take("Paint");
+  model.trim = m.trim.Take("Trim");
+  model.glass = m.glass.Take("Glass");
+  model.rubber = m.dark.Take("Rubber");
+  model.hubs = m.tyre.Take("Hubs");
+  model.lamps = m.lamp.Take("Lamps");
+  model.tails = m.tail.Take("Tail Lamps");
+  return models.emplace(key, std::move(model)).first->second;
 }
 
 // The vehicle object with its physics and a "Model" child whose ground is the vehicle's
 // ground; the chassis collider is fitted to the body.
-kel::GameObject* MakeVehicleObject(int index, std::string name, Vector3 positionWS, kel::Quaternion rotationWS, Batches& m,
-                                   Dims& dims, float& modelY) {
+kel::GameObject* MakeVehicle(int index, std::string name, Vector3 positionWS, kel::Quaternion rotationWS, bool withWheels, Dims& dims,
+                             float& modelY, float& roofLS) {
   const VehicleHandling h = HandlingOf(index);
-  dims = DimsOf(LookOf(index).shape, h);
-  const float roof = BuildBody(m, LookOf(index).shape, dims);
+  const BodyShape shape = LookOf(index).shape;
+  dims = DimsOf(shape, h);
+  const VehicleModel& model = ModelOf(shape, dims, withWheels);
   modelY = -RideHeight(h);
-  const Vector3 spawn = positionWS + Vector3{0.f, RideHeight(h), 0.f};
-  kel::GameObject* go = kel::vehicle::CreateVehicle(std::move(name), h, spawn, rotationWS);
+  roofLS = modelY + model.roof;
+  kel::GameObject* go = kel::vehicle::CreateVehicle(std::move(name), h, positionWS + Vector3{0.f, RideHeight(h), 0.f}, rotationWS);
   if (kel::Transform* body = go->transform().Find("Body")) {
     const float bottom = dims.r * 0.7f;
-    body->SetLocalPosition({0.f, modelY + (bottom + roof) * 0.5f, 0.f});
-    if (auto* box = body->gameObject().GetComponent<kel::BoxCollider>()) box->size = {dims.w, roof - bottom, dims.l};
+    body->SetLocalPosition({0.f, modelY + (bottom + model.roof) * 0.5f, 0.f});
+    if (auto* box = body->gameObject().GetComponent<kel::BoxCollider>()) box->size = {dims.w, model.roof - bottom, dims.l};
   }
+  const LevelAssets& a = Assets();
+  const Materials mats = MaterialsOf(index);
+  kel::GameObject* root = kel::GameObject::Create("Model");
+  root->transform().SetParent(&go->transform(), false);
+  root->transform().SetLocalPosition({0.f, modelY, 0.f});
+  kel::Transform& t = root->transform();
+  Draw("Paint", model.paint, mats.paint, t);
+  Draw("Trim", model.trim, mats.trim, t);
+  Draw("Glass", model.glass, a.glass, t);
+  Draw("Rubber", model.rubber, a.rubber, t);
+  Draw("Hubs", model.hubs, a.hub, t);
+  Draw("Lamps", model.lamps, a.lamp, t, false);
+  Draw("Tail Lamps", model.tails, a.tail, t, false);
   return go;
-}
-
-kel::GameObject* EmitModel(kel::GameObject& vehicle, Batches& m, const Materials& mats, float modelY) {
-  kel::GameObject* model = kel::GameObject::Create("Model");
-  model->transform().SetParent(&vehicle.transform(), false);
-  model->transform().SetLocalPosition({0.f, modelY, 0.f});
-  m.paint.Emit("Paint", mats.paint, &model->transform());
-  m.trim.Emit("Trim", mats.trim, &model->transform());
-  m.glass.Emit("Glass", Glass(), &model->transform());
-  m.dark.Emit("Rubber", Dark(), &model->transform());
-  m.tyre.Emit("Hubs", Hub(), &model->transform());
-  m.lamp.Emit("Lamps", Lamp(), &model->transform(), false);
-  m.tail.Emit("Tail Lamps", Tail(), &model->transform(), false);
-  return model;
 }
 
 void AddEngineSound(kel::GameObject& vehicle) {
   kel::GameObject* sources = kel::GameObject::Create("All Audio Sources");
   sources->transform().SetParent(&vehicle.transform(), false);
-  static const auto clip = kel::AudioClip::LoadWav(kel::Application::AssetsPath() / "sounds" / "engine_loop.wav");
+  const auto& clip = Assets().engineSound;
   if (!clip) return;
   auto* engine = sources->AddComponent<kel::AudioSource>();
   engine->clip = clip;
@@ -328,25 +337,19 @@ void AddEngineSound(kel::GameObject& vehicle) {
 
 // The lock sign: a padlock floating above the roof, its shackle open or shut.
 void AddLockSign(kel::GameObject& vehicle, float roofY, int index) {
+  const LevelAssets& a = Assets();
   auto paint = Paint(ParkedLockSign::ColorOf(ParkedLockSign::State::Free), "Lock Sign");
   kel::GameObject* sign = kel::GameObject::Create("Lock Sign");
   sign->transform().SetParent(&vehicle.transform(), false);
   sign->transform().SetLocalPosition({0.f, roofY + 0.8f, 0.f});
   sign->transform().SetLocalScale({0.7f, 0.7f, 0.7f});
-  MeshBatch body, open, shut;
-  body.Add(PrimitiveType::Box, {0, 0, 0}, {0.7f, 0.56f, 0.22f});
-  for (float side : {-0.22f, 0.22f}) shut.Add(PrimitiveType::Box, {side, 0.42f, 0}, {0.1f, 0.34f, 0.1f});
-  shut.Add(PrimitiveType::Box, {0, 0.6f, 0}, {0.54f, 0.1f, 0.1f});
-  open.Add(PrimitiveType::Box, {-0.22f, 0.56f, 0}, {0.1f, 0.5f, 0.1f});
-  open.Add(PrimitiveType::Box, {0.22f, 0.44f, 0}, {0.1f, 0.2f, 0.1f});
-  open.Add(PrimitiveType::Box, {0, 0.8f, 0}, {0.54f, 0.1f, 0.1f});
-  body.Emit("Padlock", paint, &sign->transform(), false);
-  kel::GameObject* o = open.Emit("Shackle Open", paint, &sign->transform(), false);
-  kel::GameObject* s = shut.Emit("Shackle Shut", paint, &sign->transform(), false);
+  Draw("Padlock", a.padlock, paint, sign->transform(), false);
+  kel::GameObject* open = Draw("Shackle Open", a.shackleOpen, paint, sign->transform(), false);
+  kel::GameObject* shut = Draw("Shackle Shut", a.shackleShut, paint, sign->transform(), false);
   auto* lock = sign->AddComponent<ParkedLockSign>();
   lock->paint = paint;
-  lock->shackleOpen = o;
-  lock->shackleShut = s;
+  lock->shackleOpen = open;
+  lock->shackleShut = shut;
   lock->offset = static_cast<float>(index % 30) / 60.f;
 }
 
@@ -451,26 +454,22 @@ float RideHeight(const VehicleHandling& h) {
 }
 
 kel::GameObject* BuildDrivableVehicle(int index, std::string name, Vector3 positionWS, kel::Quaternion rotationWS) {
-  Batches m;
   Dims d{};
-  float modelY = 0.f;
-  kel::GameObject* go = MakeVehicleObject(index, std::move(name), positionWS, rotationWS, m, d, modelY);
-  const Materials mats = MaterialsOf(index);
-  EmitModel(*go, m, mats, modelY);
-  // The wheels are objects of their own that follow the physics wheels.
+  float modelY = 0.f, roof = 0.f;
+  kel::GameObject* go = MakeVehicle(index, std::move(name), positionWS, rotationWS, false, d, modelY, roof);
+  // The wheels are objects of their own that follow the physics wheels; their tyres and hubs
+  // are the shared cylinder, so all of them are drawn together.
+  const LevelAssets& a = Assets();
   auto* follow = go->AddComponent<WheelVisuals>();
-  static const char* kWheelNames[] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
+  constexpr const char* kWheelNames[] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
   for (int i = 0; i < 4; ++i) {
-    MeshBatch tyre, hub;
-    tyre.Add(PrimitiveType::Cylinder, {}, {d.r * 2, 0.3f, d.r * 2});
-    hub.Add(PrimitiveType::Cylinder, {}, {d.r * 1.1f, 0.32f, d.r * 1.1f});
     kel::GameObject* wheel = kel::GameObject::Create(kWheelNames[i]);
     wheel->transform().SetParent(&go->transform(), false);
     const float x = (i % 2 == 0 ? -0.5f : 0.5f) * d.track, z = (i < 2 ? 0.5f : -0.5f) * d.base;
     wheel->transform().SetLocalPosition({x, modelY + d.r, z});
     wheel->transform().SetLocalEulerAngles({0, 0, 90});
-    tyre.Emit("Tyre", Dark(), &wheel->transform());
-    hub.Emit("Hub", Hub(), &wheel->transform());
+    Draw("Tyre", kel::Mesh::Cylinder(), a.rubber, wheel->transform())->transform().SetLocalScale({d.r * 2, 0.3f, d.r * 2});
+    Draw("Hub", kel::Mesh::Cylinder(), a.hub, wheel->transform())->transform().SetLocalScale({d.r * 1.1f, 0.32f, d.r * 1.1f});
     follow->wheels.push_back(wheel);
   }
   AddEngineSound(*go);
@@ -479,18 +478,9 @@ kel::GameObject* BuildDrivableVehicle(int index, std::string name, Vector3 posit
 }
 
 kel::GameObject* BuildParkedVehicle(int index, Vector3 positionWS, kel::Quaternion rotationWS) {
-  Batches m;
   Dims d{};
-  float modelY = 0.f;
-  kel::GameObject* go = MakeVehicleObject(index, std::string(LookOf(index).name), positionWS, rotationWS, m, d, modelY);
-  const VehicleHandling h = HandlingOf(index);
-  const float centreY = RideHeight(h) - (h.suspensionRestLength - 9.81f / (4.f * std::max(h.suspensionStiffness, 1.f)));
-  Wheels(m.dark, m.tyre, d, centreY);
-  const Materials mats = MaterialsOf(index);
-  EmitModel(*go, m, mats, modelY);
-  float roof = 1.2f;
-  if (kel::Transform* body = go->transform().Find("Body"))
-    if (auto* box = body->gameObject().GetComponent<kel::BoxCollider>()) roof = body->LocalPosition().y + box->size.y * 0.5f;
+  float modelY = 0.f, roof = 0.f;
+  kel::GameObject* go = MakeVehicle(index, std::string(LookOf(index).name), positionWS, rotationWS, true, d, modelY, roof);
   AddLockSign(*go, roof, index);
   go->AddComponent<EnterExitCar>();
   go->AddComponent<ParkedRest>();
