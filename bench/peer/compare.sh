@@ -5,6 +5,8 @@
 # the memory floor; and the time from launch to the first presented frame of each.
 #
 #   bench/peer/compare.sh [ROUNDS] [BUILD_DIR]      (default 3, build/release)
+#   KELVORA_BEFORE=/path/to/older/kelvora bench/peer/compare.sh …   adds an older build's
+#   benchmark to every round, for before-and-after figures.
 #
 # Needs Xvfb, xdotool and the peer (Debian: extremetuxracer); none of it is part of the game.
 # The peer's options file (~/.etr/options.txt) is set for 1280x720 full screen without a frame
@@ -53,18 +55,32 @@ fps_after() {  # probe log, seconds to skip from the first frame: frames per sec
   awk -v skip="$2" 'NR == 1 {t0 = $1} $1 > t0 + skip {n++; if (n == 1) a = $1; b = $1} END {if (n > 1) printf "%.1f", (n - 1) / (b - a)}' "$1"
 }
 
-run_game() {  # label, display, prefix...
-  local label=$1 d=$2; shift 2
+benchmark() {  # label, name, binary, benchmark argument ("" or level), display, prefix...
+  local label=$1 name=$2 binary=$3 what=$4 d=$5; shift 5
   local out=$work/game.txt
-  DISPLAY=$d "$@" "$game" --benchmark --data-dir "$work/data" > "$out" 2>/dev/null
-  printf '%-7s kelvora   %s fps (p50 %s p99 %s ms), bare %s fps, peak %s MiB\n' "$label" \
+  DISPLAY=$d "$@" "$binary" --benchmark $what --data-dir "$work/data" > "$out" 2>/dev/null
+  printf '%-7s %-9s %s fps (p50 %s p99 %s ms), bare %s fps, peak %s MiB\n' "$label" "$name" \
     "$(awk '/^frames:/ {print $(NF-1)}' "$out")" "$(awk '/^frame time/ {print $5}' "$out")" \
     "$(awk '/^frame time/ {print $9}' "$out")" "$(awk '/^bare/ {print $10}' "$out")" \
     "$(awk '/^peak memory/ {print $3}' "$out")"
+}
+
+run_game() {  # label, display, prefix...
+  local label=$1 d=$2; shift 2
+  benchmark "$label" kelvora "$game" "" "$d" "$@"
+  benchmark "$label" level "$game" level "$d" "$@"
+  [ -n "${KELVORA_BEFORE:-}" ] && benchmark "$label" before "$KELVORA_BEFORE" "" "$d" "$@"
   # Launch to the first presented frame of the game's own start.
+  # and the menu's load (the run report counts from the start of main).
+  rm -f "$work/report.json"
   DISPLAY=$d PRESENT_PROBE_LOG=$work/game.probe LD_PRELOAD=$probe "$@" "$here/launch.py" "$work/game.launch" \
-    "$game" --frames 20 --data-dir "$work/data" >/dev/null 2>&1
-  printf '%-7s kelvora   first frame %s s after launch\n' "$label" "$(first_frame "$work/game.launch" "$work/game.probe")"
+    "$game" --until-scene Menu --report "$work/report.json" --data-dir "$work/data" >/dev/null 2>&1
+  local menu
+  menu=$(python3 -c 'import json, sys; print(next((round(s["wallMs"]) for s in json.load(open(sys.argv[1]))["scenes"] if s["name"] == "Menu"), "?"))' \
+    "$work/report.json" 2>/dev/null)
+  printf '%-7s kelvora   first frame %s s after launch, the first drawn by the game %s s, Menu loaded %s ms after main\n' "$label" \
+    "$(first_frame "$work/game.launch" "$work/game.probe")" \
+    "$(awk 'NR == FNR {t0 = $1; next} FNR == 2 {printf "%.3f", $1 - t0}' "$work/game.launch" "$work/game.probe")" "$menu"
 }
 
 run_triangle() {  # label, display, prefix...

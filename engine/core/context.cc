@@ -1,6 +1,7 @@
 // The context's slots and the set-up context kept while no engine runs.
 #include "engine/core/context.h"
 
+#include <atomic>
 #include <utility>
 
 #include "engine/core/engine.h"

@@ -4,14 +4,14 @@
 // so creating an engine gives a clean world and destroying it leaves nothing behind; a second
 // engine in the same process starts as the first did.
 //
-// What is set while no engine runs (the executable's set-up: identity, log file, store) is
+// What is set while no engine runs (the executable's set-up: identity, settings, store) is
 // kept in the set-up context and handed to the next engine created, which then owns it.
 //
 // Main thread only. The log and the network worker are shared with other threads and stay the
-// process's own (see log.h, net.h).
+// process's own (see log.h, net.h), as does the table of object handles: its generations are
+// what make a `Ref` left from an earlier engine read null in the next.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -30,7 +30,7 @@ class Context {
   /// this context; do not keep it across frames.
   template <class T>
   T& Get() {
-    const std::size_t slot = kSlot<T>;
+    const std::size_t slot = SlotOf<T>();
     if (slot >= states_.size()) states_.resize(slot + 1);
     if (!states_[slot]) {
       states_[slot] = std::make_unique<Holder<T>>();
@@ -42,7 +42,7 @@ class Context {
   /// Whether a state of type `T` has been made.
   template <class T>
   bool Has() const {
-    const std::size_t slot = kSlot<T>;
+    const std::size_t slot = SlotOf<T>();
     return slot < states_.size() && states_[slot] != nullptr;
   }
 
@@ -60,8 +60,12 @@ class Context {
     T value{};
   };
   static std::size_t NextSlot();
+  // Each state type's index, fixed on its first use (so also safe during start-up).
   template <class T>
-  static inline const std::size_t kSlot = NextSlot();
+  static std::size_t SlotOf() {
+    static const std::size_t slot = NextSlot();
+    return slot;
+  }
 
   std::vector<std::unique_ptr<Holder0>> states_;  // by slot; null where not made
   std::vector<std::size_t> made_;                 // slots in the order they were made

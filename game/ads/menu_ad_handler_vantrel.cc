@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/app/application.h"
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "game/ads/gif_ad_loading_handler.h"
@@ -20,6 +21,9 @@
 
 namespace kelvora {
 namespace {
+
+// The overlay shows once per run.
+const kel::RunStatic kAdLoadedForTheRun(MenuAdHandler_Vantrel::isAdLoaded);
 
 constexpr const char* kBaseScene = "BaseScene";
 

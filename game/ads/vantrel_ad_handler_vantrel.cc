@@ -2,6 +2,7 @@
 #include "game/ads/vantrel_ad_handler_vantrel.h"
 
 #include "engine/app/application.h"
+#include "engine/core/context.h"
 #include "engine/core/date_time.h"
 #include "engine/core/log.h"
 #include "game/ads/promotion_downloads.h"
@@ -13,6 +14,9 @@
 
 namespace kelvora {
 namespace {
+
+// The run's count of icon downloads.
+const kel::RunStatic kIconDownloadsForTheRun(DownloadMiniGamesTask::count);
 
 bool Reachable() { return kel::Application::InternetReachability() != kel::NetworkReachability::NotReachable; }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/context.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"

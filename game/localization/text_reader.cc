@@ -6,10 +6,14 @@
 
 #include "engine/app/application.h"
 #include "engine/core/context.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
 namespace kelvora {
+
+const kel::RunStatic kLanguagesForTheRun(TextReader::numberOfLanguages);
+
 namespace {
 
 // The table's language count belongs to the run.

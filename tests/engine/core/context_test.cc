@@ -11,6 +11,7 @@
 #include "engine/app/application.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/prefs/prefs.h"
@@ -101,6 +102,20 @@ TEST(ContextTest, WhatIsSetUpBeforeTheEngineIsTheEnginesAndGoesWithIt) {
   }
   EXPECT_EQ(Application::ProductName(), "");
   EXPECT_EQ(Screen::Width(), Screen::kHeadlessWidth);
+}
+
+TEST(ContextTest, ASlotLeftByAnEarlierEngineReadsNullInTheNext) {
+  static Ref<GameObject> slot;  // as the design's static instance slots are
+  {
+    Engine engine({.clock = std::make_unique<VirtualClock>()});
+    slot = GameObject::Create("First");
+    ASSERT_TRUE(slot);
+  }
+  EXPECT_FALSE(slot);
+  Engine engine({.clock = std::make_unique<VirtualClock>()});
+  for (int i = 0; i < 8; ++i) GameObject::Create("Later");  // the freed handles are taken again
+  EXPECT_FALSE(slot);
+  EXPECT_EQ(slot.Get(), nullptr);
 }
 
 // A state that records its going, and reads another state while it goes.

@@ -93,13 +93,6 @@ class PromotionFaultTest : public kel::test::EngineTest, public ::testing::WithP
     store->SetString(kKeyPreviousPkg, "com.vantrel.oldgame");  // the picture is due again
     store->SetString(kKeyLastDownloadTime, "2026-01-01 00:00:00");
   }
-  void TearDown() override {
-    EngineTest::TearDown();
-    kel::PreferenceStore::SetCurrent(nullptr);
-    kel::Application::ResetInternetReachability();
-    RunReport::Clear();
-    MenuAdHandler_Vantrel::isAdLoaded = false;
-  }
 
   // What an earlier run left: an orange picture and a one-game set of version 0.
   void SeedOldCache() {

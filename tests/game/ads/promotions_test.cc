@@ -80,15 +80,6 @@ class PromotionsTest : public kel::test::EngineTest {
                     .gameName = "Mega Ramp Stunts"};
     base.MenuAds = {ADS::VANTREL};
   }
-  void TearDown() override {
-    EngineTest::TearDown();
-    kel::PreferenceStore::SetCurrent(nullptr);
-    kel::Application::ResetInternetReachability();
-    kel::Application::SetSchemeHandler("market", nullptr);
-    MenuAdHandler_Vantrel::isAdLoaded = false;
-    DownloadMiniGamesTask::count = 0;
-    RunReport::Clear();
-  }
 
   void StartHub(std::vector<std::string> installed = {}, bool portrait = false) {
     NativeDevice::Get().Reset({.installedPackages = std::move(installed), .dataFolder = dir.Path()});

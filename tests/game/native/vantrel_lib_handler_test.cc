@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "game/ads/bridge_manager_vantrel.h"
+#include "game/playgames/google_play_games_handler.h"
 #include "game/record/game_data_handler.h"
 #include "game/record/record_file.h"
 #include "game/services/plugin_manager.h"
@@ -193,6 +194,16 @@ TEST_F(BridgeTest, SharingOfflineToastsAndSendsNothing) {
   StartHub(false, 0);
   Bridge().NativeSharing(NativeShare::FACEBOOK);
   EXPECT_TRUE(NativeDevice::Get().shares.empty());
+  EXPECT_EQ(NativeDevice::Get().toasts, std::vector<std::string>{"Internet Not Available"});
+}
+
+// The play-games handler reaches the hub through its link: offline, a sign-in with a purpose
+// ends in the hub's toast, which is the native one here.
+TEST_F(BridgeTest, AnOfflineLeaderboardToastsThroughTheHub) {
+  StartHub(false, 0);
+  kel::GameObject::Create("Games")->AddComponent<GooglePlayGamesHandler>();
+  Frames(1);
+  PluginManager::Instance->ShowLeaderboard();
   EXPECT_EQ(NativeDevice::Get().toasts, std::vector<std::string>{"Internet Not Available"});
 }
 
