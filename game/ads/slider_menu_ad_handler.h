@@ -11,10 +11,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
 #include "engine/ui/graphics.h"
+#include "game/services/service_links.h"
 
 namespace kelvora {
 
-class SliderMenuAdHandler : public kel::Behaviour {
+class SliderMenuAdHandler : public SliderPromotionLink {
  public:
   static inline kel::Ref<SliderMenuAdHandler> Instance;
 
@@ -24,13 +25,16 @@ class SliderMenuAdHandler : public kel::Behaviour {
   std::vector<std::string> pkgs;           // candidates, in list order; grows during the run
   std::vector<kel::Ref<kel::Image>> Dots;  // one page dot per possible item
 
-  void Awake() override { Instance = this; }
+  void Awake() override {
+    Instance = this;
+    SliderPromotionLink::Instance = this;
+  }
   /// The menu opens with an icon when the cache allows one.
   void Start() override { ShowMenuAdIcon(); }
 
   /// Shows a random icon from the cache (online with the promotion on: only a cache of the
   /// current version; otherwise any non-empty cache).
-  void ShowMenuAdIcon();
+  void ShowMenuAdIcon() override;
   /// Opens the carousel under the same conditions.
   void ShowMenuAdSlider();
   /// Tapping the icon: the carousel at the icon's game; the back button closes it.
@@ -38,7 +42,7 @@ class SliderMenuAdHandler : public kel::Behaviour {
   /// The carousel's close button (or the back button): closes it and shows a new icon.
   void OnSliderAdClose();
   /// Hides the icon and its frame.
-  void ShowMoreGamesSideOff();
+  void ShowMoreGamesSideOff() override;
 
   /// Whether the cache may be shown now.
   static bool CacheUsable();
