@@ -11,11 +11,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
 #include "engine/ui/graphics.h"
-#include "game/services/service_links.h"
 
 namespace kelvora {
 
-class SliderMenuAdHandler : public SliderPromotionLink {
+class SliderMenuAdHandler : public kel::Behaviour {
  public:
   static inline kel::Ref<SliderMenuAdHandler> Instance;
 
@@ -25,16 +24,13 @@ class SliderMenuAdHandler : public SliderPromotionLink {
   std::vector<std::string> pkgs;           // candidates, in list order; grows during the run
   std::vector<kel::Ref<kel::Image>> Dots;  // one page dot per possible item
 
-  void Awake() override {
-    Instance = this;
-    SliderPromotionLink::Instance = this;
-  }
+  void Awake() override { Instance = this; }
   /// The menu opens with an icon when the cache allows one.
   void Start() override { ShowMenuAdIcon(); }
 
   /// Shows a random icon from the cache (online with the promotion on: only a cache of the
   /// current version; otherwise any non-empty cache).
-  void ShowMenuAdIcon() override;
+  void ShowMenuAdIcon();
   /// Opens the carousel under the same conditions.
   void ShowMenuAdSlider();
   /// Tapping the icon: the carousel at the icon's game; the back button closes it.
@@ -42,7 +38,7 @@ class SliderMenuAdHandler : public SliderPromotionLink {
   /// The carousel's close button (or the back button): closes it and shows a new icon.
   void OnSliderAdClose();
   /// Hides the icon and its frame.
-  void ShowMoreGamesSideOff() override;
+  void ShowMoreGamesSideOff();
 
   /// Whether the cache may be shown now.
   static bool CacheUsable();

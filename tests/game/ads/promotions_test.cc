@@ -402,16 +402,15 @@ TEST_F(MoreGamesTest, AnInstalledGameIsLeftOutOfTheIconAndTheCarousel) {
   EXPECT_TRUE(StackManager::Registered->pages.empty());
 }
 
-// The exit page and the language page reach the icon through the hub's link.
-TEST_F(MoreGamesTest, TheExitPageHidesTheIconAndItsCancelShowsOneAgain) {
+// What the exit page and the language page do with the icon.
+TEST_F(MoreGamesTest, TheIconHidesWithItsFrameAndComesBackWithAnother) {
   StartWithCache();
-  ASSERT_EQ(SliderPromotionLink::Instance.Get(), SliderMenuAdHandler::Instance.Get());
   kel::GameObject& frame = Icons().SliderMenuAdIcon->transform().Parent()->gameObject();
   ASSERT_TRUE(RunUntil([&frame] { return frame.ActiveSelf(); })) << "the menu opens with an icon";
-  SliderPromotionLink::Instance->ShowMoreGamesSideOff();
+  Icons().ShowMoreGamesSideOff();
   EXPECT_FALSE(frame.ActiveSelf());
   EXPECT_FALSE(Icons().SliderMenuAdIcon->gameObject().ActiveSelf());
-  SliderPromotionLink::Instance->ShowMenuAdIcon();
+  Icons().ShowMenuAdIcon();
   EXPECT_TRUE(RunUntil([&frame] { return frame.ActiveSelf(); }));
 }
 
