@@ -136,7 +136,12 @@ std::shared_ptr<kel::Texture> AvatarMap() {
 
 void BuildAvatarLevel() {
   BuildSkyAndSun();
-  BuildGround(600.f);
+  // Streets and pavements cover everything inside the ring road but the park's lawn.
+  const float outer = kRing + kStreet * 0.5f, lawnNear = kBlockNear + kPavement, lawnFar = kBlockFar - kPavement;
+  BuildGround(600.f, {{{-outer, -outer}, {outer, lawnNear}},
+                      {{-outer, lawnFar}, {outer, outer}},
+                      {{-outer, lawnNear}, {-lawnFar, lawnFar}},
+                      {{-lawnNear, lawnNear}, {outer, lawnFar}}});
   Dressing dressing;
   DressStreets(dressing);
   int colour = 0;

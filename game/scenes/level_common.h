@@ -76,22 +76,28 @@ class Dressing {
   void Emit();
 
  private:
-  // Each material's pieces are gathered per square of the level, so that the renderer can leave
-  // out the squares out of view.
-  struct Material {
+  // Every kind's colour is a spot of one palette texture, so a square of the level is drawn
+  // in three calls whatever it holds: what casts shadows, what lies flat, and the lamps.
+  enum Group { kCasting, kFlat, kLamps, kGroups };
+  struct Kind {
     std::string name;
-    std::shared_ptr<kel::Material> material;
-    bool castShadows = true;
+    Group group;
+    kel::Vector2 spot;
   };
   MeshBatch& K(const std::string& name, kel::Vector3 at);
-  std::vector<Material> materials_;
+  std::vector<Kind> kinds_;
+  std::shared_ptr<kel::Material> materials_[kGroups];
   std::map<std::tuple<int, int, int>, MeshBatch> batches_;
   kel::GameObject* colliders_ = nullptr;
   void Collider(kel::Vector3 center, kel::Vector3 size, kel::Vector3 eulerDeg = {});
 };
 
-/// A large grass ground with a collider.
-void BuildGround(float size);
+/// A rectangle of the ground (x, z) that something else covers, left without grass.
+struct GroundHole {
+  kel::Vector2 min, max;
+};
+/// A square grass ground of `size` metres with its collider, the grass left out of `holes`.
+void BuildGround(float size, const std::vector<GroundHole>& holes = {});
 
 /// A square picture of the level for the minimap: grass, with the roads drawn in.
 class MapPainter {

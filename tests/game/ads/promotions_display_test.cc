@@ -60,10 +60,6 @@ class PromotionsDisplayTest : public kel::test::DisplayTest {
     GifAdLoadingHandler::Instance->isDownloaded = true;
     LoadScene("Menu", BuildMenuScene);
   }
-  void TearDown() override {
-    DisplayTest::TearDown();
-    kel::PreferenceStore::SetCurrent(nullptr);
-  }
   void Shot(const std::string& name) {
     const char* out = std::getenv("KELVORA_SHOTS");
     if (out && *out) render->CaptureScreenshot(std::string(out) + "/" + name + ".png");
