@@ -55,8 +55,20 @@ TEST_P(QuitSignalTest, TheGameQuitsThroughTheEngineAndReportsTheRun) {
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  // In a window, the display driver keeps a few allocations for the life of the process (as in
+  // the other window tests); a sanitizer build of the game does not count them as leaks here.
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+#ifdef KELVORA_QUIT_WINDOWED
+  std::erase_if(environment, [](const std::string& e) { return e.starts_with("ASAN_OPTIONS="); });
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  environment.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
+#endif
+  std::vector<char*> envp;
+  for (auto& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, KELVORA_BINARY, &quiet, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, KELVORA_BINARY, &quiet, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&quiet);
   ASSERT_EQ(spawned, 0);
 
