@@ -108,7 +108,7 @@ void DressPavementEdges(Dressing& d) {
   }
   // Beyond the ring road: a low wall of trees and far buildings on every side.
   int colour = 1;
-  for (float t = -90.f; t <= 90.f; t += 30.f)
+  for (float t = -80.f; t <= 80.f; t += 40.f)
     for (float s : {-1.f, 1.f}) {
       d.Building({t, 0, s * (kRing + 22.f)}, {22.f, 10.f + 10.f * std::fabs(std::sin(t)), 14.f}, colour++);
       d.Building({s * (kRing + 22.f), 0, t + 15.f}, {14.f, 8.f + 12.f * std::fabs(std::cos(t)), 22.f}, colour++);

@@ -232,37 +232,48 @@ Dressing::Dressing() {
     const char* name;
     Color color;
     Group group;
+    bool plain;
   } kinds[] = {
-      {"Asphalt", {0.2f, 0.21f, 0.23f, 1}, kFlat},
-      {"Line White", {0.93f, 0.93f, 0.9f, 1}, kFlat},
-      {"Line Yellow", {0.98f, 0.78f, 0.12f, 1}, kFlat},
-      {"Pavement", {0.66f, 0.65f, 0.62f, 1}, kCasting},
-      {"Kerb", {0.82f, 0.82f, 0.8f, 1}, kCasting},
-      {"Wall 0", {0.86f, 0.8f, 0.68f, 1}, kCasting},
-      {"Wall 1", {0.62f, 0.36f, 0.3f, 1}, kCasting},
-      {"Wall 2", {0.72f, 0.76f, 0.8f, 1}, kCasting},
-      {"Wall 3", {0.5f, 0.56f, 0.48f, 1}, kCasting},
-      {"Window", {0.2f, 0.32f, 0.45f, 1}, kFlat},
-      {"Roof", {0.28f, 0.28f, 0.3f, 1}, kCasting},
-      {"Trunk", {0.42f, 0.28f, 0.16f, 1}, kCasting},
-      {"Leaves", {0.2f, 0.52f, 0.22f, 1}, kCasting},
-      {"Leaves Light", {0.36f, 0.62f, 0.24f, 1}, kCasting},
-      {"Metal", {0.3f, 0.32f, 0.35f, 1}, kCasting},
-      {"Lamp", {1.f, 0.93f, 0.7f, 1}, kLamps},
-      {"Fence", {0.55f, 0.4f, 0.25f, 1}, kCasting},
-      {"Concrete", {0.6f, 0.6f, 0.58f, 1}, kCasting},
-      {"Ramp", {0.95f, 0.52f, 0.1f, 1}, kCasting},
-      {"Ramp Stripe", {0.95f, 0.95f, 0.95f, 1}, kFlat},
+      {"Asphalt", {0.2f, 0.21f, 0.23f, 1}, kFlat, true},
+      {"Line White", {0.93f, 0.93f, 0.9f, 1}, kFlat, false},
+      {"Line Yellow", {0.98f, 0.78f, 0.12f, 1}, kFlat, false},
+      {"Pavement", {0.66f, 0.65f, 0.62f, 1}, kCasting, true},
+      {"Kerb", {0.82f, 0.82f, 0.8f, 1}, kCasting, false},
+      {"Wall 0", {0.86f, 0.8f, 0.68f, 1}, kCasting, true},
+      {"Wall 1", {0.62f, 0.36f, 0.3f, 1}, kCasting, true},
+      {"Wall 2", {0.72f, 0.76f, 0.8f, 1}, kCasting, true},
+      {"Wall 3", {0.5f, 0.56f, 0.48f, 1}, kCasting, true},
+      {"Window", {0.2f, 0.32f, 0.45f, 1}, kFlat, true},
+      {"Roof", {0.28f, 0.28f, 0.3f, 1}, kCasting, true},
+      {"Trunk", {0.42f, 0.28f, 0.16f, 1}, kCasting, false},
+      {"Leaves", {0.2f, 0.52f, 0.22f, 1}, kCasting, false},
+      {"Leaves Light", {0.36f, 0.62f, 0.24f, 1}, kCasting, false},
+      {"Metal", {0.3f, 0.32f, 0.35f, 1}, kCasting, false},
+      {"Lamp", {1.f, 0.93f, 0.7f, 1}, kLamps, false},
+      {"Fence", {0.55f, 0.4f, 0.25f, 1}, kCasting, false},
+      {"Concrete", {0.6f, 0.6f, 0.58f, 1}, kCasting, false},
+      {"Ramp", {0.95f, 0.52f, 0.1f, 1}, kCasting, true},
+      {"Ramp Stripe", {0.95f, 0.95f, 0.95f, 1}, kFlat, false},
   };
   Palette palette;
-  for (const auto& k : kinds) kinds_.push_back({k.name, k.group, palette.Add(k.color)});
-  const std::shared_ptr<const kel::Texture> texture = palette.Take("Scenery Palette");
   const char* names[kGroups] = {"Scenery", "Scenery Flat", "Scenery Lamps"};
   for (int g = 0; g < kGroups; ++g) {
-    materials_[g] = std::make_shared<kel::Material>(Color::White(), g == kLamps ? kel::Shader::Unlit : kel::Shader::Standard);
-    materials_[g]->name = names[g];
-    materials_[g]->mainTexture = texture;
+    auto m = std::make_shared<kel::Material>(Color::White(), g == kLamps ? kel::Shader::Unlit : kel::Shader::Standard);
+    m->name = names[g];
+    materials_.push_back({std::move(m), g == kCasting});
   }
+  for (const auto& k : kinds) {
+    if (!k.plain) {
+      kinds_.push_back({k.name, k.group, palette.Add(k.color)});
+      continue;
+    }
+    auto m = std::make_shared<kel::Material>(k.color);
+    m->name = k.name;
+    kinds_.push_back({k.name, static_cast<int>(materials_.size()), {}});
+    materials_.push_back({std::move(m), k.group == kCasting});
+  }
+  const std::shared_ptr<const kel::Texture> texture = palette.Take("Scenery Palette");
+  for (int g = 0; g < kGroups; ++g) materials_[static_cast<std::size_t>(g)].material->mainTexture = texture;
 }
 
 MeshBatch& Dressing::K(const std::string& name, Vector3 at) {
@@ -271,7 +282,7 @@ MeshBatch& Dressing::K(const std::string& name, Vector3 at) {
     if (k.name == name) kind = &k;
   const auto cell = [](float v) { return static_cast<int>(std::floor(v / kCell)); };
   MeshBatch& batch = batches_[{kind->group, cell(at.x), cell(at.z)}];
-  batch.UsePaletteSpot(kind->spot);
+  if (kind->group < kGroups) batch.UsePaletteSpot(kind->spot);
   return batch;
 }
 
@@ -403,10 +414,9 @@ void Dressing::Ramp(Vector3 c, Vector3 s, float yawDeg) {
 void Dressing::Emit() {
   kel::GameObject* root = kel::GameObject::Create("Dressing");
   for (auto& [key, batch] : batches_) {
-    const int group = std::get<0>(key);
-    const auto& material = materials_[group];
-    batch.Emit(material->name + " " + std::to_string(std::get<1>(key)) + "," + std::to_string(std::get<2>(key)), material,
-               &root->transform(), group == kCasting);
+    const Material& m = materials_[static_cast<std::size_t>(std::get<0>(key))];
+    batch.Emit(m.material->name + " " + std::to_string(std::get<1>(key)) + "," + std::to_string(std::get<2>(key)), m.material,
+               &root->transform(), m.castShadows);
   }
 }
 

@@ -76,17 +76,23 @@ class Dressing {
   void Emit();
 
  private:
-  // Every kind's colour is a spot of one palette texture, so a square of the level is drawn
-  // in three calls whatever it holds: what casts shadows, what lies flat, and the lamps.
+  // The small kinds' colours are spots of one palette texture, so that a square of the level
+  // draws them in three calls: what casts shadows, what lies flat, and the lamps. The kinds
+  // that cover much of the screen (asphalt, pavements, walls, roofs) keep plain materials,
+  // whose pixels cost less than textured ones.
   enum Group { kCasting, kFlat, kLamps, kGroups };
   struct Kind {
     std::string name;
-    Group group;
+    int group;  // one of Group, or a plain kind's own group past them
     kel::Vector2 spot;
+  };
+  struct Material {
+    std::shared_ptr<kel::Material> material;
+    bool castShadows = true;
   };
   MeshBatch& K(const std::string& name, kel::Vector3 at);
   std::vector<Kind> kinds_;
-  std::shared_ptr<kel::Material> materials_[kGroups];
+  std::vector<Material> materials_;
   std::map<std::tuple<int, int, int>, MeshBatch> batches_;
   kel::GameObject* colliders_ = nullptr;
   void Collider(kel::Vector3 center, kel::Vector3 size, kel::Vector3 eulerDeg = {});
