@@ -46,7 +46,9 @@ TEST_P(QuitSignalTest, TheGameQuitsThroughTheEngineAndReportsTheRun) {
   // Offline at once: nothing answers on the probe's port.
   const std::string probe =
       "InternetHandler.probeURL=http://127.0.0.1:" + std::to_string(kel::test::LoopbackServer::ClosedPort()) + "/probe";
-  std::vector<std::string> args = {KELVORA_BINARY, mode, "--data-dir", data.string(), "--report",
+  // A bound far beyond the test, so that the run goes on until the signal (an unbounded headless
+  // run would play the autoplay and end by itself).
+  std::vector<std::string> args = {KELVORA_BINARY, mode, "--frames", "1000000000", "--data-dir", data.string(), "--report",
                                    report.string(), "--set", probe};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
