@@ -14,7 +14,7 @@ class LevelComplete : public kel::Behaviour {
   /// The driven vehicle's sound sources ("All Audio Sources"), silenced when the page opens.
   static inline kel::Ref<kel::GameObject> playercarsounds;
   /// The cash this level pays; a doubled reward pays it once more.
-  int earnedStuntCash = 0;
+  int earnedStuntCash = 800;
   /// The page's home button (hidden while driving) and pause button (shown while driving).
   kel::Ref<kel::GameObject> HomeButton;
   kel::Ref<kel::GameObject> pausebtn;
@@ -22,6 +22,8 @@ class LevelComplete : public kel::Behaviour {
   void Awake() override { obj = this; }
   /// Rewrites the page's total-cash and available-cash texts from the player's cash.
   virtual void UpdateCash() {}
+  /// The completion effect and the level-complete page, once the player's vehicle has come to rest.
+  virtual void ShowCompletenFx() {}
 };
 
 }  // namespace kelvora
