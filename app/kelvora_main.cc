@@ -23,6 +23,7 @@
 #include "engine/ui/event_system.h"
 #include "app/local_services.h"
 #include "app/quit_signals.h"
+#include "app/screenshot_key.h"
 #include "sdk/analytics/analytics_services.h"
 #include "sdk/social/facebook_sdk.h"
 #include "game/autoplay/autoplay.h"
@@ -210,6 +211,7 @@ int main(int argc, char** argv) {
     engine.AddSystem(std::make_unique<kel::TweenSystem>());
     kel::PhysicsWorld::Install(engine);
     kelvora::InstallLocalServices(engine, {.dataDir = dataDir, .headless = headless, .answerAlerts = headless});
+    if (!headless) engine.AddSystem(std::make_unique<kelvora::ScreenshotKey>(kelvora::ScreenshotFolder()));
     // Headless frames take no real time; the network must not fall behind them.
     if (headless) engine.AddSystem(std::make_unique<kel::NetworkPacing>(1.0 / 60.0));
     kelvora::RunReport::Begin(processStart);
