@@ -25,6 +25,8 @@ class SliderMenuAdHandler : public kel::Behaviour {
   std::vector<kel::Ref<kel::Image>> Dots;  // one page dot per possible item
 
   void Awake() override { Instance = this; }
+  /// The menu opens with an icon when the cache allows one.
+  void Start() override { ShowMenuAdIcon(); }
 
   /// Shows a random icon from the cache (online with the promotion on: only a cache of the
   /// current version; otherwise any non-empty cache).

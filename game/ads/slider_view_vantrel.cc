@@ -84,6 +84,9 @@ void SliderView_Vantrel::Update() {
   if (kel::Input::GetMouseButtonDown(0)) {
     lastPos = firstPos = pointer;
     isDragging = true;
+    // A new touch starts with no movement: a tap (on an arrow, the store button) must not be
+    // read as a swipe by the last movement of the previous gesture.
+    delta = kel::Vector3::Zero();
   } else if (kel::Input::GetMouseButton(0)) {
     delta = pointer - lastPos;
     kel::Log::Debug("delta X : " + std::to_string(delta.x));

@@ -6,6 +6,7 @@
 #include "engine/core/date_time.h"
 #include "engine/core/log.h"
 #include "game/ads/promotion_downloads.h"
+#include "game/ads/slider_menu_ad_handler.h"
 #include "game/core/pref_keys.h"
 #include "game/record/game_data_handler.h"
 #include "game/services/plugin_manager.h"
@@ -149,6 +150,8 @@ void DownloadMiniGamesTask::OnIconDone(std::weak_ptr<DownloadMiniGamesTask> weak
   for (const std::string& package : common->MiniMoreGames.miniGamesPkg) record.miniMoregames.Add(package);
   record.miniMoregamesVersion = common->MiniMoreGames.version;
   kel::Log::Info("PROMOTIONS: the more-games set " + std::to_string(record.miniMoregamesVersion) + " is stored");
+  // A menu that opened before the set was complete shows its icon now.
+  if (SliderMenuAdHandler* icons = SliderMenuAdHandler::Instance.Get()) icons->ShowMenuAdIcon();
 }
 
 }  // namespace kelvora

@@ -2,10 +2,10 @@
 #include "game/localization/language_selection.h"
 
 #include "game/ads/bridge_manager_vantrel.h"
+#include "game/ads/slider_menu_ad_handler.h"
 #include "game/localization/language_handler.h"
 #include "game/native/vantrel_lib_handler_vantrel.h"
 #include "game/playgames/google_play_games_handler.h"
-#include "game/services/service_links.h"
 
 namespace kelvora {
 
@@ -46,7 +46,7 @@ void LanguageSelection::OnCloseClick() {
   if (VantrelLibHandler_Vantrel::Instance)
     if (StackManager* stack = StackManager::Registered.Get()) stack->RemoveLast();
   gameObject().SetActive(false);
-  if (SliderPromotionLink* promotion = SliderPromotionLink::Instance.Get()) promotion->ShowMoreGamesSideOff();
+  if (SliderMenuAdHandler* promotion = SliderMenuAdHandler::Instance.Get()) promotion->ShowMoreGamesSideOff();
 }
 
 void SelectLanguageHandler::Awake() {

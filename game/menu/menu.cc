@@ -261,7 +261,15 @@ void Menu::MenuFbShare() {
 // The play-games buttons do what a player expects of them: the sign-in button toggles the
 // account, the others open their screens (signing in first, or saying the network is missing).
 void Menu::GSignIn() {
-  if (PluginManager* hub = PluginManager::Instance.Get()) hub->GoogleSignIn();
+  PluginManager* hub = PluginManager::Instance.Get();
+  if (!hub) return;
+  // Signing in without a network would do nothing at all; the player is told why instead.
+  GooglePlayGamesHandler* games = GooglePlayGamesHandler::Instance.Get();
+  if (!hub->isInternetAvailable && !(games && games->isSignIn)) {
+    hub->ShowToast("Internet Not Available");
+    return;
+  }
+  hub->GoogleSignIn();
 }
 
 void Menu::LeadeboardsShow() {

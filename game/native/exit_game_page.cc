@@ -3,10 +3,10 @@
 
 #include "engine/app/application.h"
 #include "engine/core/game_object.h"
+#include "game/ads/slider_menu_ad_handler.h"
 #include "game/native/vantrel_lib_handler_vantrel.h"
 #include "game/services/plugin_manager.h"
 #include "game/services/server_data_handler.h"
-#include "game/services/service_links.h"
 
 namespace kelvora {
 
@@ -44,7 +44,7 @@ void ExitGamePage::onExitPage() {
 }
 
 void ExitGamePage::cancleQuit() {
-  if (SliderPromotionLink* promotion = SliderPromotionLink::Instance.Get()) promotion->ShowMenuAdIcon();
+  if (SliderMenuAdHandler* promotion = SliderMenuAdHandler::Instance.Get()) promotion->ShowMenuAdIcon();
   StackManager* stack = StackManager::Registered.Get();
   if (VantrelLibHandler_Vantrel::Instance && stack && !stack->pages.empty()) stack->RemoveLast();
   gameObject().SetActive(false);

@@ -4,12 +4,12 @@
 
 #include "engine/app/application.h"
 #include "game/ads/bridge_manager_vantrel.h"
+#include "game/ads/slider_menu_ad_handler.h"
 #include "game/native/rate_offers.h"
 #include "game/native/vantrel_lib_handler_vantrel.h"
 #include "game/record/game_data_handler.h"
 #include "game/services/plugin_manager.h"
 #include "game/services/server_data_handler.h"
-#include "game/services/service_links.h"
 
 namespace kelvora {
 namespace {
@@ -69,7 +69,7 @@ void PluginManager::ShowSharePopUp(int levelNumber) {
 }
 
 void PluginManager::ExitPage() {
-  if (SliderPromotionLink* promotion = SliderPromotionLink::Instance.Get()) promotion->ShowMoreGamesSideOff();
+  if (SliderMenuAdHandler* promotion = SliderMenuAdHandler::Instance.Get()) promotion->ShowMoreGamesSideOff();
   if (BridgeManager_Vantrel* bridge = BridgeManager_Vantrel::Instance.Get()) bridge->ShowExitPage();
 }
 

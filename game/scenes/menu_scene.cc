@@ -14,6 +14,7 @@
 #include "game/menu/spinner.h"
 #include "game/localization/observers.h"
 #include "game/scenes/language_page.h"
+#include "game/scenes/menu_promotions.h"
 #include "game/scenes/service_pages.h"
 #include "game/scenes/ui_build.h"
 
@@ -328,6 +329,7 @@ void BuildMenuScene() {
   BuildThemeSelection(*menu, c);
   BuildDailyBonus(*menu, *bonus, c);
   BuildLoading(*menu, c);
+  BuildMenuPromotions(*menu);
 
   // Every label that shows a line of the text table follows the chosen language.
   LocalizeTexts(canvas.gameObject());

@@ -1,5 +1,5 @@
-// Services of other subsystems that start-up and the pages call on when they exist: the
-// native platform bridge, the in-house menu picture and the slider promotion's icon. Each such component derives from its link and stores
+// Services of other subsystems that start-up calls on when they exist: the native platform
+// bridge and the in-house menu picture. Each such component derives from its link and stores
 // itself in the link's `Instance` slot when created; start-up tests the slot and goes on
 // without the service while it is empty.
 #pragma once
@@ -29,17 +29,6 @@ class MenuAdLink : public kel::Behaviour {
   static inline kel::Ref<MenuAdLink> Instance;
   /// Prepares the in-house menu picture; calls the hub's OnVantrelAdLoaded when it is ready.
   virtual void PrepareMenuAd() = 0;
-};
-
-/// The slider promotion's side icon (the more-games icon and its frame): pages that cover the
-/// screen hide it while they are open and show it again when they close.
-class SliderPromotionLink : public kel::Behaviour {
- public:
-  static inline kel::Ref<SliderPromotionLink> Instance;
-  /// Hides the more-games icon and its frame.
-  virtual void ShowMoreGamesSideOff() = 0;
-  /// Shows the menu-ad icon again.
-  virtual void ShowMenuAdIcon() = 0;
 };
 
 }  // namespace kelvora

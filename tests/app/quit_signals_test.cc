@@ -1,11 +1,14 @@
 // Ctrl-C and SIGTERM end the game's executable as its window's close button does: the quit
 // runs through the engine (the record is saved), the run report is written, the status is 0.
+// Built twice: headless, and (KELVORA_QUIT_WINDOWED) with the game's window on the display.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,19 +32,33 @@ std::string ReadAll(const std::filesystem::path& path) {
 class QuitSignalTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(QuitSignalTest, TheGameQuitsThroughTheEngineAndReportsTheRun) {
+#ifdef KELVORA_QUIT_WINDOWED
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display";
+  const char* mode = "--max-fps=60";
+#else
+  const char* mode = "--headless";
+#endif
   kel::test::TempDir dir;
   const auto data = dir / "data";
   const auto report = dir / "report.json";
   // Offline at once: nothing answers on the probe's port.
   const std::string probe =
       "InternetHandler.probeURL=http://127.0.0.1:" + std::to_string(kel::test::LoopbackServer::ClosedPort()) + "/probe";
-  std::vector<std::string> args = {KELVORA_BINARY, "--headless", "--data-dir", data.string(), "--report",
+  std::vector<std::string> args = {KELVORA_BINARY, mode, "--data-dir", data.string(), "--report",
                                    report.string(), "--set", probe};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The game's own output (its log lines, the sound device's complaints) is not the test's.
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, KELVORA_BINARY, nullptr, nullptr, argv.data(), environ), 0);
+  const int spawned = posix_spawn(&pid, KELVORA_BINARY, &quiet, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  ASSERT_EQ(spawned, 0);
 
   // Wait (in real time) until start-up has reached the menu.
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -457,7 +457,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Swipe{"RightwardGoesBack", 1, {120, 70}, 0, 70},
                       Swipe{"StillLastFrameLongDragCounts", 0, {-200, -200, 0}, 1, 50},
                       Swipe{"StillLastFrameShortDragStays", 0, {-200, 0}, 0, 0},
-                      Swipe{"LeftPastTheLastWrapsToTheFirst", 2, {-80}, 0, 80}),
+                      Swipe{"LeftPastTheLastWrapsToTheFirst", 2, {-80}, 0, 80},
+                      // The glide speed of an earlier gesture (100 when the page opens) is no swipe.
+                      Swipe{"ATapIsNoSwipe", 1, {}, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- The video panel ---

@@ -218,3 +218,19 @@ TEST_F(MenuTest, EveryPageStaysInsideTheWindowFromSmallToLargeAndNarrowToWide) {
 
 }  // namespace
 }  // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+// The sign-in button with no network says so (the play-games sign-in itself stays silent
+// offline).
+TEST_F(MenuTest, TheSignInButtonOfflineTellsThePlayerTheNetworkIsMissing) {
+  Prefs().SetString(kKeyCurrentTime, kel::DateTime::Now().ToIsoString());
+  OpenMenu();
+  ASSERT_FALSE(PluginManager::Instance->isInternetAvailable);
+  TheMenu().GSignIn();
+  EXPECT_EQ(Toasts(), (nlohmann::json::array({{{"kind", "in-game"}, {"message", "Internet Not Available"}}})));
+}
+
+}  // namespace
+}  // namespace kelvora

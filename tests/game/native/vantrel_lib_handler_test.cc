@@ -6,6 +6,8 @@
 #include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/ui/graphics.h"
+#include "game/ads/slider_menu_ad_handler.h"
 #include "game/ads/bridge_manager_vantrel.h"
 #include "game/playgames/google_play_games_handler.h"
 #include "game/record/game_data_handler.h"
@@ -69,13 +71,14 @@ TEST_F(BridgeTest, StartConnectsToThePlugin) {
   EXPECT_EQ(NativeDevice::Get().channels, std::vector<std::string>{"channel_id"});
 }
 
-// The slider promotion's icon, which the hub's exit page hides.
-struct SidePromotion : SliderPromotionLink {
-  void Awake() override { Instance = this; }
-  void ShowMoreGamesSideOff() override { ++sideOff; }
-  void ShowMenuAdIcon() override {}
-  int sideOff = 0;
-};
+// The more-games icon in its frame, shown, as the menu has it.
+kel::GameObject* MoreGamesIcon() {
+  auto* frame = kel::GameObject::Create("IconFrame");
+  auto* icon = kel::GameObject::Create("Icon");
+  icon->transform().SetParent(&frame->transform());
+  frame->AddComponent<SliderMenuAdHandler>()->SliderMenuAdIcon = icon->AddComponent<kel::Image>();
+  return frame;
+}
 
 struct BackCase {
   const char* name;
@@ -84,7 +87,7 @@ struct BackCase {
   std::optional<int> exitPageAdType;
   const char* alert;      // the alert message afterwards, "-" for none
   bool webViewShown;  // the exit web view, or the exit page the hub opens there
-  int sideIconHidden = 0;  // the hub's exit page hides the side promotion's icon
+  bool iconHidden = false;  // the hub's exit page hides the more-games icon and its frame
 };
 
 TEST_F(BridgeTest, BackButtonTable) {
@@ -93,21 +96,21 @@ TEST_F(BridgeTest, BackButtonTable) {
       {"offline", 0, false, 1, "Do you want to exit?", false},
       {"online, type 0", 0, true, 0, "Do you want to exit?", false},
       {"online, type 1", 0, true, 1, "-", true},
-      {"online, type 2", 0, true, 2, "-", true, 1},
+      {"online, type 2", 0, true, 2, "-", true, true},
       {"online, type 7", 0, true, 7, "-", false},
       {"online, no document", 0, true, std::nullopt, "Do you want to exit?", false},
   };
   for (const auto& c : cases) {
     NativeDevice::Get().Reset({});
     StartHub(c.online, c.exitPageAdType, std::string("Menu") + c.name);
-    auto* promotion = kel::GameObject::Create("SliderPromotion")->AddComponent<SidePromotion>();
+    kel::GameObject* iconFrame = MoreGamesIcon();
     std::vector<std::string> closed;
     for (int i = 0; i < c.stacked; ++i)
       StackManager::Registered->Push({.fun = [&closed, i] { closed.push_back("page " + std::to_string(i)); }});
     Bridge().OnBackButton();
     EXPECT_EQ(AlertMessage(), c.alert) << c.name;
     EXPECT_EQ(NativeDevice::Get().webViewShown, c.webViewShown) << c.name;
-    EXPECT_EQ(promotion->sideOff, c.sideIconHidden) << c.name;
+    EXPECT_EQ(!iconFrame->ActiveSelf(), c.iconHidden) << c.name;
     if (c.stacked) {
       EXPECT_EQ(closed, std::vector<std::string>{"page 1"}) << c.name;
     }

@@ -70,7 +70,7 @@ TEST_F(LanguagePageTest, ShownAgainWhileOnTopItKeepsOneBackEntryAndTheBackButton
   VantrelLibHandler_Vantrel::Instance->OnBackButton();
   EXPECT_FALSE(parts.root->ActiveSelf());
   EXPECT_TRUE(Stack().pages.empty());
-  EXPECT_EQ(icon->hidden, 1);
+  EXPECT_FALSE(iconFrame->ActiveSelf()) << "the more-games icon and its frame are put away";
 }
 
 TEST_F(LanguagePageTest, TheCloseButtonClosesThePage) {

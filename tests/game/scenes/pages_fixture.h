@@ -20,20 +20,12 @@
 #include "game/services/plugin_manager.h"
 #include "game/services/run_report.h"
 #include "game/services/server_data_handler.h"
-#include "game/services/service_links.h"
+#include "game/ads/slider_menu_ad_handler.h"
 #include "sdk/nativeplugin/local_native_plugin.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace kelvora {
-
-// The slider promotion's side icon: counts what the pages ask of it.
-struct SideIcon : SliderPromotionLink {
-  void Awake() override { Instance = this; }
-  void ShowMoreGamesSideOff() override { ++hidden; }
-  void ShowMenuAdIcon() override { ++shown; }
-  int hidden = 0, shown = 0;
-};
 
 class PagesTest : public kel::test::EngineTest {
  protected:
@@ -70,7 +62,12 @@ class PagesTest : public kel::test::EngineTest {
     });
     Frames(1);
     LoadScene("Menu", [this, buildPages] {
-      icon = kel::GameObject::Create("SliderPromotion")->AddComponent<SideIcon>();
+      // The more-games icon in its frame, shown, with one cached game to show.
+      iconFrame = kel::GameObject::Create("IconFrame");
+      auto* icon = kel::GameObject::Create("Icon");
+      icon->transform().SetParent(&iconFrame->transform());
+      kel::GameObject::Create("MoreGames")->AddComponent<SliderMenuAdHandler>()->SliderMenuAdIcon =
+          icon->AddComponent<kel::Image>();
       auto* canvas = kel::GameObject::Create("Canvas");
       canvas->AddComponent<kel::Canvas>();
       canvas->AddComponent<kel::CanvasScaler>()->referenceResolution = {1280, 720};
@@ -93,7 +90,7 @@ class PagesTest : public kel::test::EngineTest {
   std::vector<std::string> opened;
   PluginManager* hub = nullptr;
   ServerDataHandler* data = nullptr;
-  SideIcon* icon = nullptr;
+  kel::GameObject* iconFrame = nullptr;
 };
 
 }  // namespace kelvora

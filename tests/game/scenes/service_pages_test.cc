@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/net/net.h"
+#include "engine/render/bitmap.h"
 #include "game/native/rate_offers.h"
 #include "game/record/game_constants_vantrel.h"
 #include "sdk/nativeplugin/local_native_plugin.h"
@@ -168,12 +170,20 @@ class ExitPageTest : public PagesTest {
 };
 
 TEST_F(ExitPageTest, StayClosesThePageLeavesTheBackStackAndGivesTheIconBack) {
+  // One promoted game in the cache, its icon on disk; the icon is away while the page is open.
+  kel::Bitmap(16, 16, {0.9f, 0.5f, 0.1f, 1}).Save(dir / "AD0_I.png");
+  Record().miniMoregames.Add("com.example.other");
+  iconFrame->SetActive(false);
   Show();
   ASSERT_EQ(Stack().pages.size(), 1u);
   Tap(*parts.stay);
   EXPECT_FALSE(parts.root->ActiveSelf());
   EXPECT_TRUE(Stack().pages.empty());
-  EXPECT_EQ(icon->shown, 1);
+  for (int i = 0; i < 600 && !iconFrame->ActiveSelf(); ++i) {
+    Frames(1);
+    if (kel::NetworkTransfersInFlight() > 0) kel::WaitForNetworkActivity(0.05);
+  }
+  EXPECT_TRUE(iconFrame->ActiveSelf()) << "the more-games icon is shown again";
   Show();
   VantrelLibHandler_Vantrel::Instance->OnBackButton();  // the back button stays too
   EXPECT_FALSE(parts.root->ActiveSelf());

@@ -21,7 +21,6 @@ class NextSceneTest : public kel::test::EngineTest {
     kel::Application::Configure({.productName = "Kelvora", .persistentDataPath = data.Path()});
     kel::SceneManager::AddToBuild("Garage", [] {});
   }
-  ~NextSceneTest() override { MenuAdHandler_Vantrel::isAdLoaded = false; }
 
   // The hub naming "Garage" and the base scene's controller; `held` keeps it from starting.
   void OpenBaseScene(bool held) {

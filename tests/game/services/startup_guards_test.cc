@@ -42,6 +42,11 @@ TEST_F(StartupTest, AnUnknownNextSceneIsLoggedAndTheMenuLoads) {
 // A data folder that cannot be written: the player keeps what the store holds for this run and
 // is told once that progress cannot be saved.
 TEST_F(StartupTest, AReadOnlyDataFolderPlaysWithWhatTheStoreHoldsAndSaysSoOnce) {
+#if defined(__SANITIZE_THREAD__)
+  // The start-up runs in a forked child and starts threads there, which ThreadSanitizer cannot
+  // follow (it reports the child's new threads as reused ids); the other builds run it.
+  GTEST_SKIP() << "threads started in a forked child are outside ThreadSanitizer's reach";
+#endif
   ASSERT_TRUE(store->SetInt("KelvoraAvailCash", 4500));
   kel::PreferenceStore::SetCurrent(nullptr);
   store.reset();
