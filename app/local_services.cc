@@ -67,6 +67,12 @@ void InstallLocalServices(kel::Engine& engine, const LocalServicesOptions& optio
                                            .cloudFolder = cloud});
   kel::sdk::ResetAnalyticsServices(dataDir);
   kel::sdk::FacebookSdk::Get().Reset(dataDir);
+  // The social account: the token is handed on as it is and never written to the log.
+  kel::sdk::FacebookSdk::Get().Configure({.loginSucceeds = S::GetBool("Social.loginSucceeds", true),
+                                          .userName = S::GetString("Social.userName", kel::sdk::SocialAccountSettings{}.userName),
+                                          .accessToken = S::GetString("Social.accessToken", ""),
+                                          .friendsFile = S::GetString("Social.friendsFile", ""),
+                                          .appRequestsFile = S::GetString("Social.appRequestsFile", "")});
 
   // Store pages ("market:") open in the store stand-in; other addresses on the browser page,
   // which in a window also hands them to the desktop's browser (never through a shell).

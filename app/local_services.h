@@ -27,7 +27,7 @@ struct LocalServicesOptions {
 };
 
 /// Installs the stand-ins into `engine`, configured from the settings (Mediation.*,
-/// NativePlugin.*, PlayGames.*). Call once per engine, before the first scene loads.
+/// NativePlugin.*, PlayGames.*, Social.*). Call once per engine, before the first scene loads.
 void InstallLocalServices(kel::Engine& engine, const LocalServicesOptions& options);
 
 /// The store pages and browser addresses the game opened this run, for the run report.

@@ -108,8 +108,9 @@ class EventSystem : public System {
   GameObject* CurrentSelectedGameObject() const { return selected_.Get(); }
   /// Selects `object`'s Selectable (null clears the selection).
   void SetSelectedGameObject(GameObject* object);
-  /// True from a navigation key until the mouse moves: the time to show where the focus is.
-  bool NavigationVisible() const { return navigationVisible_ && selected_; }
+  /// True from a navigation key until the mouse moves, while the selected control is one a tap
+  /// could reach (not hidden or covered by a pop-up): the time to show where the focus is.
+  bool NavigationVisible() const;
   /// The controls navigation can reach now: interactable Selectables that a tap on their
   /// centre would press, in drawing order (from the latest layout).
   std::vector<Selectable*> NavigableSelectables() const;

@@ -58,6 +58,8 @@ Selectable* EventSystem::SelectedSelectable() const {
   return s && IsNavigable(*s) ? s : nullptr;
 }
 
+bool EventSystem::NavigationVisible() const { return navigationVisible_ && SelectedSelectable() != nullptr; }
+
 void EventSystem::SetSelectedGameObject(GameObject* object) {
   if (GameObject* old = selected_.Get(); old && old != object)
     if (auto* s = old->GetComponent<Selectable>()) s->SetSelectedState(false);

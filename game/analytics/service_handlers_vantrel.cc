@@ -42,6 +42,31 @@ void FacebookHandler_Vantrel::LogEvent(const std::string& name, std::int32_t lev
   if (FacebookSdk::Get().IsInitialized()) FacebookSdk::Get().LogAppEvent(name, 1.0f, {{name, level}});
 }
 
+void FacebookHandler_Vantrel::Login() {
+  kel::sdk::SocialLogin answer = FacebookSdk::Get().LogIn();
+  signIn = answer.success;
+  if (!answer.success) {
+    kel::Log::Error("SOCIAL: login refused");
+    onAuthenticationFailed.Invoke();
+    return;
+  }
+  userName = answer.userName;
+  auto picture = std::make_shared<kel::Texture>(FacebookSdk::kPictureSide, FacebookSdk::kPictureSide,
+                                                std::move(answer.picture), "ProfilePicture");
+  onAuthenticated.Invoke();
+  onLoadName.Invoke(userName);
+  onLoadPicture.Invoke(picture);
+}
+
+void FacebookHandler_Vantrel::SignOut() {
+  FacebookSdk::Get().LogOut();
+  signIn = false;
+  userName.clear();
+}
+
+std::string FacebookHandler_Vantrel::FetchFriends() const { return FacebookSdk::Get().FriendsAnswer(); }
+std::string FacebookHandler_Vantrel::FetchAppRequests() const { return FacebookSdk::Get().AppRequestsAnswer(); }
+
 void HostAnalyticsHandler_Vantrel::TrackEvent(const std::string& name) { HostAnalytics::Get().CustomEvent(name); }
 
 void HostAnalyticsHandler_Vantrel::TrackEvent(const std::string& name, std::int32_t level) {

@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/ui/resources.h"
 
 namespace kelvora {
 
@@ -41,10 +44,18 @@ class FacebookHandler_Vantrel : public ServiceComponent<FacebookHandler_Vantrel>
   /// App event with value to sum 1.0; skipped while the social SDK is not initialised.
   void LogEvent(const std::string& name);
   void LogEvent(const std::string& name, std::int32_t level);
-  /// The social network's login and sign-out; they do nothing in this game (nothing answers
-  /// them, so no authenticated event is ever raised).
-  void Login() {}
-  void SignOut() {}
+  /// Logs in to the social network; the answer comes back through the events below (a
+  /// success raises onAuthenticated, then onLoadName and onLoadPicture).
+  void Login();
+  void SignOut();
+  /// The social network's answers to a login.
+  kel::Event<> onAuthenticated, onAuthenticationFailed, onShare;
+  kel::Event<const std::string&> onLoadName;
+  kel::Event<const std::shared_ptr<kel::Texture>&> onLoadPicture;
+  /// The friends who play and the player's received app requests, as the network's JSON
+  /// answers; the empty text when not signed in or nothing is there.
+  std::string FetchFriends() const;
+  std::string FetchAppRequests() const;
 };
 
 class HostAnalyticsHandler_Vantrel : public ServiceComponent<HostAnalyticsHandler_Vantrel> {

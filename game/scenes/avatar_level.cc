@@ -108,7 +108,7 @@ void DressPavementEdges(Dressing& d) {
   }
   // Beyond the ring road: a low wall of trees and far buildings on every side.
   int colour = 1;
-  for (float t = -90.f; t <= 90.f; t += 30.f)
+  for (float t = -80.f; t <= 80.f; t += 40.f)
     for (float s : {-1.f, 1.f}) {
       d.Building({t, 0, s * (kRing + 22.f)}, {22.f, 10.f + 10.f * std::fabs(std::sin(t)), 14.f}, colour++);
       d.Building({s * (kRing + 22.f), 0, t + 15.f}, {14.f, 8.f + 12.f * std::fabs(std::cos(t)), 22.f}, colour++);
@@ -136,7 +136,12 @@ std::shared_ptr<kel::Texture> AvatarMap() {
 
 void BuildAvatarLevel() {
   BuildSkyAndSun();
-  BuildGround(600.f);
+  // Streets and pavements cover everything inside the ring road but the park's lawn.
+  const float outer = kRing + kStreet * 0.5f, lawnNear = kBlockNear + kPavement, lawnFar = kBlockFar - kPavement;
+  BuildGround(600.f, {{{-outer, -outer}, {outer, lawnNear}},
+                      {{-outer, lawnFar}, {outer, outer}},
+                      {{-outer, lawnNear}, {-lawnFar, lawnFar}},
+                      {{-lawnNear, lawnNear}, {outer, lawnFar}}});
   Dressing dressing;
   DressStreets(dressing);
   int colour = 0;

@@ -39,8 +39,8 @@ void Make(LevelAssets& a) {
   const auto sounds = kel::Application::AssetsPath() / "sounds";
   a.engineSound = kel::AudioClip::LoadWav(sounds / "engine_loop.wav");
   a.music = kel::AudioClip::LoadWav(sounds / "music_loop.wav");
-  a.trunk = kel::Mesh::MakeCylinder(6);
-  a.crown = kel::Mesh::MakeSphere(7, 5);
+  a.trunk = kel::Mesh::MakeCylinder(5);
+  a.crown = kel::Mesh::MakeSphere(6, 4);
   a.pole = kel::Mesh::MakeCylinder(6);
   a.padlock = PadlockPart(0);
   a.shackleOpen = PadlockPart(1);

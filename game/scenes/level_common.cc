@@ -109,14 +109,45 @@ void BuildSkyAndSun() {
   light->shadows = kel::LightShadows::Hard;
 }
 
-void BuildGround(float size) {
+void BuildGround(float size, const std::vector<GroundHole>& holes) {
   auto grass = std::make_shared<kel::Material>();
   grass->name = "Grass";
   grass->mainTexture = GrassTexture();
-  grass->mainTextureScale = {size / 8.f, size / 8.f};
-  kel::GameObject* ground = kel::CreatePrimitive(PrimitiveType::Plane, "Ground", grass);
-  ground->transform().SetLocalScale({size, 1, size});
-  ground->GetComponent<kel::MeshRenderer>()->castShadows = false;  // nothing lies below it
+  // The grass is laid around the holes (asphalt, pavements), which would otherwise be drawn
+  // twice over it. Cut at every hole's edges, a cell is grass unless a hole covers it; the
+  // cells of a row are joined.
+  std::vector<float> xs = {-size * 0.5f, size * 0.5f}, zs = xs;
+  for (const GroundHole& h : holes) {
+    xs.insert(xs.end(), {h.min.x, h.max.x});
+    zs.insert(zs.end(), {h.min.y, h.max.y});
+  }
+  for (auto* v : {&xs, &zs}) {
+    std::sort(v->begin(), v->end());
+    v->erase(std::unique(v->begin(), v->end()), v->end());
+  }
+  auto covered = [&holes](float x, float z) {
+    for (const GroundHole& h : holes)
+      if (x > h.min.x && x < h.max.x && z > h.min.y && z < h.max.y) return true;
+    return false;
+  };
+  MeshBatch ground;
+  constexpr float kTile = 8.f;  // metres of ground one repeat of the grass picture covers
+  for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
+    const float z0 = zs[j], z1 = zs[j + 1];
+    std::size_t i = 0;
+    while (i + 1 < xs.size()) {
+      if (covered((xs[i] + xs[i + 1]) * 0.5f, (z0 + z1) * 0.5f) || xs[i] < -size * 0.5f || xs[i] >= size * 0.5f) {
+        ++i;
+        continue;
+      }
+      std::size_t k = i + 1;
+      while (k + 1 < xs.size() && !covered((xs[k] + xs[k + 1]) * 0.5f, (z0 + z1) * 0.5f)) ++k;
+      const float x0 = xs[i], x1 = xs[k];
+      ground.AddGroundQuad({(x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f}, {x1 - x0, z1 - z0}, 0.f, kTile);
+      i = k;
+    }
+  }
+  ground.Emit("Ground", grass, nullptr, false);  // nothing lies below it
   // In tiles: wheels resting on one huge box jitter (its contact precision falls with its
   // size) and parked vehicles never fall asleep.
   kel::GameObject* solid = kel::GameObject::Create("Ground Collider");
@@ -200,43 +231,59 @@ Dressing::Dressing() {
   const struct {
     const char* name;
     Color color;
-    kel::Shader shader;
-    bool shadows;
+    Group group;
+    bool plain;
   } kinds[] = {
-      {"Asphalt", {0.2f, 0.21f, 0.23f, 1}, kel::Shader::Standard, false},
-      {"Line White", {0.93f, 0.93f, 0.9f, 1}, kel::Shader::Standard, false},
-      {"Line Yellow", {0.98f, 0.78f, 0.12f, 1}, kel::Shader::Standard, false},
-      {"Pavement", {0.66f, 0.65f, 0.62f, 1}, kel::Shader::Standard, true},
-      {"Kerb", {0.82f, 0.82f, 0.8f, 1}, kel::Shader::Standard, true},
-      {"Wall 0", {0.86f, 0.8f, 0.68f, 1}, kel::Shader::Standard, true},
-      {"Wall 1", {0.62f, 0.36f, 0.3f, 1}, kel::Shader::Standard, true},
-      {"Wall 2", {0.72f, 0.76f, 0.8f, 1}, kel::Shader::Standard, true},
-      {"Wall 3", {0.5f, 0.56f, 0.48f, 1}, kel::Shader::Standard, true},
-      {"Window", {0.2f, 0.32f, 0.45f, 1}, kel::Shader::Standard, false},
-      {"Roof", {0.28f, 0.28f, 0.3f, 1}, kel::Shader::Standard, true},
-      {"Trunk", {0.42f, 0.28f, 0.16f, 1}, kel::Shader::Standard, true},
-      {"Leaves", {0.2f, 0.52f, 0.22f, 1}, kel::Shader::Standard, true},
-      {"Leaves Light", {0.36f, 0.62f, 0.24f, 1}, kel::Shader::Standard, true},
-      {"Metal", {0.3f, 0.32f, 0.35f, 1}, kel::Shader::Standard, true},
-      {"Lamp", {1.f, 0.93f, 0.7f, 1}, kel::Shader::Unlit, false},
-      {"Fence", {0.55f, 0.4f, 0.25f, 1}, kel::Shader::Standard, true},
-      {"Concrete", {0.6f, 0.6f, 0.58f, 1}, kel::Shader::Standard, true},
-      {"Ramp", {0.95f, 0.52f, 0.1f, 1}, kel::Shader::Standard, true},
-      {"Ramp Stripe", {0.95f, 0.95f, 0.95f, 1}, kel::Shader::Standard, false},
+      {"Asphalt", {0.2f, 0.21f, 0.23f, 1}, kFlat, true},
+      {"Line White", {0.93f, 0.93f, 0.9f, 1}, kFlat, false},
+      {"Line Yellow", {0.98f, 0.78f, 0.12f, 1}, kFlat, false},
+      {"Pavement", {0.66f, 0.65f, 0.62f, 1}, kCasting, true},
+      {"Kerb", {0.82f, 0.82f, 0.8f, 1}, kCasting, false},
+      {"Wall 0", {0.86f, 0.8f, 0.68f, 1}, kCasting, true},
+      {"Wall 1", {0.62f, 0.36f, 0.3f, 1}, kCasting, true},
+      {"Wall 2", {0.72f, 0.76f, 0.8f, 1}, kCasting, true},
+      {"Wall 3", {0.5f, 0.56f, 0.48f, 1}, kCasting, true},
+      {"Window", {0.2f, 0.32f, 0.45f, 1}, kFlat, true},
+      {"Roof", {0.28f, 0.28f, 0.3f, 1}, kCasting, true},
+      {"Trunk", {0.42f, 0.28f, 0.16f, 1}, kCasting, false},
+      {"Leaves", {0.2f, 0.52f, 0.22f, 1}, kCasting, false},
+      {"Leaves Light", {0.36f, 0.62f, 0.24f, 1}, kCasting, false},
+      {"Metal", {0.3f, 0.32f, 0.35f, 1}, kCasting, false},
+      {"Lamp", {1.f, 0.93f, 0.7f, 1}, kLamps, false},
+      {"Fence", {0.55f, 0.4f, 0.25f, 1}, kCasting, false},
+      {"Concrete", {0.6f, 0.6f, 0.58f, 1}, kCasting, false},
+      {"Ramp", {0.95f, 0.52f, 0.1f, 1}, kCasting, true},
+      {"Ramp Stripe", {0.95f, 0.95f, 0.95f, 1}, kFlat, false},
   };
-  for (const auto& k : kinds) {
-    auto material = std::make_shared<kel::Material>(k.color, k.shader);
-    material->name = k.name;
-    materials_.push_back({k.name, std::move(material), k.shadows});
+  Palette palette;
+  const char* names[kGroups] = {"Scenery", "Scenery Flat", "Scenery Lamps"};
+  for (int g = 0; g < kGroups; ++g) {
+    auto m = std::make_shared<kel::Material>(Color::White(), g == kLamps ? kel::Shader::Unlit : kel::Shader::Standard);
+    m->name = names[g];
+    materials_.push_back({std::move(m), g == kCasting});
   }
+  for (const auto& k : kinds) {
+    if (!k.plain) {
+      kinds_.push_back({k.name, k.group, palette.Add(k.color)});
+      continue;
+    }
+    auto m = std::make_shared<kel::Material>(k.color);
+    m->name = k.name;
+    kinds_.push_back({k.name, static_cast<int>(materials_.size()), {}});
+    materials_.push_back({std::move(m), k.group == kCasting});
+  }
+  const std::shared_ptr<const kel::Texture> texture = palette.Take("Scenery Palette");
+  for (int g = 0; g < kGroups; ++g) materials_[static_cast<std::size_t>(g)].material->mainTexture = texture;
 }
 
 MeshBatch& Dressing::K(const std::string& name, Vector3 at) {
-  int index = 0;
-  for (std::size_t i = 0; i < materials_.size(); ++i)
-    if (materials_[i].name == name) index = static_cast<int>(i);
+  const Kind* kind = &kinds_.front();
+  for (const Kind& k : kinds_)
+    if (k.name == name) kind = &k;
   const auto cell = [](float v) { return static_cast<int>(std::floor(v / kCell)); };
-  return batches_[{index, cell(at.x), cell(at.z)}];
+  MeshBatch& batch = batches_[{kind->group, cell(at.x), cell(at.z)}];
+  if (kind->group < kGroups) batch.UsePaletteSpot(kind->spot);
+  return batch;
 }
 
 void Dressing::Collider(Vector3 center, Vector3 size, Vector3 eulerDeg) {
@@ -368,8 +415,8 @@ void Dressing::Emit() {
   kel::GameObject* root = kel::GameObject::Create("Dressing");
   for (auto& [key, batch] : batches_) {
     const Material& m = materials_[static_cast<std::size_t>(std::get<0>(key))];
-    batch.Emit(m.name + " " + std::to_string(std::get<1>(key)) + "," + std::to_string(std::get<2>(key)), m.material, &root->transform(),
-               m.castShadows);
+    batch.Emit(m.material->name + " " + std::to_string(std::get<1>(key)) + "," + std::to_string(std::get<2>(key)), m.material,
+               &root->transform(), m.castShadows);
   }
 }
 

@@ -76,22 +76,34 @@ class Dressing {
   void Emit();
 
  private:
-  // Each material's pieces are gathered per square of the level, so that the renderer can leave
-  // out the squares out of view.
-  struct Material {
+  // The small kinds' colours are spots of one palette texture, so that a square of the level
+  // draws them in three calls: what casts shadows, what lies flat, and the lamps. The kinds
+  // that cover much of the screen (asphalt, pavements, walls, roofs) keep plain materials,
+  // whose pixels cost less than textured ones.
+  enum Group { kCasting, kFlat, kLamps, kGroups };
+  struct Kind {
     std::string name;
+    int group;  // one of Group, or a plain kind's own group past them
+    kel::Vector2 spot;
+  };
+  struct Material {
     std::shared_ptr<kel::Material> material;
     bool castShadows = true;
   };
   MeshBatch& K(const std::string& name, kel::Vector3 at);
+  std::vector<Kind> kinds_;
   std::vector<Material> materials_;
   std::map<std::tuple<int, int, int>, MeshBatch> batches_;
   kel::GameObject* colliders_ = nullptr;
   void Collider(kel::Vector3 center, kel::Vector3 size, kel::Vector3 eulerDeg = {});
 };
 
-/// A large grass ground with a collider.
-void BuildGround(float size);
+/// A rectangle of the ground (x, z) that something else covers, left without grass.
+struct GroundHole {
+  kel::Vector2 min, max;
+};
+/// A square grass ground of `size` metres with its collider, the grass left out of `holes`.
+void BuildGround(float size, const std::vector<GroundHole>& holes = {});
 
 /// A square picture of the level for the minimap: grass, with the roads drawn in.
 class MapPainter {

@@ -1,6 +1,7 @@
 // Merging placed primitives into one mesh.
 #include "game/scenes/mesh_batch.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/render/render.h"
@@ -20,7 +21,7 @@ void MeshBatch::Add(const kel::Mesh& mesh, kel::Vector3 position, kel::Vector3 s
     mesh_->vertices.push_back(position + r * kel::Vector3::Scale(mesh.vertices[i], scale));
     kel::Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : kel::Vector3::Up();
     mesh_->normals.push_back((r * kel::Vector3::Scale(n, inv)).Normalized());
-    mesh_->uv.push_back(i < mesh.uv.size() ? mesh.uv[i] : kel::Vector2{});
+    mesh_->uv.push_back(useSpot_ ? spot_ : i < mesh.uv.size() ? mesh.uv[i] : kel::Vector2{});
   }
   for (std::uint32_t index : mesh.triangles) mesh_->triangles.push_back(base + index);
 }
@@ -34,15 +35,18 @@ void MeshBatch::AddQuad(kel::Vector3 center, kel::Vector3 halfRight, kel::Vector
   for (int i = 0; i < 4; ++i) {
     mesh_->vertices.push_back(corners[i]);
     mesh_->normals.push_back(n);
-    mesh_->uv.push_back(uv[i]);
+    mesh_->uv.push_back(useSpot_ ? spot_ : uv[i]);
   }
   // Clockwise as seen from the side the quad faces.
   for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh_->triangles.push_back(base + i);
 }
 
-void MeshBatch::AddGroundQuad(kel::Vector3 center, kel::Vector2 size, float yawDeg) {
+void MeshBatch::AddGroundQuad(kel::Vector3 center, kel::Vector2 size, float yawDeg, float uvTile) {
   const kel::Quaternion r = kel::Quaternion::Euler(0, yawDeg, 0);
+  const auto first = mesh_->vertices.size();
   AddQuad(center, r * kel::Vector3{size.x * 0.5f, 0, 0}, r * kel::Vector3{0, 0, size.y * 0.5f});
+  if (uvTile > 0.f)
+    for (auto i = first; i < mesh_->vertices.size(); ++i) mesh_->uv[i] = {mesh_->vertices[i].x / uvTile, mesh_->vertices[i].z / uvTile};
 }
 
 std::shared_ptr<kel::Mesh> MeshBatch::Take(std::string name) {
@@ -60,6 +64,26 @@ kel::GameObject* MeshBatch::Emit(std::string name, std::shared_ptr<kel::Material
   auto* renderer = go->AddComponent<kel::MeshRenderer>(Take(std::move(name)), std::move(material));
   renderer->castShadows = castShadows;
   return go;
+}
+
+kel::Vector2 Palette::Add(kel::Color color) {
+  if (colors_.size() < 64) colors_.push_back(color);
+  const int i = static_cast<int>(colors_.size()) - 1;
+  return {(static_cast<float>(i % 8) * 8.f + 4.f) / kSize, (static_cast<float>(i / 8) * 8.f + 4.f) / kSize};
+}
+
+std::shared_ptr<kel::Texture> Palette::Take(std::string name) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize * kSize * 4), 255);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const std::size_t i = static_cast<std::size_t>((y / 8) * 8 + x / 8);
+      const kel::Color c = i < colors_.size() ? colors_[i] : kel::Color::White();
+      std::uint8_t* px = &rgba[static_cast<std::size_t>((y * kSize + x) * 4)];
+      px[0] = static_cast<std::uint8_t>(std::clamp(c.r, 0.f, 1.f) * 255.f + 0.5f);
+      px[1] = static_cast<std::uint8_t>(std::clamp(c.g, 0.f, 1.f) * 255.f + 0.5f);
+      px[2] = static_cast<std::uint8_t>(std::clamp(c.b, 0.f, 1.f) * 255.f + 0.5f);
+    }
+  return std::make_shared<kel::Texture>(kSize, kSize, std::move(rgba), std::move(name));
 }
 
 std::shared_ptr<kel::Material> Paint(kel::Color color, std::string name) {

@@ -139,7 +139,14 @@ std::shared_ptr<kel::Texture> StuntMap() {
 
 void BuildStuntLevel() {
   BuildSkyAndSun();
-  BuildGround(900.f);
+  // No grass under the lot and the roads.
+  const float r = kRoadWidth * 0.5f;
+  BuildGround(900.f, {{{-kLotHalfX, -kLotHalfZ}, {kLotHalfX, kLotHalfZ}},
+                      {{-r, kLotHalfZ}, {r, kRunwayEnd + r}},
+                      {{-60 - r, 40 - r}, {-60 + r, kRunwayEnd + r}},
+                      {{60 - r, 40 - r}, {60 + r, kRunwayEnd + r}},
+                      {{-60 - r, kRunwayEnd - r}, {60 + r, kRunwayEnd + r}},
+                      {{-60 - r, 40 - r}, {60 + r, 40 + r}}});
   Dressing dressing;
   DressLot(dressing);
   DressRunway(dressing);

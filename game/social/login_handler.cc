@@ -28,6 +28,52 @@ void StoreType(int type) {
 
 }  // namespace
 
+void LoginHandler::OnEnable() {
+  FacebookHandler_Vantrel* social = FacebookHandler_Vantrel::Instance.Get();
+  if (!social) return;
+  kel::Ref<LoginHandler> self = this;
+  const kel::ObjectId owner = Id();
+  wrapperSubscription_ = {
+      .authenticated = social->onAuthenticated.Add(
+          [self] {
+            if (LoginHandler* h = self.Get()) h->OnFacebookAuthenticated(LoginType::FACEBOOK);
+          },
+          owner),
+      .failed = social->onAuthenticationFailed.Add(
+          [self] {
+            if (LoginHandler* h = self.Get()) h->OnFacebookAuthenticationFailed();
+          },
+          owner),
+      .name = social->onLoadName.Add(
+          [self](const std::string& name) {
+            if (LoginHandler* h = self.Get()) h->OnFacebookLoadName(name);
+          },
+          owner),
+      .picture = social->onLoadPicture.Add(
+          [self](const std::shared_ptr<kel::Texture>& picture) {
+            if (LoginHandler* h = self.Get()) h->OnFacebookLoadPicture(picture);
+          },
+          owner),
+      .share = social->onShare.Add(
+          [self] {
+            if (LoginHandler* h = self.Get()) h->FacebookShare();
+          },
+          owner),
+  };
+  subscribedWrapper_ = social;
+}
+
+void LoginHandler::OnDisable() {
+  FacebookHandler_Vantrel* social = subscribedWrapper_.Get();
+  subscribedWrapper_.Reset();
+  if (!social) return;
+  social->onAuthenticated.Remove(wrapperSubscription_.authenticated);
+  social->onAuthenticationFailed.Remove(wrapperSubscription_.failed);
+  social->onLoadName.Remove(wrapperSubscription_.name);
+  social->onLoadPicture.Remove(wrapperSubscription_.picture);
+  social->onShare.Remove(wrapperSubscription_.share);
+}
+
 void LoginHandler::OnDestroy() {
   if (Instance.Get() == this) Instance.Reset();
 }

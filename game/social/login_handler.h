@@ -14,6 +14,8 @@
 
 namespace kelvora {
 
+class FacebookHandler_Vantrel;
+
 class LoginHandler : public kel::Behaviour {
  public:
   enum class LoginType { GUEST = 0, FACEBOOK = 1, TWITTER = 2 };
@@ -29,6 +31,9 @@ class LoginHandler : public kel::Behaviour {
   static inline kel::Event<const std::shared_ptr<kel::Texture>&> LoadPicture;
 
   void Awake() override { Instance = this; }
+  /// While enabled, the social wrapper's answers come to the OnFacebook… operations.
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   /// Records `type`; a guest is authenticated at once (named "Guest", no picture), the social
@@ -51,6 +56,13 @@ class LoginHandler : public kel::Behaviour {
   void OnTwitterLoadPicture(const std::shared_ptr<kel::Texture>& picture) { LoadPicture.Invoke(picture); }
   void FacebookShare() { Share.Invoke(); }
   void twitterShare() { Share.Invoke(); }
+
+ private:
+  struct WrapperSubscription {
+    int authenticated = 0, failed = 0, name = 0, picture = 0, share = 0;
+  };
+  WrapperSubscription wrapperSubscription_;
+  kel::Ref<FacebookHandler_Vantrel> subscribedWrapper_;
 };
 
 }  // namespace kelvora

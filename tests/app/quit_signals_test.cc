@@ -50,11 +50,13 @@ TEST_P(QuitSignalTest, TheGameQuitsThroughTheEngineAndReportsTheRun) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  // The game's own output (its log lines, the sound device's complaints) is not the test's.
+  // The game's own output (its log lines, a sanitizer's report) goes to a file, shown when the
+  // game does not end as it should.
+  const auto output = dir / "output.txt";
   posix_spawn_file_actions_t quiet;
   posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&quiet, 1, 2);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, KELVORA_BINARY, &quiet, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&quiet);
@@ -72,8 +74,9 @@ TEST_P(QuitSignalTest, TheGameQuitsThroughTheEngineAndReportsTheRun) {
   ASSERT_EQ(kill(pid, GetParam()), 0);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "; its output:\n"
+                                 << ReadAll(output);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadAll(output);
   EXPECT_TRUE(std::filesystem::exists(data / "GameData.dat"));  // saved by the application's quit
   EXPECT_NE(ReadAll(report).find("\"Menu\""), std::string::npos);
   EXPECT_NE(ReadAll(data / "kelvora.log").find("received; quitting"), std::string::npos);

@@ -1,15 +1,24 @@
-// Running a piece of a test where a folder cannot be written.
+// A folder the test process cannot write while a guard lives.
 #pragma once
 
 #include <filesystem>
-#include <functional>
 
 namespace kel::test {
 
-/// Runs `body` in a child process that cannot write `folder`: the folder loses its write
+/// While it lives, `folder` cannot be written by this process: the folder loses its write
 /// permission (its files stay readable to all), and a root test run (root writes anywhere)
-/// becomes the "nobody" account. Returns the child's exit code (`body`'s result), 200 when it
-/// died by a signal. The permission comes back afterwards.
-int InReadOnlyFolder(const std::filesystem::path& folder, const std::function<int()>& body);
+/// takes the "nobody" account as its effective user. Both come back when it goes. No other
+/// process is involved, so threads the test already runs are unaffected.
+class WithoutWriteAccess {
+ public:
+  explicit WithoutWriteAccess(std::filesystem::path folder);
+  ~WithoutWriteAccess();
+  WithoutWriteAccess(const WithoutWriteAccess&) = delete;
+  WithoutWriteAccess& operator=(const WithoutWriteAccess&) = delete;
+
+ private:
+  std::filesystem::path folder_;
+  bool wasRoot_ = false;
+};
 
 }  // namespace kel::test

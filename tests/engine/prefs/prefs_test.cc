@@ -274,21 +274,22 @@ TEST_F(PreferenceStoreTest, AnEmptyFileBesideALiveWalIsKeptAsideWithIt) {
 
 // What a read-only store must show: the file's entries, writes kept for the session but
 // reported false, one log line, and the file left as it was.
-int CheckReadOnlyStore(const fs::path& path) {
+void ExpectReadOnlyStore(const fs::path& path) {
   LogCapture log;
   auto store = PreferenceStore::Open(path);
-  if (!store) return 1;
-  if (!store->IsReadOnly()) return 2;
-  if (store->GetInt("KelvoraAvailCash") != 4500 || store->GetString("vname") != "C3") return 3;
-  if (store->SetInt("KelvoraAvailCash", 10) || store->SetString("vname", "C4")) return 4;
-  if (store->GetInt("KelvoraAvailCash") != 10 || store->GetString("vname") != "C4") return 5;
-  if (log.Count("PREFS: " + path.string() + " cannot be written; changes are kept for this session only") != 1)
-    return 6;
-  bool told = std::any_of(log.lines.begin(), log.lines.end(), [&](const LogCapture::Line& l) {
+  ASSERT_TRUE(store);
+  EXPECT_TRUE(store->IsReadOnly());
+  EXPECT_EQ(store->GetInt("KelvoraAvailCash"), 4500);
+  EXPECT_EQ(store->GetString("vname"), "C3");
+  EXPECT_FALSE(store->SetInt("KelvoraAvailCash", 10));
+  EXPECT_FALSE(store->SetString("vname", "C4"));
+  EXPECT_EQ(store->GetInt("KelvoraAvailCash"), 10);  // for this session
+  EXPECT_EQ(store->GetString("vname"), "C4");
+  EXPECT_EQ(log.Count("PREFS: " + path.string() + " cannot be written; changes are kept for this session only"), 1);
+  EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [&](const LogCapture::Line& l) {
     return l.text.starts_with("PREFS: " + path.string() + " cannot be written (") &&
            l.text.ends_with("); playing with what it holds, and progress is not saved");
-  });
-  return told ? 0 : 7;
+  }));
 }
 
 TEST_F(PreferenceStoreTest, AStoreInAFolderThatCannotBeWrittenIsReadAsItIs) {
@@ -296,7 +297,10 @@ TEST_F(PreferenceStoreTest, AStoreInAFolderThatCannotBeWrittenIsReadAsItIs) {
     auto store = OpenStore();
     ASSERT_TRUE(store->SetInt("KelvoraAvailCash", 4500) && store->SetString("vname", "C3"));
   }  // closed cleanly: no WAL is left
-  EXPECT_EQ(test::InReadOnlyFolder(dir_, [this] { return CheckReadOnlyStore(path_); }), 0);
+  {
+    test::WithoutWriteAccess readOnly(dir_);
+    ExpectReadOnlyStore(path_);
+  }
   auto store = OpenStore();
   EXPECT_FALSE(store->IsReadOnly());
   EXPECT_EQ(store->GetInt("KelvoraAvailCash"), 4500);  // the file kept what it held
@@ -307,7 +311,8 @@ TEST_F(PreferenceStoreTest, AStoreInAFolderThatCannotBeWrittenReadsTheWalLeftBeh
     return store.SetInt("KelvoraAvailCash", 4500) && store.SetString("vname", "C3");
   }));
   ASSERT_GT(fs::file_size(path_.string() + "-wal"), 0u);
-  EXPECT_EQ(test::InReadOnlyFolder(dir_, [this] { return CheckReadOnlyStore(path_); }), 0);
+  test::WithoutWriteAccess readOnly(dir_);
+  ExpectReadOnlyStore(path_);
 }
 
 struct BadFileCase {

@@ -135,6 +135,15 @@ TEST_F(NavigationTest, TheFocusFrameCoversTheSelectionWhileKeysAreInUseAndHidesO
   EXPECT_FLOAT_EQ(r.y, 265);
   EXPECT_FLOAT_EQ(r.width, 130);
   EXPECT_FLOAT_EQ(r.height, 70);
+  // A pop-up's background over the selection: the mark goes until the focus moves again.
+  RectTransform& cover = AddRect("Cover", canvas->transform(), {0, 0}, {800, 600});
+  cover.gameObject().AddComponent<Image>();
+  frameRect.transform().SetAsLastSibling();
+  Frames(2);
+  EXPECT_FALSE(frameImage->Enabled());
+  Destroy(&cover.gameObject());
+  Frames(2);
+  EXPECT_TRUE(frameImage->Enabled());
   engine->Input().QueueMouseMove({20, 20});
   Frames(2);
   EXPECT_FALSE(frameImage->Enabled());

@@ -402,6 +402,18 @@ TEST_F(MoreGamesTest, AnInstalledGameIsLeftOutOfTheIconAndTheCarousel) {
   EXPECT_TRUE(StackManager::Registered->pages.empty());
 }
 
+// What the exit page and the language page do with the icon.
+TEST_F(MoreGamesTest, TheIconHidesWithItsFrameAndComesBackWithAnother) {
+  StartWithCache();
+  kel::GameObject& frame = Icons().SliderMenuAdIcon->transform().Parent()->gameObject();
+  ASSERT_TRUE(RunUntil([&frame] { return frame.ActiveSelf(); })) << "the menu opens with an icon";
+  Icons().ShowMoreGamesSideOff();
+  EXPECT_FALSE(frame.ActiveSelf());
+  EXPECT_FALSE(Icons().SliderMenuAdIcon->gameObject().ActiveSelf());
+  Icons().ShowMenuAdIcon();
+  EXPECT_TRUE(RunUntil([&frame] { return frame.ActiveSelf(); }));
+}
+
 TEST_F(MoreGamesTest, WithThePromotionOffTheIconStillComesFromTheCache) {
   common.MiniMoreGames.isEnabled = false;
   StartWithCache();

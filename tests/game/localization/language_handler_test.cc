@@ -148,6 +148,25 @@ TEST_F(LocalizationTest, AnObserverMadeInPlayGetsTheTextOfTheKeyItIsGiven) {
   EXPECT_EQ(text->text, "Tschüss");
 }
 
+TEST_F(LocalizationTest, ALabelGivenAnotherKeyKeepsItThroughLaterLanguageChanges) {
+  Boot("German");
+  auto* observed = kel::GameObject::Create("Sound")->AddComponent<kel::Text>();
+  observed->text = "HELLO";
+  LocalizeTexts(observed->gameObject());
+  EXPECT_EQ(observed->text, "Hallo");
+  ShowKey(*observed, "BYE");  // the sound switched off, say
+  EXPECT_EQ(observed->text, "Tschüss");
+  LanguageHandler::Instance()->SetLanguageIndex(2);
+  EXPECT_EQ(observed->text, "Salut") << "the new key, not the one it was built with";
+
+  auto* plain = kel::GameObject::Create("Amount")->AddComponent<kel::Text>();
+  plain->text = "500";
+  LocalizeTexts(plain->gameObject());
+  EXPECT_FALSE(plain->GetComponent<Observer>()) << "a number is not a line of the table";
+  ShowKey(*plain, "HELLO");
+  EXPECT_EQ(plain->text, "Bonjour");
+}
+
 TEST_F(LocalizationTest, MessagesWithoutTextInTheTableStayAsTheyAre) {
   Boot("French");
   EXPECT_EQ(Translated("HELLO"), "Bonjour");

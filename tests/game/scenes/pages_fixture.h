@@ -3,6 +3,9 @@
 // table. Buttons are pressed through the event system, as a player's taps are.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +24,9 @@
 #include "game/services/run_report.h"
 #include "game/services/server_data_handler.h"
 #include "game/ads/slider_menu_ad_handler.h"
+#include "game/analytics/analytics_handler_vantrel.h"
+#include "game/analytics/service_handlers_vantrel.h"
+#include "sdk/analytics/analytics_services.h"
 #include "sdk/nativeplugin/local_native_plugin.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -36,6 +42,7 @@ class PagesTest : public kel::test::EngineTest {
                                  .persistentDataPath = dir.Path(), .assetsPath = KELVORA_ASSETS_DIR});
     kel::Application::SetSchemeHandler("market", [this](std::string_view url) { opened.emplace_back(url); });
     kel::sdk::NativeDevice::Get().Reset({.dataFolder = dir.Path()});
+    kel::sdk::ResetAnalyticsServices(dir.Path());
     kel::sdk::LocalNativePlugin::Register();
     engine->AddSystem(std::make_unique<kel::EventSystem>());
   }
@@ -59,6 +66,8 @@ class PagesTest : public kel::test::EngineTest {
       go->AddComponent<BridgeManager_Vantrel>();
       go->AddComponent<TextReader>();
       go->AddComponent<LanguageHandler>()->deviceLanguage = deviceLanguage;
+      go->AddComponent<AnalyticsHandler_Vantrel>();
+      go->AddComponent<FirebaseAnalyticsHandler_Vantrel>();
     });
     Frames(1);
     LoadScene("Menu", [this, buildPages] {
@@ -83,6 +92,13 @@ class PagesTest : public kel::test::EngineTest {
     Frames(1);
   }
   StackManager& Stack() { return *StackManager::Registered; }
+  // The pages reported to analytics, as one service received them.
+  std::vector<std::string> ReachedPages() const {
+    std::vector<std::string> pages;
+    std::ifstream in(dir / "analytics/firebase.jsonl");
+    for (std::string line; std::getline(in, line);) pages.push_back(nlohmann::json::parse(line)["event"]);
+    return pages;
+  }
   GameData& Record() { return *GameDataHandler::Instance->GameData; }
 
   kel::test::TempDir dir;

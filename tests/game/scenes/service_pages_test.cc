@@ -72,6 +72,7 @@ TEST_F(RatePopUpTest, ThankYouMarksTheGameRatedWithoutTheStore) {
   EXPECT_TRUE(Record().isRated);
   EXPECT_TRUE(opened.empty());
   EXPECT_EQ(NativeDevice::Get().toasts, std::vector<std::string>{"Thank You for Your Feedback"});
+  EXPECT_EQ(ReachedPages(), std::vector<std::string>{"New_RatePop_Thankyou_Button_Clicked"});
   EXPECT_TRUE(Stack().pages.empty());
   EXPECT_FALSE(RateOfferedAt(4)) << "a rated game is never offered the rating again";
 }
@@ -83,6 +84,7 @@ TEST_F(RatePopUpTest, FourStarsOrMoreGoToTheStorePage) {
   EXPECT_FALSE(parts.root->ActiveSelf());
   EXPECT_TRUE(Record().isRated);
   EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=com.vantrel.kelvora"});
+  EXPECT_EQ(ReachedPages(), std::vector<std::string>{"New_RatePop_Rate_Button_Clicked"});
 }
 
 TEST_F(RatePopUpTest, LaterLeavesTheOfferForTheNextListedLevel) {
@@ -94,6 +96,7 @@ TEST_F(RatePopUpTest, LaterLeavesTheOfferForTheNextListedLevel) {
   Tap(*parts.later);
   EXPECT_FALSE(parts.root->ActiveSelf());
   EXPECT_FALSE(Record().isRated);
+  EXPECT_EQ(ReachedPages(), std::vector<std::string>{"New_RatePop_later_Button_Clicked"});
   handler->ShowRatePopUp(3);
   EXPECT_FALSE(parts.root->ActiveSelf());
   handler->ShowRatePopUp(4);

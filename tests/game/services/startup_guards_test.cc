@@ -51,19 +51,18 @@ TEST_F(StartupTest, AReadOnlyDataFolderPlaysWithWhatTheStoreHoldsAndSaysSoOnce) 
   kel::PreferenceStore::SetCurrent(nullptr);
   store.reset();
   settings["InternetHandler"]["probeURL"] = Unreachable("/probe");
-  int result = kel::test::InReadOnlyFolder(data.Path(), [this] {
-    store = kel::PreferenceStore::Open(data / "prefs.db");
-    if (!store || !store->IsReadOnly()) return 1;
-    kel::PreferenceStore::SetCurrent(store.get());
-    Start();
-    if (!RunUntilScene("Menu")) return 2;
-    if (store->GetInt("KelvoraAvailCash") != 4500) return 3;
-    int told = 0;
-    for (const auto& toast : RunReport::Get()["toasts"])
-      if (toast["message"] == PluginManager::kProgressNotSaved) ++told;
-    return told == 1 ? 0 : 4;
-  });
-  EXPECT_EQ(result, 0);
+  kel::test::WithoutWriteAccess readOnly(data.Path());
+  store = kel::PreferenceStore::Open(data / "prefs.db");
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(store->IsReadOnly());
+  kel::PreferenceStore::SetCurrent(store.get());
+  Start();
+  ASSERT_TRUE(RunUntilScene("Menu"));
+  EXPECT_EQ(store->GetInt("KelvoraAvailCash"), 4500);
+  int told = 0;
+  for (const auto& toast : RunReport::Get()["toasts"])
+    if (toast["message"] == PluginManager::kProgressNotSaved) ++told;
+  EXPECT_EQ(told, 1);
 }
 
 }  // namespace
