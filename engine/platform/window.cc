@@ -138,9 +138,6 @@ struct Window::Impl {
     window = nullptr;
     if (gamepadsReady) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    // The last part of SDL in use: SDL_Quit also lets go of what SDL keeps for the process
-    // (its D-Bus connection).
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
 
   // Window coordinates (top-left, points) to input coordinates (bottom-left, drawable pixels,
