@@ -6,10 +6,12 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/demo_scene.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
@@ -33,11 +35,31 @@ double Percentile(std::vector<double> v, double q) {
   return v[std::min(i, v.size() - 1)];
 }
 
+// Whether this machine has anything to play sound on: a sound card or a sound server's socket.
+// Without one, the sound library is pointed at its silent output instead of trying each of its
+// drivers and complaining on the terminal about every one.
+bool HasSoundOutput() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+  for (fs::directory_iterator it("/dev/snd", ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string().starts_with("pcm")) return true;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    fs::path dir(runtime);
+    for (const char* socket : {"pulse/native", "pipewire-0"})
+      if (fs::exists(dir / socket, ec)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void AddDisplayOptions(CLI::App& cli, DisplayOptions& o) {
-  cli.add_option("--scene", o.scene, "Start in this scene (\"demo\": the demo scene)");
-  cli.add_option("--screenshot", o.screenshot, "Capture the last frame (see --frames) into this JPEG (or .png) file and quit");
+  cli.add_option("--scene", o.scene, "Start in this scene (\"demo\": the demo scene)")->type_name("SCENE");
+  cli.add_option("--screenshot", o.screenshot, "Capture the last frame (see --frames) into this .jpg or .png file and quit")
+      ->type_name("FILE")
+      ->check(FileWithExtension({".jpg", ".jpeg", ".png"}))
+      ->check(FileInExistingFolder("screenshot"));
   cli.add_option(
          "--benchmark",
          [&o](const CLI::results_t& r) {
@@ -47,13 +69,37 @@ void AddDisplayOptions(CLI::App& cli, DisplayOptions& o) {
          },
          "Draw the demo scene with 60 cars, 200 props and a page (with \"level\" the stunt level, or the --scene); report frame "
          "times")
-      ->expected(0, 1);
-  cli.add_option("--max-fps", o.maxFps, "Frame cap (0: none)")->check(CLI::NonNegativeNumber);
-  cli.add_option("--size", [&o](const CLI::results_t& r) {
-    return std::sscanf(r[0].c_str(), "%dx%d", &o.width, &o.height) == 2 && o.width > 0 && o.height > 0;
-  }, "Window size, e.g. 1280x720");
+      ->expected(0, 1)
+      ->type_name("[level]");
+  cli.add_option("--max-fps", o.maxFps, "Frame cap, 0 for none (default: " + std::to_string(o.maxFps) + ")")
+      ->type_name("FPS")
+      ->check(WholeNumber(0, 1000));
+  cli.add_option(
+         "--size",
+         [&o](const CLI::results_t& r) {
+           return std::sscanf(r[0].c_str(), "%dx%d", &o.width, &o.height) == 2;
+         },
+         "Window size (default: " + std::to_string(o.width) + "x" + std::to_string(o.height) + ", or the last run's)")
+      ->type_name("WxH")
+      ->check([](const std::string& v) {
+        int w = 0, h = 0;
+        char rest = 0;
+        bool ok = std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &rest) == 2 && w >= 320 && h >= 240 && w <= 16384 && h <= 16384;
+        return ok ? std::string() : "wants WIDTHxHEIGHT in pixels, at least 320x240, e.g. 1280x720; not '" + v + "'";
+      });
   cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
-  cli.add_flag("!--no-vsync", o.vsync, "Do not wait for the display's refresh");
+  cli.add_flag_callback("--no-vsync", [&o] { o.vsync = false; }, "Do not wait for the display's refresh");
+}
+
+std::string CheckSceneName(const std::string& flag, const std::string& name) {
+  RegisterDemoScene();
+  std::string list;
+  for (int i = 0; i < kel::SceneManager::SceneCountInBuildSettings(); ++i) {
+    auto scene = kel::SceneManager::GetSceneByBuildIndex(i);
+    if (scene.name == name) return {};
+    list += (list.empty() ? "" : ", ") + scene.name;
+  }
+  return flag + ": no scene '" + name + "'; the scenes are " + list;
 }
 
 std::unique_ptr<Display> OpenDisplay(const DisplayOptions& options, bool headless) {
@@ -85,6 +131,7 @@ int Display::Run(kel::Engine& engine, long long frames) {
     engine.AddSystem(std::make_unique<kel::AudioSystem>(kel::AudioSystem::Output::None));
   } else {
     engine.AddSystem(std::make_unique<kel::PlatformSystem>(*window_));
+    if (!HasSoundOutput()) setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine.AddSystem(std::make_unique<kel::AudioSystem>(kel::AudioSystem::Output::Device));
     engine.AddSystem(std::make_unique<kel::RenderSystem>(window_.get(), options_.quality));
     engine.SetTargetFrameRate(options_.maxFps);

@@ -53,6 +53,10 @@ class Display {
   std::unique_ptr<kel::Window> window_;
 };
 
+/// Empty when `name` is in the running engine's build list (with the demo scene); otherwise the
+/// refusal of `flag`, listing the scenes there are.
+std::string CheckSceneName(const std::string& flag, const std::string& name);
+
 /// Opens the window unless `headless` (or no window can be opened). Call before the engine is
 /// made: the window must outlive it.
 std::unique_ptr<Display> OpenDisplay(const DisplayOptions& options, bool headless);

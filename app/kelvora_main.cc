@@ -9,6 +9,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/command_line.h"
 #include "app/display.h"
 #include "engine/app/application.h"
 #include "app/build_info.h"
@@ -32,6 +33,7 @@ namespace {
 
 struct Options {
   bool headless = false;
+  bool verbose = false;
   long long frames = -1;
   std::string dataDir;
   std::vector<std::string> settingsFiles;
@@ -120,25 +122,41 @@ int main(int argc, char** argv) {
   CLI::App cli{"Kelvora - a 3D car-stunt and mission driving game", "kelvora"};
   Options opt;
   cli.set_version_flag("--version", std::string("Kelvora ") + KELVORA_VERSION);
+  cli.add_flag("--verbose", opt.verbose, "Show the log's information lines on the terminal too (they are always in kelvora.log)");
   cli.add_flag("--headless", opt.headless, "Run without a window (also when there is no display)");
-  cli.add_option("--frames", opt.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-  cli.add_option("--data-dir", opt.dataDir, "Folder for the player's data (default: XDG data home)");
+  cli.add_option("--frames", opt.frames, "Stop after this many frames (default: play until closed)")
+      ->type_name("N")
+      ->check(kelvora::WholeNumber(0));
+  cli.add_option("--data-dir", opt.dataDir, "Folder for the player's data (default: $XDG_DATA_HOME/kelvora)")->type_name("DIR");
   kelvora::DisplayOptions displayOptions;
   kelvora::AddDisplayOptions(cli, displayOptions);
-  cli.add_option("--settings", opt.settingsFiles, "Extra settings file (JSON), read after the packaged and user ones");
-  cli.add_option("--set", opt.settingOverrides, "One setting, Key.Path=value (e.g. PluginManager.NextScene=Menu)");
-  cli.add_option("--report", opt.reportFile, "Write a JSON report of the run to this file (kept current at each scene load, final at exit)");
-  cli.add_option("--until-scene", opt.untilScene, "Stop once this scene has loaded");
+  cli.add_option("--settings", opt.settingsFiles, "Extra settings file (JSON), read after the packaged and user ones")
+      ->type_name("FILE")
+      ->check(kelvora::ExistingFileNamed("settings file"));
+  cli.add_option("--set", opt.settingOverrides, "One setting, Key.Path=value (e.g. PluginManager.NextScene=Menu)")
+      ->type_name("KEY=VALUE")
+      ->check([](const std::string& v) {
+        return v.find('=') != std::string::npos ? std::string() : "wants Key.Path=value, not '" + v + "'";
+      });
+  cli.add_option("--report", opt.reportFile, "Write a JSON report of the run to this file (kept current at each scene load, final at exit)")
+      ->type_name("FILE")
+      ->check(kelvora::FileInExistingFolder("report"));
+  cli.add_option("--until-scene", opt.untilScene, "Stop once this scene has loaded")->type_name("SCENE");
   kelvora::AutoplayRegistry autoplayModes;
   kelvora::RegisterAutoplayModes(autoplayModes);
   std::string modeList = "all";
   for (const auto& name : autoplayModes.Names()) modeList += ", " + name;
   cli.add_option("--autoplay", opt.autoplay, "Let the built-in player play MODE (" + modeList + ") and quit")
-      ->check([&autoplayModes](const std::string& v) {
+      ->type_name("MODE")
+      ->check([&autoplayModes, modeList](const std::string& v) {
         auto names = autoplayModes.Names();
-        return v == "all" || std::find(names.begin(), names.end(), v) != names.end() ? std::string() : "unknown autoplay mode " + v;
+        return v == "all" || std::find(names.begin(), names.end(), v) != names.end()
+                   ? std::string()
+                   : "no autoplay mode '" + v + "'; the modes are " + modeList;
       });
-  CLI11_PARSE(cli, argc, argv);
+  if (auto code = kelvora::ParseCommandLine(cli, argc, argv)) return *code;
+  // The terminal shows what a player needs: warnings and errors. kelvora.log keeps every line.
+  if (!opt.verbose) kel::Log::SetStderrLevel(kel::LogLevel::Warning);
 
   bool headless = opt.headless || !HasDisplay();
   // A run with no window and nothing to end it would spin a virtual clock for ever in silence.
@@ -217,6 +235,13 @@ int main(int argc, char** argv) {
       }
     });
     kelvora::RegisterScenes();
+    for (auto [flag, name] : {std::pair{"--scene", displayOptions.scene}, std::pair{"--until-scene", opt.untilScene}}) {
+      if (name.empty()) continue;
+      if (auto error = kelvora::CheckSceneName(flag, name); !error.empty()) {
+        std::cerr << "kelvora: " << error << "\n";
+        return 2;
+      }
+    }
     {
       // Ctrl-C and SIGTERM quit as the window's close button does.
       kelvora::QuitOnSignals signals(engine);

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/build_info.h"
+#include "app/command_line.h"
 #include "app/publisher_server.h"
 #include "game/services/server_data.h"
 #include "game/services/settings.h"
@@ -68,23 +70,28 @@ std::optional<int> ReadOptions(int argc, char** argv, CommandLine& line) {
   options.promotions = std::string(KELVORA_ASSETS_DIR) + "/promotions";
   std::string host = options.host, documents = options.documents.string(), promotions = options.promotions.string();
   bool quiet = false;
+  cli.set_version_flag("--version", std::string("kelvora-server ") + KELVORA_VERSION);
   cli.add_option("--host", host, "Loopback address to listen on")->capture_default_str();
   cli.add_option("--port", options.port, "Port (0: any free port)")->capture_default_str();
-  cli.add_option("--documents", documents, "Folder of CommonData and BaseData (.json or .txt)")->capture_default_str();
-  cli.add_option("--promotions", promotions, "Folder served under /promotions/")->capture_default_str();
+  cli.add_option("--documents", documents, "Folder of CommonData and BaseData (.json or .txt)")
+      ->capture_default_str()
+      ->type_name("DIR")
+      ->check(kelvora::ExistingFolderNamed("documents folder"));
+  cli.add_option("--promotions", promotions, "Folder served under /promotions/")
+      ->capture_default_str()
+      ->type_name("DIR")
+      ->check(kelvora::ExistingFolderNamed("promotions folder"));
   cli.add_option("--fault", line.faultTexts,
                  "ROUTE=delay:MS | fail[:STATUS] | drop | garbage | hang; routes: CommonData BaseData probe time "
                  "installcount promotions");
-  cli.add_option("--check", line.checkDir, "Validate the documents in this folder and exit");
+  cli.add_option("--check", line.checkDir, "Validate the documents in this folder and exit")
+      ->type_name("DIR")
+      ->check(kelvora::ExistingFolderNamed("documents folder"));
   cli.add_option("--port-file", line.portFile, "Write the port listened on to this file");
   cli.add_flag("--quiet", quiet, "Do not log each request");
-  try {
-    cli.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
-  }
+  if (auto code = kelvora::ParseCommandLine(cli, argc, argv)) return code;
   if (line.checkDir.empty() && !kelvora::PublisherServer::IsLoopback(host)) {
-    std::cerr << "kelvora-server listens on loopback only (127.x.x.x, ::1, localhost)\n";
+    std::cerr << "kelvora-server: --host " << host << " is not a loopback address; it listens on loopback only (127.x.x.x, ::1, localhost)\n";
     return 2;
   }
   options.host = host;

@@ -58,6 +58,12 @@ function(kelvora_test name)
     # focus: tests that open one run alone.
     if("display" IN_LIST ARG_LABELS)
       list(APPEND props RUN_SERIAL TRUE)
+      # At exit, LeakSanitizer's thread-stopping tracer now and then crashes among the software
+      # renderer's and the window system's threads; these tests keep their address checks and
+      # leave leak checking to the headless tests, which cover the same code of ours.
+      if(KELVORA_SANITIZE)
+        list(APPEND props ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
+      endif()
     endif()
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST ${props})

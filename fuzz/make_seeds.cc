@@ -166,5 +166,8 @@ int main(int argc, char** argv) {
   // The text table: languages in columns, keys in the first.
   Seed("text_table", "table", "KEY\tENGLISH\tFRANÇAIS\nplay\tPlay\tJouer\nexit\tDo you want to exit?\tVoulez-vous quitter ?\n"s);
   Seed("text_table", "ragged", "key\ten\r\nshort\n\tno key\tx\nplay\tPlay\tToo many\n\n"s);
+  // The social network's answers: friends, and app requests.
+  Seed("social_records", "friends", std::string(R"({"data": [{"name": "Ivo Brandt", "id": "11"}, {"name": "Lena Ross", "id": "22"}]})"));
+  Seed("social_records", "requests", std::string(R"({"data": [{"id": "q1", "from": {"name": "Ivo Brandt", "id": "11"}, "to": {"id": "me"}, "data": "ask", "message": "A car, please", "created_time": "2026-12-01", "application": {"id": "1", "name": "Kelvora", "category": "Games", "link": "x"}}]})"));
   return 0;
 }

@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(prefs_array_codec documents record time_answer pictures wav settings text_table)
+  targets=(prefs_array_codec documents record time_answer pictures wav settings text_table social_records)
 fi
 
 bash scripts/setup.sh

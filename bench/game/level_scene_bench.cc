@@ -37,13 +37,21 @@ struct Headless {
   std::unique_ptr<kel::Engine> engine;
 };
 
+// A fresh engine each time, so the level's shared meshes and sounds are made as in a real load.
 void BM_StuntLevelBuiltAndFirstFrame(benchmark::State& state) {
-  Headless h;
+  double objects = 0;
   for (auto _ : state) {
-    h.engine->LoadSceneNow("KelvoraGame");
-    h.engine->RunFrame();
+    state.PauseTiming();
+    auto h = std::make_unique<Headless>();
+    state.ResumeTiming();
+    h->engine->LoadSceneNow("KelvoraGame");
+    h->engine->RunFrame();
+    state.PauseTiming();
+    objects = static_cast<double>(h->engine->ObjectCount());
+    h.reset();
+    state.ResumeTiming();
   }
-  state.counters["objects"] = static_cast<double>(h.engine->ObjectCount());
+  state.counters["objects"] = objects;
 }
 BENCHMARK(BM_StuntLevelBuiltAndFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -51,7 +51,7 @@ constexpr int kFileRetryLines = 256;
 
 // Writes to stderr, which may itself be unwritable: then the line is lost, the game goes on.
 void ToStderr(LogState& s, const spdlog::details::log_msg& msg) noexcept {
-  if (!s.stderrEnabled) return;
+  if (!s.stderrEnabled || !s.stderrSink->should_log(msg.level)) return;
   try {
     s.stderrSink->log(msg);
   } catch (...) {
@@ -136,6 +136,11 @@ void Log::SetLevel(LogLevel level) {
 void Log::SetStderr(bool enabled) {
   std::lock_guard lock(State().mutex);
   State().stderrEnabled = enabled;
+}
+
+void Log::SetStderrLevel(LogLevel level) {
+  std::lock_guard lock(State().mutex);
+  State().stderrSink->set_level(ToSpd(level));
 }
 
 void Log::OpenFile(const std::filesystem::path& path, std::size_t maxBytes, std::size_t maxFiles) {

@@ -27,6 +27,8 @@ class Log {
   static void SetLevel(LogLevel level);
   /// Silences or restores the stderr sink (tests keep stderr quiet).
   static void SetStderr(bool enabled);
+  /// Lines below `level` stay off stderr (they still reach the file and listeners). Default: all.
+  static void SetStderrLevel(LogLevel level);
   /// Starts (or moves) the log file. It rotates at `maxBytes`, keeping `maxFiles` old files,
   /// so a long session cannot fill the disk. An empty path closes the file.
   static void OpenFile(const std::filesystem::path& path, std::size_t maxBytes = 4u << 20,

@@ -15,6 +15,7 @@
 #include "game/localization/observers.h"
 #include "game/scenes/language_page.h"
 #include "game/scenes/menu_promotions.h"
+#include "game/scenes/scene_list.h"
 #include "game/scenes/service_pages.h"
 #include "game/scenes/ui_build.h"
 
@@ -146,6 +147,9 @@ void BuildMainPage(Menu& menu, Transform& canvas) {
               Call(&menu, &Menu::LeadeboardsShow));
   RoundButton("Achievements", page.transform(), {0, 0.5f}, {30, -120}, 80, art.roundBlue, art.iconStar, T::kAchievements,
               Call(&menu, &Menu::AchivementsShow));
+  // The friends page, above them.
+  RoundButton("Friends", page.transform(), {0, 0.5f}, {30, 204}, 80, art.roundRed, art.iconGift, "FRIENDS",
+              [] { kel::SceneManager::LoadScene(kFriendsScene); });
 }
 
 void BuildSettingsPage(Menu& menu, Transform& canvas) {

@@ -4,6 +4,7 @@
 
 #include "game/scenes/base_scene.h"
 #include "game/scenes/menu_scene.h"
+#include "game/scenes/social_scenes.h"
 
 #include "engine/core/engine.h"
 #include "engine/app/system_language.h"
@@ -137,7 +138,8 @@ void RegisterScenes() {
   SceneManager::AddToBuild(kStuntScene, BuildStuntLevel);
   SceneManager::AddToBuild(kTaskModeScene, BuildPlaceholder);
   SceneManager::AddToBuild(kAvatarScene, BuildAvatarLevel);
-  SceneManager::AddToBuild(kLoginScene, BuildPlaceholder);
+  SceneManager::AddToBuild(kLoginScene, BuildLoginScene);
+  SceneManager::AddToBuild(kFriendsScene, BuildFriendsScene);
 }
 
 }  // namespace kelvora

@@ -10,9 +10,10 @@ inline constexpr const char* kStuntScene = "KelvoraGame";
 inline constexpr const char* kTaskModeScene = "KelvoraGame_TaskMode";
 inline constexpr const char* kAvatarScene = "Avatar1";
 inline constexpr const char* kLoginScene = "Login";
+inline constexpr const char* kFriendsScene = "Friends";
 
 /// Registers every scene with the running engine: index 0 "SampleScene", 1 "BaseScene", then
-/// the menu, the three level scenes and the login scene.
+/// the menu, the three level scenes, the login scene and the friends scene.
 void RegisterScenes();
 
 }  // namespace kelvora

@@ -98,7 +98,7 @@ kel::Routine PluginManager::ExitImageRoutine(std::string url) {
     gameExitTexture = std::move(reply.image);
     RunReport::Set("exitImage", "downloaded");
   } else {
-    kel::Log::Error("STARTUP: the exit page image cannot be downloaded: " + reply.error);
+    kel::Log::Info("STARTUP: the exit page image cannot be downloaded: " + reply.error);
     RunReport::Set("exitImage", "failed");
   }
 }

@@ -29,7 +29,7 @@ kel::Routine TrackInstallsHandler::Initialize() {
     if (hasStore) kel::PreferenceStore::Current().SetString(kKeyCountIncreasedOnInstall, "Increased");
     RunReport::Set("installReport", "sent");
   } else {
-    kel::Log::Error("Download count couldn't be increased");
+    kel::Log::Info("Download count couldn't be increased");  // offline: asked again next start
     RunReport::Set("installReport", "failed");
   }
   isInitialized = true;

@@ -30,11 +30,18 @@ void FacebookFriendsHandler::OnFacebookFriendsLoaded(const FacebookFriends& frie
   kel::GameObject* itemTemplate = ItemTemplate.Get();
   kel::GameObject* content = Content.Get();
   if (!itemTemplate || !content) return;
+  const auto* templateRect = itemTemplate->GetComponent<kel::RectTransform>();
+  if (auto* holder = content->GetComponent<kel::RectTransform>(); holder && templateRect && !friends.data.empty()) {
+    const float needed = rowSpacing * static_cast<float>(friends.data.size()) - templateRect->AnchoredPosition().y;
+    if (needed > holder->SizeDelta().y) holder->SetSizeDelta({holder->SizeDelta().x, needed});
+  }
   for (std::size_t i = 0; i < friends.data.size(); ++i) {
     const User& user = friends.data[i];
     kel::GameObject* row = kel::Instantiate(*itemTemplate, &content->transform());
     row->SetActive(true);
     row->transform().SetLocalScale({1, 1, 1});
+    if (auto* rect = row->GetComponent<kel::RectTransform>(); rect && templateRect)
+      rect->SetAnchoredPosition(templateRect->AnchoredPosition() - kel::Vector2{0, rowSpacing * static_cast<float>(i)});
     UserItem* item = row->GetComponent<UserItem>();
     if (!item) continue;
     item->itemIndex = static_cast<std::int32_t>(i);

@@ -10,9 +10,21 @@
 namespace kelvora {
 
 void UserItem::Start() {
+  kel::Ref<UserItem> self = this;
+  if (kel::Button* send = SendButton.Get())
+    send->onClick.Add(
+        [self] {
+          if (UserItem* item = self.Get()) item->Send();
+        },
+        Id());
+  if (kel::Button* receive = ReceiveButton.Get())
+    receive->onClick.Add(
+        [self] {
+          if (UserItem* item = self.Get()) item->Receive();
+        },
+        Id());
   kel::Toggle* box = checkBox.Get();
   if (!box) return;
-  kel::Ref<UserItem> self = this;
   checkBoxId_ = box->onValueChanged.Add(
       [self](bool on) {
         if (UserItem* item = self.Get()) item->OnSelectionChanged(on);

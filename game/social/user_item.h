@@ -24,7 +24,7 @@ class UserItem : public kel::Behaviour {
   std::int32_t itemIndex = 0;
   std::shared_ptr<kel::Texture> PlayerProfilePic;
 
-  /// Binds the check box to the page's selection.
+  /// Binds the check box to the page's selection, and the send and receive buttons.
   void Start() override;
   void RemapReferences(const kel::ObjectRemap& remap) override {
     Name.Remap(remap);

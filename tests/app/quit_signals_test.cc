@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -45,7 +46,9 @@ TEST_P(QuitSignalTest, TheGameQuitsThroughTheEngineAndReportsTheRun) {
   // Offline at once: nothing answers on the probe's port.
   const std::string probe =
       "InternetHandler.probeURL=http://127.0.0.1:" + std::to_string(kel::test::LoopbackServer::ClosedPort()) + "/probe";
-  std::vector<std::string> args = {KELVORA_BINARY, mode, "--data-dir", data.string(), "--report",
+  // A bound far beyond the test, so that the run goes on until the signal (an unbounded headless
+  // run would play the autoplay and end by itself).
+  std::vector<std::string> args = {KELVORA_BINARY, mode, "--frames", "1000000000", "--data-dir", data.string(), "--report",
                                    report.string(), "--set", probe};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -57,8 +60,23 @@ TEST_P(QuitSignalTest, TheGameQuitsThroughTheEngineAndReportsTheRun) {
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&quiet, 1, 2);
+  // The windowed game's display and sound drivers keep a few allocations for the process (no
+  // frame of ours on their stacks), so leak checking is off in that variant as in the drawing
+  // tests; address errors are still caught, and the headless variant checks for leaks.
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string_view(*e).substr(0, 13) != "ASAN_OPTIONS=") env.emplace_back(*e);
+#ifdef KELVORA_QUIT_WINDOWED
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
+#else
+  if (const char* asan = std::getenv("ASAN_OPTIONS")) env.push_back(std::string("ASAN_OPTIONS=") + asan);
+#endif
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, KELVORA_BINARY, &quiet, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, KELVORA_BINARY, &quiet, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&quiet);
   ASSERT_EQ(spawned, 0);
 

@@ -16,6 +16,8 @@ class LevelDisplayTest : public kel::test::DisplayTest {
 };
 
 TEST_F(LevelDisplayTest, ClickingTheDrawnStartDriveButtonSeatsThePlayer) {
+  kel::test::TempDir dir;
+  kel::Application::Configure({.productName = "Kelvora", .persistentDataPath = dir.Path()});
   OpenWindow(1280, 720);
   LoadScene("KelvoraGame", BuildStuntLevelWithHub);
   Frames(1);

@@ -27,7 +27,6 @@ class SocialTest : public kel::test::EngineTest {
  protected:
   SocialTest() {
     kel::sdk::LocalNativePlugin::Register();
-    kel::sdk::NativeDevice::Get().Reset({});
     kel::sdk::FacebookSdk::Get().Reset(dir.Path());
     store = kel::PreferenceStore::OpenInMemory();
     kel::PreferenceStore::SetCurrent(store.get());
