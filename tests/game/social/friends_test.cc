@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/net/net.h"
 #include "game/core/pref_keys.h"
 #include "game/social/facebook_request_friends_handler.h"
 #include "game/social/user_item.h"
 #include "tests/game/social/social_fixture.h"
+#include "tests/support/loopback/loopback_server.h"
+#include "tests/support/pictures.h"
 
 namespace kelvora {
 namespace {
@@ -202,6 +205,38 @@ TEST_F(FriendsTest, AProfilePictureIsShownWhole) {
   EXPECT_EQ(item->ProfilePicture->sprite->GetTexture(), item->PlayerProfilePic);
   EXPECT_FLOAT_EQ(item->ProfilePicture->sprite->TextureRect().width, 40);
   EXPECT_FLOAT_EQ(item->ProfilePicture->sprite->TextureRect().height, 30);
+}
+
+// A picture fetched from the network: red on top, blue below, as the sender drew it.
+TEST_F(FriendsTest, ADownloadedPictureIsShownTheRightWayUpAndAFailedOneChangesNothing) {
+  kel::test::LoopbackServer server;
+  const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 0, 255, 255};  // 1 × 2, top row first
+  const auto png = kel::test::PngBytes(1, 2, rgba);
+  server.Serve("/me.png", std::string(png.begin(), png.end()), 200, "image/png");
+  server.Serve("/gone.png", "missing", 404);
+  OpenPage();
+  auto* item = kel::GameObject::Create("Row")->AddComponent<UserItem>();
+  item->ProfilePicture = kel::GameObject::Create("Picture")->AddComponent<kel::Image>();
+  auto runUntil = [this](const std::function<bool()>& done) {
+    for (int i = 0; i < 600 && !done(); ++i) {
+      Frames(1);
+      kel::WaitForNetworkActivity(1.0 / 60.0);
+    }
+  };
+
+  item->StartCoroutine(item->DownloadPicture(server.Url("/gone.png"), &UserItem::MyPictureCallback));
+  runUntil([&] { return server.Hits("/gone.png") > 0 && !log.lines.empty() && log.lines.back().text.rfind("SOCIAL:", 0) == 0; });
+  EXPECT_EQ(item->PlayerProfilePic, nullptr);
+  EXPECT_EQ(item->ProfilePicture->sprite, nullptr);
+
+  item->StartCoroutine(item->DownloadPicture(server.Url("/me.png"), &UserItem::MyPictureCallback));
+  runUntil([&] { return item->PlayerProfilePic != nullptr; });
+  ASSERT_NE(item->PlayerProfilePic, nullptr);
+  EXPECT_EQ(item->PlayerProfilePic->Width(), 1);
+  EXPECT_EQ(item->PlayerProfilePic->Height(), 2);
+  // Texture rows run bottom-up: blue first, red last.
+  EXPECT_EQ(item->PlayerProfilePic->Pixels(), (std::vector<std::uint8_t>{0, 0, 255, 255, 255, 0, 0, 255}));
+  EXPECT_EQ(item->ProfilePicture->sprite->GetTexture(), item->PlayerProfilePic);
 }
 
 }  // namespace

@@ -51,8 +51,9 @@ TEST_F(LoginSceneCallsTest, EveryLoginButtonWaitsForBothAgreementsPrivacyFirst) 
   const Case cases[] = {{false, false, "Please Agree Privacy Policy"},
                         {false, true, "Please Agree Privacy Policy"},
                         {true, false, "Please Agree User Agreement"}};
-  using Press = void (LoginSceneCalls::*)();
-  const Press buttons[] = {&LoginSceneCalls::Guest, &LoginSceneCalls::Facebook, &LoginSceneCalls::Twitter};
+  using Press = void (*)(LoginSceneCalls&);
+  const Press buttons[] = {[](LoginSceneCalls& p) { p.Guest(); }, [](LoginSceneCalls& p) { p.Facebook(); },
+                           [](LoginSceneCalls& p) { p.Twitter(); }};
   OpenPage();
   for (Press press : buttons) {
     for (const Case& c : cases) {
@@ -60,7 +61,7 @@ TEST_F(LoginSceneCallsTest, EveryLoginButtonWaitsForBothAgreementsPrivacyFirst) 
       kel::sdk::NativeDevice::Get().toasts.clear();
       login->loginType = LoginHandler::LoginType::GUEST;
       Agree(c.privacy, c.agreement);
-      (page->*press)();
+      press(*page);
       Frames(1);
       EXPECT_EQ(Toasts(), std::vector<std::string>{c.toast});
       EXPECT_EQ(login->loginType, LoginHandler::LoginType::GUEST);  // no login asked for
