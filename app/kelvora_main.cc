@@ -199,6 +199,7 @@ int main(int argc, char** argv) {
   auto display = kelvora::OpenDisplay(displayOptions, headless);  // outlives the engine
   prepare.join();
   kel::PreferenceStore::SetCurrent(prefs.get());
+  display->RestorePlacement(*prefs);
   display->SetRenderQuality(RenderQualityFromSettings());
   headless = display->Headless();
 
@@ -251,6 +252,7 @@ int main(int argc, char** argv) {
       kelvora::QuitOnSignals signals(engine);
       exitCode = display->Run(engine, opt.frames);
     }
+    display->SavePlacement(*prefs);
     if (!opt.autoplay.empty()) {
       for (const auto& line : autoplay.summary) std::printf("autoplay %s\n", line.c_str());
       if (!autoplay.finished) std::printf("autoplay: stopped before the end\n");

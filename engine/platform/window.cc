@@ -227,6 +227,28 @@ bool Window::IsFullscreen() const {
 
 void Window::SetSize(int width, int height) { SDL_SetWindowSize(impl_->window, std::max(width, 1), std::max(height, 1)); }
 
+Window::Placement Window::GetPlacement() const {
+  Placement p;
+  SDL_GetWindowPosition(impl_->window, &p.x, &p.y);
+  SDL_GetWindowSize(impl_->window, &p.width, &p.height);
+  return p;
+}
+
+void Window::SetPlacement(const Placement& p) {
+  SDL_SetWindowSize(impl_->window, std::max(p.width, 1), std::max(p.height, 1));
+  // A place on a display that is no longer there (or barely on one) centres the window instead.
+  constexpr int kVisible = 64;
+  const SDL_Rect wanted{p.x, p.y, std::max(p.width, 1), std::max(p.height, 1)};
+  bool seen = false;
+  for (int i = 0; i < SDL_GetNumVideoDisplays() && !seen; ++i) {
+    SDL_Rect bounds{}, overlap{};
+    seen = SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&wanted, &bounds, &overlap) &&
+           overlap.w >= std::min(kVisible, wanted.w) && overlap.h >= std::min(kVisible, wanted.h);
+  }
+  if (seen) SDL_SetWindowPosition(impl_->window, p.x, p.y);
+  else SDL_SetWindowPosition(impl_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 bool Window::VsyncActive() const { return impl_->vsync; }
 
 std::uint32_t Window::Id() const { return SDL_GetWindowID(impl_->window); }
