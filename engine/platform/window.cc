@@ -6,6 +6,10 @@
 #include <unordered_map>
 #include <vector>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -100,6 +104,21 @@ void ShowFirstFrame(SDL_Window* window, Color c) {
   SDL_GL_SwapWindow(window);
 }
 
+// What SDL, the window system and the OpenGL driver set up for the process while the window
+// opens (a D-Bus connection, the driver's tables) stays until the process ends; the
+// sanitizer build's leak check is told not to count it. Nothing of the game's is made then.
+class LibraryAllocations {
+ public:
+#ifdef __SANITIZE_ADDRESS__
+  LibraryAllocations() { __lsan_disable(); }
+  ~LibraryAllocations() { __lsan_enable(); }
+#else
+  LibraryAllocations() = default;
+#endif
+  LibraryAllocations(const LibraryAllocations&) = delete;
+  LibraryAllocations& operator=(const LibraryAllocations&) = delete;
+};
+
 }  // namespace
 
 struct Window::Impl {
@@ -138,6 +157,7 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() { impl_->Close(); }
 
 std::unique_ptr<Window> Window::Open(const WindowDef& def) {
+  [[maybe_unused]] LibraryAllocations libraries;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(std::string("WINDOW: No display for a window: ") + SDL_GetError());
     return nullptr;

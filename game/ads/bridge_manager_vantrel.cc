@@ -10,6 +10,7 @@
 #include "game/core/game_manager.h"
 #include "game/localization/language_handler.h"
 #include "game/menu/purchase_checr.h"
+#include "game/native/exit_game_page.h"
 #include "game/native/vantrel_lib_handler_vantrel.h"
 #include "game/result/level_complete.h"
 #include "game/services/plugin_manager.h"
@@ -57,6 +58,11 @@ void BridgeManager_Vantrel::OnRewardVideoMiddleClosed() {
 }
 
 void BridgeManager_Vantrel::ShowExitPage() {
+  // The scene's own exit page when it has one (the menu does); elsewhere the plug-in's.
+  if (ExitGamePage* page = kel::GameObject::FindObjectOfType<ExitGamePage>(true)) {
+    page->gameObject().SetActive(true);
+    return;
+  }
   if (VantrelLibHandler_Vantrel* bridge = VantrelLibHandler_Vantrel::Instance.Get()) bridge->ShowWebView();
 }
 

@@ -23,7 +23,8 @@ class BridgeManager_Vantrel : public kel::Behaviour {
   void OnRewardVideoMiddleClosed();
   void OnNoRewardedVideoAdsFound() {}
   void OnSignInEvent(bool) {}
-  /// The hub's exit page: opens the native plug-in's exit page (its web view) through the bridge.
+  /// The hub's exit page: shows the scene's exit page (`ExitGamePage`) when the scene has one,
+  /// else the native plug-in's exit page (its web view) through the bridge.
   void ShowExitPage();
   /// Writes `msg` into the first text of the hub's toast panel.
   void ToastContent(const std::string& msg);

@@ -9,6 +9,7 @@
 #include "engine/ui/graphics.h"
 #include "game/ads/slider_menu_ad_handler.h"
 #include "game/ads/bridge_manager_vantrel.h"
+#include "game/native/exit_game_page.h"
 #include "game/playgames/google_play_games_handler.h"
 #include "game/record/game_data_handler.h"
 #include "game/record/record_file.h"
@@ -115,6 +116,17 @@ TEST_F(BridgeTest, BackButtonTable) {
       EXPECT_EQ(closed, std::vector<std::string>{"page 1"}) << c.name;
     }
   }
+}
+
+TEST_F(BridgeTest, OnlineTypeTwoOpensTheScenesOwnExitPageWhenItHasOne) {
+  StartHub(true, 2);
+  auto* pageObject = kel::GameObject::Create("ExitPage");
+  pageObject->SetActive(false);  // built hidden, as the menu builds it
+  pageObject->AddComponent<ExitGamePage>();
+  Bridge().OnBackButton();
+  EXPECT_TRUE(pageObject->ActiveSelf());
+  EXPECT_FALSE(NativeDevice::Get().webViewShown);
+  EXPECT_EQ(AlertMessage(), "-");
 }
 
 TEST_F(BridgeTest, ASecondBackPressHidesTheWebView) {
