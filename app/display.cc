@@ -17,11 +17,20 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/window.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
 #include "game/scenes/scene_list.h"
 
 namespace kelvora {
 namespace {
+
+// The window's place between runs: keys of the desktop build, apart from the game's own.
+constexpr const char* kKeyWindowX = "Desktop.windowX";
+constexpr const char* kKeyWindowY = "Desktop.windowY";
+constexpr const char* kKeyWindowWidth = "Desktop.windowWidth";
+constexpr const char* kKeyWindowHeight = "Desktop.windowHeight";
+constexpr const char* kKeyFullScreen = "Desktop.fullScreen";
+constexpr int kMinWindowSide = 320, kMaxWindowSide = 16384;
 
 constexpr int kBenchmarkVehicles = 60;
 constexpr int kBenchmarkStatics = 200;
@@ -77,6 +86,7 @@ void AddDisplayOptions(CLI::App& cli, DisplayOptions& o) {
   cli.add_option(
          "--size",
          [&o](const CLI::results_t& r) {
+           o.sizeGiven = true;
            return std::sscanf(r[0].c_str(), "%dx%d", &o.width, &o.height) == 2;
          },
          "Window size (default: " + std::to_string(o.width) + "x" + std::to_string(o.height) + ", or the last run's)")
@@ -87,7 +97,13 @@ void AddDisplayOptions(CLI::App& cli, DisplayOptions& o) {
         bool ok = std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &rest) == 2 && w >= 320 && h >= 240 && w <= 16384 && h <= 16384;
         return ok ? std::string() : "wants WIDTHxHEIGHT in pixels, at least 320x240, e.g. 1280x720; not '" + v + "'";
       });
-  cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
+  cli.add_flag_callback(
+      "--fullscreen",
+      [&o] {
+        o.fullscreen = true;
+        o.fullscreenGiven = true;
+      },
+      "Start in full screen (F11 toggles; default: as the last run ended)");
   cli.add_flag_callback("--no-vsync", [&o] { o.vsync = false; }, "Do not wait for the display's refresh");
 }
 
@@ -121,6 +137,55 @@ std::unique_ptr<Display> OpenDisplay(const DisplayOptions& options, bool headles
 
 Display::~Display() = default;
 
+struct WindowMemory {
+  kel::Window::Placement windowed;
+  bool fullscreen = false;
+  bool known = false;
+};
+
+namespace {
+
+// Follows the window each frame: its place while it is not full screen, and whether it is.
+class PlacementWatch final : public kel::System {
+ public:
+  PlacementWatch(kel::Window& window, std::shared_ptr<WindowMemory> out) : window_(window), out_(std::move(out)) {}
+  void LateUpdate(const kel::FrameTime&) override;
+
+ private:
+  kel::Window& window_;
+  std::shared_ptr<WindowMemory> out_;
+};
+
+}  // namespace
+
+void PlacementWatch::LateUpdate(const kel::FrameTime&) {
+  out_->fullscreen = window_.IsFullscreen();
+  if (out_->fullscreen || window_.Width() == 0) return;  // minimised: keep the last place
+  out_->windowed = window_.GetPlacement();
+  out_->known = true;
+}
+
+void Display::RestorePlacement(const kel::PreferenceStore& prefs) {
+  if (!window_ || options_.benchmark) return;
+  remembered_ = std::make_shared<WindowMemory>();
+  int w = prefs.GetInt(kKeyWindowWidth, 0), h = prefs.GetInt(kKeyWindowHeight, 0);
+  bool sizeOk = w >= kMinWindowSide && h >= kMinWindowSide * 3 / 4 && w <= kMaxWindowSide && h <= kMaxWindowSide;
+  if (!options_.sizeGiven && sizeOk && prefs.HasKey(kKeyWindowX) && prefs.HasKey(kKeyWindowY))
+    window_->SetPlacement({prefs.GetInt(kKeyWindowX), prefs.GetInt(kKeyWindowY), w, h});
+  if (!options_.fullscreenGiven && prefs.GetInt(kKeyFullScreen, 0) == 1) window_->SetFullscreen(true);
+}
+
+void Display::SavePlacement(kel::PreferenceStore& prefs) const {
+  if (!remembered_) return;
+  if (remembered_->known) {
+    prefs.SetInt(kKeyWindowX, remembered_->windowed.x);
+    prefs.SetInt(kKeyWindowY, remembered_->windowed.y);
+    prefs.SetInt(kKeyWindowWidth, remembered_->windowed.width);
+    prefs.SetInt(kKeyWindowHeight, remembered_->windowed.height);
+  }
+  prefs.SetInt(kKeyFullScreen, remembered_->fullscreen ? 1 : 0);
+}
+
 int Display::Run(kel::Engine& engine, long long frames) {
   RegisterDemoScene();
   if (!window_) {
@@ -131,6 +196,7 @@ int Display::Run(kel::Engine& engine, long long frames) {
     engine.AddSystem(std::make_unique<kel::AudioSystem>(kel::AudioSystem::Output::None));
   } else {
     engine.AddSystem(std::make_unique<kel::PlatformSystem>(*window_));
+    if (remembered_) engine.AddSystem(std::make_unique<PlacementWatch>(*window_, remembered_));
     if (!HasSoundOutput()) setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine.AddSystem(std::make_unique<kel::AudioSystem>(kel::AudioSystem::Output::Device));
     engine.AddSystem(std::make_unique<kel::RenderSystem>(window_.get(), options_.quality));

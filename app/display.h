@@ -13,6 +13,7 @@ class App;
 }
 namespace kel {
 class Engine;
+class PreferenceStore;
 class Window;
 }
 
@@ -26,6 +27,7 @@ struct DisplayOptions {
   int maxFps = 60;  // frame cap; 0: none
   int width = 1280, height = 720;
   bool fullscreen = false;
+  bool sizeGiven = false, fullscreenGiven = false;  // on the command line: over the remembered ones
   bool vsync = true;
   kel::RenderQuality quality;  // from the "Render" settings (Display::SetRenderQuality)
 };
@@ -33,11 +35,19 @@ struct DisplayOptions {
 /// Adds --scene, --screenshot, --benchmark, --max-fps, --size, --fullscreen, --no-vsync.
 void AddDisplayOptions(CLI::App& cli, DisplayOptions& options);
 
+/// The window's place, size and full-screen state as the run leaves them (display.cc).
+struct WindowMemory;
+
 class Display {
  public:
   ~Display();
   /// How much the renderer draws; set before Run.
   void SetRenderQuality(const kel::RenderQuality& quality) { options_.quality = quality; }
+  /// Puts the window where, as big and as full-screen as the last run left it (what the command
+  /// line gives wins); nothing headless or for the benchmark.
+  void RestorePlacement(const kel::PreferenceStore& prefs);
+  /// Remembers the window's last place and size out of full screen, and full screen itself.
+  void SavePlacement(kel::PreferenceStore& prefs) const;
   /// True when the game runs on the null backends.
   bool Headless() const { return !window_; }
   /// Registers the demo scene, adds the platform, render and audio systems, loads the start
@@ -51,6 +61,7 @@ class Display {
   int RunBenchmark(kel::Engine& engine, long long frames);
   DisplayOptions options_;
   std::unique_ptr<kel::Window> window_;
+  std::shared_ptr<WindowMemory> remembered_;  // kept current by a system of the run
 };
 
 /// Empty when `name` is in the running engine's build list (with the demo scene); otherwise the

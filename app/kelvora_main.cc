@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "app/display.h"
+#include "app/install_layout.h"
 #include "engine/app/application.h"
 #include "app/build_info.h"
 #include "engine/core/engine.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/event_system.h"
 #include "app/local_services.h"
 #include "app/quit_signals.h"
+#include "app/screenshot_key.h"
 #include "sdk/analytics/analytics_services.h"
 #include "sdk/social/facebook_sdk.h"
 #include "game/autoplay/autoplay.h"
@@ -51,7 +53,7 @@ bool HasDisplay() {
 
 // The settings: the packaged file, the user's file, then the command line's files and values.
 void LoadSettings(const Options& opt) {
-  std::vector<std::filesystem::path> files = {std::filesystem::path(KELVORA_ASSETS_DIR) / "settings.json"};
+  std::vector<std::filesystem::path> files = {kelvora::AssetsFolder() / "settings.json"};
   if (auto user = kelvora::Settings::UserFile(); !user.empty()) files.push_back(user);
   for (auto& f : opt.settingsFiles) files.push_back(f);
   kelvora::Settings::Load(files, opt.settingOverrides);
@@ -127,7 +129,7 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", opt.frames, "Stop after this many frames (default: play until closed)")
       ->type_name("N")
       ->check(kelvora::WholeNumber(0));
-  cli.add_option("--data-dir", opt.dataDir, "Folder for the player's data (default: $XDG_DATA_HOME/kelvora)")->type_name("DIR");
+  cli.add_option("--data-dir", opt.dataDir, "Folder for the player's data (default: $XDG_DATA_HOME/Kelvora)")->type_name("DIR");
   kelvora::DisplayOptions displayOptions;
   kelvora::AddDisplayOptions(cli, displayOptions);
   cli.add_option("--settings", opt.settingsFiles, "Extra settings file (JSON), read after the packaged and user ones")
@@ -173,7 +175,7 @@ int main(int argc, char** argv) {
   info.identifier = "com.vantrel.kelvora";
   info.companyName = "Vantrel";
   info.persistentDataPath = opt.dataDir;
-  info.assetsPath = KELVORA_ASSETS_DIR;
+  info.assetsPath = kelvora::AssetsFolder();
   kel::Application::Configure(info);
   if (kel::Application::PersistentDataPath().empty()) {
     std::cerr << "kelvora: no folder for the player's data: this account has no home folder and neither HOME nor "
@@ -187,6 +189,7 @@ int main(int argc, char** argv) {
   std::thread prepare([&opt, &dataDir, &prefs] {
     LoadSettings(opt);
     kel::Log::OpenFile(dataDir / "kelvora.log");
+    kel::Log::Info("APP: Packaged files in " + kel::Application::AssetsPath().string());
     prefs = kel::PreferenceStore::Open(dataDir / "prefs.db");
     if (!prefs) {
       kel::Log::Error("APP: The preference store cannot be opened; the game keeps its state in memory");
@@ -196,6 +199,7 @@ int main(int argc, char** argv) {
   auto display = kelvora::OpenDisplay(displayOptions, headless);  // outlives the engine
   prepare.join();
   kel::PreferenceStore::SetCurrent(prefs.get());
+  display->RestorePlacement(*prefs);
   display->SetRenderQuality(RenderQualityFromSettings());
   headless = display->Headless();
 
@@ -208,6 +212,7 @@ int main(int argc, char** argv) {
     engine.AddSystem(std::make_unique<kel::TweenSystem>());
     kel::PhysicsWorld::Install(engine);
     kelvora::InstallLocalServices(engine, {.dataDir = dataDir, .headless = headless, .answerAlerts = headless});
+    if (!headless) engine.AddSystem(std::make_unique<kelvora::ScreenshotKey>(kelvora::ScreenshotFolder()));
     // Headless frames take no real time; the network must not fall behind them.
     if (headless) engine.AddSystem(std::make_unique<kel::NetworkPacing>(1.0 / 60.0));
     kelvora::RunReport::Begin(processStart);
@@ -247,6 +252,7 @@ int main(int argc, char** argv) {
       kelvora::QuitOnSignals signals(engine);
       exitCode = display->Run(engine, opt.frames);
     }
+    display->SavePlacement(*prefs);
     if (!opt.autoplay.empty()) {
       for (const auto& line : autoplay.summary) std::printf("autoplay %s\n", line.c_str());
       if (!autoplay.finished) std::printf("autoplay: stopped before the end\n");

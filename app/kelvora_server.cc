@@ -17,6 +17,7 @@
 
 #include "app/build_info.h"
 #include "app/command_line.h"
+#include "app/install_layout.h"
 #include "app/publisher_server.h"
 #include "game/services/server_data.h"
 #include "game/services/settings.h"
@@ -66,8 +67,8 @@ std::optional<int> ReadOptions(int argc, char** argv, CommandLine& line) {
   CLI::App cli{"kelvora-server - the publisher's server for Kelvora, on loopback", "kelvora-server"};
   kelvora::PublisherServerOptions& options = line.options;
   options.port = kelvora::kDefaultServerPort;
-  options.documents = KELVORA_ASSETS_DIR;
-  options.promotions = std::string(KELVORA_ASSETS_DIR) + "/promotions";
+  options.documents = kelvora::AssetsFolder();
+  options.promotions = kelvora::AssetsFolder() / "promotions";
   std::string host = options.host, documents = options.documents.string(), promotions = options.promotions.string();
   bool quiet = false;
   cli.set_version_flag("--version", std::string("kelvora-server ") + KELVORA_VERSION);

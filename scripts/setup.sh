@@ -17,6 +17,7 @@ packages=(
   libcli11-dev
   libspdlog-dev libfmt-dev
   libcpp-httplib-dev libssl-dev
+  desktop-file-utils appstream man-db dpkg-dev file
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   xvfb xauth
   clang libclang-rt-14-dev

@@ -6,6 +6,10 @@
 #include <unordered_map>
 #include <vector>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -100,6 +104,21 @@ void ShowFirstFrame(SDL_Window* window, Color c) {
   SDL_GL_SwapWindow(window);
 }
 
+// What SDL, the window system and the OpenGL driver set up for the process while the window
+// opens (a D-Bus connection, the driver's tables) stays until the process ends; the
+// sanitizer build's leak check is told not to count it. Nothing of the game's is made then.
+class LibraryAllocations {
+ public:
+#ifdef __SANITIZE_ADDRESS__
+  LibraryAllocations() { __lsan_disable(); }
+  ~LibraryAllocations() { __lsan_enable(); }
+#else
+  LibraryAllocations() = default;
+#endif
+  LibraryAllocations(const LibraryAllocations&) = delete;
+  LibraryAllocations& operator=(const LibraryAllocations&) = delete;
+};
+
 }  // namespace
 
 struct Window::Impl {
@@ -138,6 +157,7 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() { impl_->Close(); }
 
 std::unique_ptr<Window> Window::Open(const WindowDef& def) {
+  [[maybe_unused]] LibraryAllocations libraries;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(std::string("WINDOW: No display for a window: ") + SDL_GetError());
     return nullptr;
@@ -206,6 +226,28 @@ bool Window::IsFullscreen() const {
 }
 
 void Window::SetSize(int width, int height) { SDL_SetWindowSize(impl_->window, std::max(width, 1), std::max(height, 1)); }
+
+Window::Placement Window::GetPlacement() const {
+  Placement p;
+  SDL_GetWindowPosition(impl_->window, &p.x, &p.y);
+  SDL_GetWindowSize(impl_->window, &p.width, &p.height);
+  return p;
+}
+
+void Window::SetPlacement(const Placement& p) {
+  SDL_SetWindowSize(impl_->window, std::max(p.width, 1), std::max(p.height, 1));
+  // A place on a display that is no longer there (or barely on one) centres the window instead.
+  constexpr int kVisible = 64;
+  const SDL_Rect wanted{p.x, p.y, std::max(p.width, 1), std::max(p.height, 1)};
+  bool seen = false;
+  for (int i = 0; i < SDL_GetNumVideoDisplays() && !seen; ++i) {
+    SDL_Rect bounds{}, overlap{};
+    seen = SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&wanted, &bounds, &overlap) &&
+           overlap.w >= std::min(kVisible, wanted.w) && overlap.h >= std::min(kVisible, wanted.h);
+  }
+  if (seen) SDL_SetWindowPosition(impl_->window, p.x, p.y);
+  else SDL_SetWindowPosition(impl_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
 
 bool Window::VsyncActive() const { return impl_->vsync; }
 

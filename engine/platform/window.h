@@ -44,6 +44,14 @@ class Window final : public RenderSurface {
   void SetFullscreen(bool fullscreen);
   bool IsFullscreen() const;
   void SetSize(int width, int height);
+  /// Where the window is on the desktop and how big, in the desktop's coordinates (not the
+  /// drawable's pixels), for putting it back there on the next run.
+  struct Placement {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  Placement GetPlacement() const;
+  /// Moves and sizes the window (size at least 1×1).
+  void SetPlacement(const Placement& placement);
   /// Whether swaps wait for the display.
   bool VsyncActive() const;
   /// SDL's id of this window, which its events carry.

@@ -220,6 +220,7 @@ struct GlRenderer::Impl {
   bool copyImage = false;   // glCopyImageSubData is there (OpenGL 4.3 or ARB_copy_image)
   MeshProgram meshPrograms[4];  // by MeshVariant
   GLuint shadowProgram = 0, skyProgram = 0, uiProgram = 0, uiFlatProgram = 0;
+  bool shadowProgramTried = false, skyProgramTried = false;
   GLint shadowViewProj = -1, skyInvVP = -1, skyCamPos = -1, skyTop = -1, skyHorizon = -1, skyCells = -1;
   GLint uiScreen = -1, uiTex = -1, uiFlatScreen = -1;
   GLuint emptyVao = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0;
@@ -264,6 +265,9 @@ struct GlRenderer::Impl {
   void DropShadowMaps();
   GLuint DrawShadows(const FrameData& f, const Matrix4& vp, RenderStats& stats);
   MeshProgram* UseMeshProgram(bool textured, bool shadowed);
+  // Compile on first use (false, logged once, when they do not); leave the program in use.
+  bool UseShadowProgram();
+  bool UseSkyProgram();
   void ChooseDrawOrder();
   void BindWorldTarget(int width, int height);
   // The frame's phases, in order.
@@ -326,27 +330,18 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init() {
   Impl& s = *impl_;
-  // The mesh programs are compiled when a frame first needs them (UseMeshProgram).
-  s.shadowProgram = Link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
-  s.skyProgram = Link(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
+  // The mesh, shadow and sky programs are compiled when a frame first needs them: a page of
+  // UI (the splash) needs none of them.
   s.uiProgram = Link(shaders::kUiVertex, shaders::kUiFragment, "ui");
   s.uiFlatProgram = Link(shaders::kUiVertex, shaders::kUiFlatFragment, "ui flat");
-  if (!s.shadowProgram || !s.skyProgram || !s.uiProgram || !s.uiFlatProgram) return false;
+  if (!s.uiProgram || !s.uiFlatProgram) return false;
 
-  s.shadowViewProj = glGetUniformLocation(s.shadowProgram, "uViewProj");
-  s.skyInvVP = glGetUniformLocation(s.skyProgram, "uInvViewProj");
-  s.skyCamPos = glGetUniformLocation(s.skyProgram, "uCamPos");
-  s.skyTop = glGetUniformLocation(s.skyProgram, "uTop");
-  s.skyHorizon = glGetUniformLocation(s.skyProgram, "uHorizon");
-  s.skyCells = glGetUniformLocation(s.skyProgram, "uCells");
   s.uiScreen = glGetUniformLocation(s.uiProgram, "uScreen");
   s.uiTex = glGetUniformLocation(s.uiProgram, "uTex");
   s.uiFlatScreen = glGetUniformLocation(s.uiFlatProgram, "uScreen");
 
   glUseProgram(s.uiProgram);
   glUniform1i(s.uiTex, 0);
-  glUseProgram(s.skyProgram);
-  glUniform2f(s.skyCells, static_cast<float>(shaders::kSkyColumns), static_cast<float>(shaders::kSkyRows));
 
   glGenVertexArrays(1, &s.emptyVao);
   glGenBuffers(1, &s.instanceVbo);
@@ -457,6 +452,34 @@ GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, b
     }
   }
   return &m;
+}
+
+bool GlRenderer::Impl::UseShadowProgram() {
+  if (!shadowProgramTried) {
+    shadowProgramTried = true;
+    shadowProgram = Link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
+    shadowViewProj = glGetUniformLocation(shadowProgram, "uViewProj");
+  }
+  if (shadowProgram) glUseProgram(shadowProgram);
+  return shadowProgram != 0;
+}
+
+bool GlRenderer::Impl::UseSkyProgram() {
+  if (!skyProgramTried) {
+    skyProgramTried = true;
+    skyProgram = Link(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
+    if (skyProgram) {
+      skyInvVP = glGetUniformLocation(skyProgram, "uInvViewProj");
+      skyCamPos = glGetUniformLocation(skyProgram, "uCamPos");
+      skyTop = glGetUniformLocation(skyProgram, "uTop");
+      skyHorizon = glGetUniformLocation(skyProgram, "uHorizon");
+      skyCells = glGetUniformLocation(skyProgram, "uCells");
+      glUseProgram(skyProgram);
+      glUniform2f(skyCells, static_cast<float>(shaders::kSkyColumns), static_cast<float>(shaders::kSkyRows));
+    }
+  }
+  if (skyProgram) glUseProgram(skyProgram);
+  return skyProgram != 0;
 }
 
 void GlRenderer::Impl::DropShadowMaps() {
@@ -748,7 +771,7 @@ void GlRenderer::Impl::DrawCasters(const FrameData& f, const ShadowMap& map, con
   glDisable(GL_CULL_FACE);  // open meshes (planes) cast from both sides
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.f);
-  glUseProgram(shadowProgram);
+  UseShadowProgram();
   glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, vp.m);
   DrawGroups(f.items, list, true, stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -903,7 +926,7 @@ GLuint GlRenderer::Impl::UpdateShadows(const FrameData& f, RenderStats& stats) {
     stillValid = false;
     return 0;
   }
-  if (!still.fbo && !shadowMapFailed && !MakeShadowMap(still)) {
+  if (!still.fbo && !shadowMapFailed && (!UseShadowProgram() || !MakeShadowMap(still))) {
     Log::Error("RENDER: The shadow map cannot be made; shadows are off");
     shadowMapFailed = true;
   }
@@ -1031,7 +1054,11 @@ void GlRenderer::Impl::DrawSky(const FrameData& f, const CameraView& cam, const 
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glUseProgram(skyProgram);
+  if (!UseSkyProgram()) {  // logged once; the horizon's clear stands in
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    return;
+  }
   glUniformMatrix4fv(skyInvVP, 1, GL_FALSE, inv.m);
   glUniform3f(skyCamPos, cam.position.x, cam.position.y, cam.position.z);
   glUniform3f(skyTop, f.skyTop.r, f.skyTop.g, f.skyTop.b);

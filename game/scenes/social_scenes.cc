@@ -15,6 +15,7 @@
 #include "game/services/settings.h"
 #include "game/social/facebook_friends_handler.h"
 #include "game/social/facebook_request_friends_handler.h"
+#include "game/social/friends_page_back.h"
 #include "game/social/login_handler.h"
 #include "game/social/login_scene_calls.h"
 #include "game/social/user_item.h"
@@ -257,7 +258,9 @@ void BuildFriendsScene() {
   requests->m_FacebookRequestButton = &invite.gameObject();
 
   RectTransform& back = Rect("Back", c, {0, 1}, {24, -22}, {92, 92});
-  MakeButton(back, art.roundOrange, [] { kel::SceneManager::LoadScene(kMenuScene); });
+  auto* leave = controllers->AddComponent<FriendsPageBack>();
+  leave->backScene = kMenuScene;
+  MakeButton(back, art.roundOrange, Call(leave, &FriendsPageBack::Back));
   Picture(Rect("Icon", back.transform(), {0.5f, 0.5f}, {0, 3}, {46, 46}), art.iconBack).raycastTarget = false;
   Finish(canvas);
 }

@@ -1,54 +1,18 @@
 // The executables' command lines as a new user tries them: each refusal names what was given
 // and what would be right, with exit status 2; help, version and an ordinary offline start say
 // only what they should.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_dir.h"
-
-extern char** environ;
+#include "tests/app/spawn_game.h"
 
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string output;  // stdout and stderr together
-};
-
-// Runs `binary args...` in `dir` with the player's data there, no display and no network.
-RunResult Spawn(const kel::test::TempDir& dir, std::string binary, std::vector<std::string> args) {
-  std::vector<std::string> all = {binary};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const auto out = dir / "output.txt";
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&files, 1, 2);
-  pid_t pid = 0;
-  RunResult run;
-  if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&files);
-  std::ifstream in(out);
-  std::stringstream s;
-  s << in.rdbuf();
-  run.output = s.str();
-  return run;
-}
+using kelvora::test::RunResult;
+using kelvora::test::Spawn;
 
 struct Case {
   const char* name;

@@ -91,5 +91,20 @@ TEST_F(SocialScenesTest, TheFriendsPageListsFriendsAfterTheSocialLoginAndSelects
   EXPECT_TRUE(log.Contains(kel::LogLevel::Error, "q2"));
 }
 
+TEST_F(SocialScenesTest, TheFriendsPageGoesBackToTheMenuByItsButtonOrTheDeviceBackButton) {
+  const std::size_t before = Stack().pages.size();
+  Enter("Friends", BuildFriendsScene);
+  EXPECT_EQ(Stack().pages.size(), before + 1);
+  VantrelLibHandler_Vantrel::Instance->OnBackButton();  // Escape, or the phone's back button
+  Frames(1);
+  EXPECT_EQ(Active(), "Menu");
+  EXPECT_EQ(Stack().pages.size(), before);
+  EXPECT_FALSE(kel::sdk::NativeDevice::Get().alert.has_value());  // no exit question
+  Enter("Friends", BuildFriendsScene);
+  Tap(Find("FriendsCanvas/Back"));
+  EXPECT_EQ(Active(), "Menu");
+  EXPECT_EQ(Stack().pages.size(), before);
+}
+
 }  // namespace
 }  // namespace kelvora
