@@ -1,8 +1,10 @@
 // The stunt start trigger.
 #include "game/gameplay/stunt_triggers.h"
 
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "game/result/level_complete.h"
 #include "packages/vehicle/dashboard.h"
 #include "packages/vehicle/vehicle_settings.h"
 
@@ -32,6 +34,16 @@ void EnterStartStunts::OnTriggerEnter(kel::Collider& other) {
     d->transform().SetPosition({2000.f, 0.f, 0.f});
   }
   if (kel::GameObject* home = SSS.Get()) home->SetActive(false);
+}
+
+void PlayerCarReverseFall::Start() { scoreValArray = {100, 150, 200}; }
+
+void PlayerCarReverseFall::OnTriggerEnter(kel::Collider& other) {
+  LevelComplete* page = LevelComplete::obj.Get();
+  if (!page) return;
+  const kel::GameObject& o = other.gameObject();
+  if (o.CompareTag("Ramp") && page->earnedStuntCash > 200) page->earnedStuntCash -= 20;
+  if (o.CompareTag("FallOut")) page->earnedStuntCash = scoreValArray[static_cast<std::size_t>(kel::Random::Range(0, 3))];
 }
 
 }  // namespace kelvora

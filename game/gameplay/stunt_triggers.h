@@ -3,6 +3,8 @@
 // level (EnterExitCar).
 #pragma once
 
+#include <array>
+
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
@@ -26,6 +28,17 @@ class EnterStartStunts : public kel::Behaviour {
   kel::Ref<kel::GameObject> dashboard;
   /// The camera has been reset once.
   bool reset = false;
+
+  void Start() override;
+  void OnTriggerEnter(kel::Collider& other) override;
+};
+
+/// On the player's vehicle: lowers the level's cash when its sensor volume meets a ramp, and
+/// replaces it after a fall-out.
+class PlayerCarReverseFall : public kel::Behaviour {
+ public:
+  /// The cash values a fall-out leaves.
+  std::array<int, 3> scoreValArray{};
 
   void Start() override;
   void OnTriggerEnter(kel::Collider& other) override;

@@ -14,6 +14,7 @@
 #include "game/core/game_manager.h"
 #include "game/gameplay/enter_exit_car.h"
 #include "game/gameplay/level_hud.h"
+#include "game/gameplay/stunt_triggers.h"
 #include "game/scenes/level_assets.h"
 #include "game/scenes/mesh_batch.h"
 #include "packages/vehicle/vehicle_controller.h"
@@ -474,6 +475,15 @@ kel::GameObject* BuildDrivableVehicle(int index, std::string name, Vector3 posit
   }
   AddEngineSound(*go);
   go->AddComponent<EnterExitCar>();
+  // A sensor a little larger than the body: what it meets on a run (ramps, fall-outs) costs cash.
+  if (kel::Transform* body = go->transform().Find("Body")) {
+    kel::GameObject* sensor = kel::GameObject::Create("Stunt Sensor");
+    sensor->transform().SetParent(body, false);
+    auto* volume = sensor->AddComponent<kel::BoxCollider>();
+    volume->isTrigger = true;
+    if (auto* box = body->gameObject().GetComponent<kel::BoxCollider>()) volume->size = box->size + Vector3{0.2f, 0.4f, 0.2f};
+  }
+  go->AddComponent<PlayerCarReverseFall>();
   return go;
 }
 

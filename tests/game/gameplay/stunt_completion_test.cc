@@ -80,6 +80,39 @@ TEST_F(CompletionTest, CompleteOpensThePageOnceForRepeatedCalls) {
   EXPECT_EQ(page->shown, 1);
 }
 
+struct PenaltyCase {
+  const char* name;
+  int cash;
+  std::vector<const char*> touched;  // tags of what the sensor meets, in order
+  std::vector<int> allowed;          // the cash left: one of these
+};
+
+class PenaltyTest : public kel::test::EngineTest, public ::testing::WithParamInterface<PenaltyCase> {};
+
+TEST_P(PenaltyTest, RampsCostTwentyDownToTwoHundredAndAFallOutReplacesTheCash) {
+  const PenaltyCase& c = GetParam();
+  CountingPage* page = MakePage();
+  auto* penalties = kel::GameObject::Create("C1")->AddComponent<PlayerCarReverseFall>();
+  Frames(1);
+  page->earnedStuntCash = c.cash;
+  for (const char* tag : c.touched) {
+    kel::GameObject* o = kel::GameObject::Create(tag);
+    o->SetTag(tag);
+    penalties->OnTriggerEnter(*o->AddComponent<kel::BoxCollider>());
+  }
+  EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), page->earnedStuntCash), c.allowed.end()) << page->earnedStuntCash;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PenaltyTest,
+    ::testing::Values(PenaltyCase{"ThreeRamps", 800, {"Ramp", "Ramp", "Ramp"}, {740}},
+                      PenaltyCase{"JustAbove", 210, {"Ramp"}, {190}},
+                      PenaltyCase{"AtTheFloor", 200, {"Ramp", "Ramp"}, {200}},
+                      PenaltyCase{"FallOutReplaces", 700, {"Ramp", "FallOut"}, {100, 150, 200}},
+                      PenaltyCase{"RampsAfterAFallOutStay", 800, {"FallOut", "Ramp"}, {100, 150, 200}},
+                      PenaltyCase{"OtherObjectsCostNothing", 800, {"Untagged", "Home"}, {800}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The real course: the driven vehicle sent up the first take-off through the stunt start.
 class StuntRunTest : public LevelTest {
  protected:
@@ -124,6 +157,9 @@ TEST_F(StuntRunTest, ARunOverTheFirstRampEndsUncontrolledAndCompletesOnceAtRest)
   EXPECT_EQ(page->shown, 1);
   EXPECT_FALSE(car->carController->canControl);
   EXPECT_FALSE(kel::vehicle::VehicleSettings::Get().autoReset);
+  // The take-off and the landing cost cash, 20 a contact.
+  EXPECT_LT(page->earnedStuntCash, 800);
+  EXPECT_EQ(page->earnedStuntCash % 20, 0);
   RunFor(2.0);
   EXPECT_EQ(page->shown, 1);
 }
