@@ -10,8 +10,10 @@
 #include "engine/app/application.h"
 #include "engine/core/context.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "game/core/game_manager.h"
 #include "game/gameplay/r_vehicle_starter.h"
+#include "game/gameplay/stunt_triggers.h"
 #include "game/result/level_complete.h"
 #include "packages/vehicle/dashboard.h"
 #include "packages/vehicle/driving_camera.h"
@@ -138,7 +140,43 @@ void EnterExitCar::Update() {
   if (!isPlayerIn) {
     if (kel::vehicle::VehicleController* controller = carController.Get()) controller->canControl = false;
   }
-  prepos = transform().Position();
+  CheckComplete();
+}
+
+void EnterExitCar::CheckComplete() {
+  const kel::Vector3 now = transform().Position();
+  if (EnterStartStunts::startedstunts && isPlayerIn) {
+    // Missions end by catching the thief, never by standing still.
+    if (kel::SceneManager::GetActiveScene().name == kTaskModeSceneName) return;
+    const kel::Vector3 delta = now - prepos;
+    // Exact on purpose: a vehicle at rest does not move at all.
+    if (!stundcompleted && (delta.Magnitude() <= 0.f || delta.y == 0.f)) {
+      stundcompleted = true;
+      Complete();
+    }
+  }
+  prepos = now;
+}
+
+void EnterExitCar::Complete() {
+  if (alreadyShownLevelComplete) return;
+  if (dashboard) StartCoroutine(DisableDashboard());
+  if (LevelComplete* page = LevelComplete::obj.Get()) page->ShowCompletenFx();
+  alreadyShownLevelComplete = true;
+}
+
+void EnterExitCar::CompleteOnMissions() {
+  stundcompleted = true;
+  Complete();
+}
+
+void EnterExitCar::OnCollisionEnter(const kel::Collision&) {
+  if (!EnterStartStunts::startedstunts) return;
+  SetActive(dashboard, false);
+  if (kel::vehicle::VehicleController* controller = carController.Get()) {
+    controller->canControl = false;
+    if (!VehicleSettings::Get().keepEnginesAlive) controller->engineRunning = false;
+  }
 }
 
 kel::Routine EnterExitCar::DisableDashboard() {

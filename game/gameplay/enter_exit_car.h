@@ -52,12 +52,21 @@ class EnterExitCar : public kel::Behaviour {
   void Start() override;
   void Update() override;
   void RemapReferences(const kel::ObjectRemap& remap) override;
+  /// Once the stunt run has started, the first contact takes control away.
+  void OnCollisionEnter(const kel::Collision& collision) override;
 
   /// The enter request, with the player's root object: seats the player unless an entry is
   /// already under way, then blocks getting out for `waitTime` seconds.
   kel::Routine Act(kel::Ref<kel::GameObject> fpsplayer);
   void GetIn();
   void GetOut();
+  /// Reports completion once: opens the level-complete page.
+  void Complete();
+  /// Marks the completion condition as fired, then `Complete` (a caught thief).
+  void CompleteOnMissions();
+  /// The per-frame stunt completion test: after the stunt start, the entered vehicle completes
+  /// the level in the first frame in which it did not move or its height did not change.
+  void CheckComplete();
   /// After the end of the current frame, hides the dashboard.
   kel::Routine DisableDashboard();
   /// Captures the screen into FILEPATH and loads it into `damageShot` a second later (once).

@@ -182,6 +182,7 @@ Level BuildLevelCore(const LevelDef& def) {
     const ParkingBay bay = i < static_cast<int>(def.bays.size()) ? def.bays[static_cast<std::size_t>(i)] : ParkingBay{};
     kel::GameObject* t = BuildDrivableVehicle(i, std::string(LookOf(i).name), bay.positionWS, kel::Quaternion::Euler(0, bay.yawDeg, 0));
     t->transform().SetParent(&templates->transform(), true);
+    t->SetTag("Player");  // the driven copy is the player's body for the level's triggers
     level.registry->vehicletemplates.push_back(t);
   }
 

@@ -1,11 +1,12 @@
 // "KelvoraGame": the stunt-ramp level. The player starts on foot in the middle of a fenced
 // parking lot with the 35 vehicles in two rows; the lot opens north onto a long runway of
 // three ramp jumps, each with its landing, between rows of buildings, trees and lamp posts.
-// The stunt start gate stands where the runway leaves the lot.
+// The stunt start gate stands over the first take-off.
 #include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/physics.h"
+#include "game/gameplay/stunt_triggers.h"
 #include "game/scenes/level_common.h"
 #include "game/scenes/level_scenes.h"
 #include "game/scenes/vehicle_models.h"
@@ -32,6 +33,9 @@ constexpr Jump kJumps[] = {
     {190.f, {10.f, 4.2f, 18.f}, 232.f, {10.f, 3.4f, 22.f}},
     {310.f, {12.f, 6.f, 24.f}, 366.f, {12.f, 5.f, 30.f}},
 };
+// The stunt start volume stands a few metres up the first take-off: a vehicle passing it is
+// already climbing, so it does not come to rest on level ground before the jump.
+constexpr float kStuntStartZ = 86.5f;
 
 std::vector<ParkingBay> LotBays() {
   std::vector<ParkingBay> bays;
@@ -77,11 +81,12 @@ void DressRunway(Dressing& d) {
   d.Road({-60, 0, kRunwayEnd + kRoadWidth * 0.5f}, {-60, 0, 40}, kRoadWidth);
   d.Road({60, 0, kRunwayEnd + kRoadWidth * 0.5f}, {60, 0, 40}, kRoadWidth);
   d.Road({-60 - kRoadWidth * 0.5f, 0, 40}, {60 + kRoadWidth * 0.5f, 0, 40}, kRoadWidth);
-  // The stunt start gate.
-  for (float side : {-1.f, 1.f}) d.Solid(0, {side * (kRoadWidth * 0.5f + 0.8f), 3.f, 46.f}, {1.2f, 6.f, 1.2f});
-  d.Solid(1, {0, 6.4f, 46.f}, {kRoadWidth + 2.8f, 1.0f, 1.2f});
+  // The stunt start gate over the first take-off, with the chequered line at the ramp's foot.
+  for (float side : {-1.f, 1.f}) d.Solid(0, {side * (kRoadWidth * 0.5f + 0.8f), 3.f, kStuntStartZ}, {1.2f, 6.f, 1.2f});
+  d.Solid(1, {0, 6.4f, kStuntStartZ}, {kRoadWidth + 2.8f, 1.0f, 1.2f});
+  const float footZ = kJumps[0].z - kJumps[0].size.z * 0.5f - 0.7f;
   for (int i = 0; i < 8; ++i)
-    d.Marking({-kRoadWidth * 0.5f + 0.875f + static_cast<float>(i) * 1.75f, 0.01f, 46.f}, {0.875f, 1.2f}, 0.f, i % 2 == 0);
+    d.Marking({-kRoadWidth * 0.5f + 0.875f + static_cast<float>(i) * 1.75f, 0.01f, footZ}, {0.875f, 1.2f}, 0.f, i % 2 == 0);
   for (const Jump& j : kJumps) {
     d.Ramp({0, 0, j.z}, j.size, 0.f);
     d.Ramp({0, 0, j.landingZ}, j.landingSize, 180.f);
@@ -151,9 +156,14 @@ void BuildStuntLevel() {
   DressLot(dressing);
   DressRunway(dressing);
   dressing.Emit();
-  // Where the stunt run will begin: the gate's line across the runway.
+  // Where the stunt run begins: a thin volume across the first take-off, between its barriers.
   kel::GameObject* start = kel::GameObject::Create("Stunt Start");
-  start->transform().SetPosition({0, 0, 46.f});
+  start->transform().SetPosition({0, 0, kStuntStartZ});
+  auto* gate = start->AddComponent<kel::BoxCollider>();
+  gate->isTrigger = true;
+  gate->center = {0, 2.5f, 0};
+  gate->size = {kJumps[0].size.x, 5.f, 1.2f};
+  start->AddComponent<EnterStartStunts>();
 
   LevelDef def;
   def.playerStart = {-34.f, 0.f, 0.f};

@@ -1,0 +1,132 @@
+// When a stunt level is complete: the entered vehicle coming to rest after the stunt start, once,
+// never in the mission scene; and the real stunt course run over its first ramp.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "game/gameplay/stunt_triggers.h"
+#include "game/result/level_complete.h"
+#include "tests/game/gameplay/level_fixture.h"
+
+namespace kelvora {
+namespace {
+
+// The result page, counting how often it is asked to open.
+struct CountingPage : LevelComplete {
+  int shown = 0;
+  void ShowCompletenFx() override { ++shown; }
+};
+
+CountingPage* MakePage() { return kel::GameObject::Create("LevelComplete")->AddComponent<CountingPage>(); }
+
+struct CompletionCase {
+  const char* name;
+  const char* scene;
+  bool started, entered;
+  std::vector<kel::Vector3> path;  // the vehicle's position frame by frame
+  int shown;
+};
+
+class CompletionTest : public kel::test::EngineTest, public ::testing::WithParamInterface<CompletionCase> {};
+
+TEST_P(CompletionTest, TheEnteredVehicleCompletesInTheFirstStillFrameAfterTheStart) {
+  const CompletionCase& c = GetParam();
+  CountingPage* page = nullptr;
+  EnterExitCar* car = nullptr;
+  LoadScene(c.scene, [&] {
+    page = MakePage();
+    car = kel::GameObject::Create("C1")->AddComponent<EnterExitCar>();
+  });
+  Frames(1);
+  car->isPlayerIn = c.entered;
+  EnterStartStunts::startedstunts = c.started;
+  for (const kel::Vector3& p : c.path) {
+    car->transform().SetPosition(p);
+    Frames(1);
+  }
+  EXPECT_EQ(page->shown, c.shown);
+  EXPECT_EQ(car->stundcompleted, c.shown == 1);
+}
+
+// Climbing: the height changes every frame.
+const std::vector<kel::Vector3> kClimb{{0, 1, 1}, {0, 2, 2}, {0, 3, 3}, {0, 4, 4}};
+const std::vector<kel::Vector3> kClimbThenRest{{0, 1, 1}, {0, 2, 2}, {0, 2, 2}, {0, 2, 2}};
+const std::vector<kel::Vector3> kLevelGround{{0, 1, 1}, {0, 2, 2}, {0, 2, 5}, {0, 3, 6}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompletionTest,
+    ::testing::Values(CompletionCase{"RestAfterTheStart", "KelvoraGame", true, true, kClimbThenRest, 1},
+                      CompletionCase{"StillMovingUp", "KelvoraGame", true, true, kClimb, 0},
+                      CompletionCase{"LevelGroundCompletesAtOnce", "KelvoraGame", true, true, kLevelGround, 1},
+                      CompletionCase{"RestBeforeTheStart", "KelvoraGame", false, true, kClimbThenRest, 0},
+                      CompletionCase{"ParkedCopyNeverCompletes", "KelvoraGame", true, false, kClimbThenRest, 0},
+                      CompletionCase{"NeverInTaskMode", "KelvoraGame_TaskMode", true, true, kClimbThenRest, 0},
+                      CompletionCase{"AvatarLevelToo", "Avatar1", true, true, kClimbThenRest, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CompletionTest, CompleteOpensThePageOnceForRepeatedCalls) {
+  CountingPage* page = nullptr;
+  EnterExitCar* car = nullptr;
+  LoadScene("KelvoraGame_TaskMode", [&] {
+    page = MakePage();
+    car = kel::GameObject::Create("Thief Catcher")->AddComponent<EnterExitCar>();
+  });
+  Frames(1);
+  car->CompleteOnMissions();
+  car->Complete();
+  car->CompleteOnMissions();
+  EXPECT_TRUE(car->stundcompleted);
+  EXPECT_EQ(page->shown, 1);
+}
+
+// The real course: the driven vehicle sent up the first take-off through the stunt start.
+class StuntRunTest : public LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    LoadStuntLevel();
+    page = MakePage();
+    FaceVehicle("C1");
+    Tap(player->StartDriveBtn);
+    Frames(2);
+    car = EnterExitCar::obj.Get();
+    ASSERT_TRUE(car && car->isPlayerIn);
+  }
+  /// Puts the vehicle on the runway at `z`, facing the ramps at `speed` m/s, and lets it settle.
+  void LaunchFrom(float z, float speed) {
+    car->transform().SetPositionAndRotation({0, 0.6f, z}, kel::Quaternion::Identity());
+    car->GetComponent<kel::Rigidbody>()->SetVelocity({0, 0, speed});
+  }
+  CountingPage* page = nullptr;
+  EnterExitCar* car = nullptr;
+};
+
+TEST_F(StuntRunTest, OnLevelGroundBeforeTheStartTheLevelGoesOn) {
+  LaunchFrom(30.f, 0.f);
+  RunFor(3.0);
+  EXPECT_FALSE(EnterStartStunts::startedstunts);
+  EXPECT_TRUE(car->carController->canControl);
+  EXPECT_EQ(page->shown, 0);
+}
+
+TEST_F(StuntRunTest, ARunOverTheFirstRampEndsUncontrolledAndCompletesOnceAtRest) {
+  LaunchFrom(60.f, 22.f);
+  float highest = 0.f;
+  bool startedBeforeTheTop = false;
+  for (int i = 0; i < 60 * 20 && page->shown == 0; ++i) {
+    Frames(1);
+    highest = std::max(highest, car->transform().Position().y);
+    if (EnterStartStunts::startedstunts && highest < 1.5f) startedBeforeTheTop = true;
+  }
+  EXPECT_TRUE(startedBeforeTheTop);
+  EXPECT_GT(highest, 2.f);  // it went over the take-off, not to rest at its foot
+  EXPECT_EQ(page->shown, 1);
+  EXPECT_FALSE(car->carController->canControl);
+  EXPECT_FALSE(kel::vehicle::VehicleSettings::Get().autoReset);
+  RunFor(2.0);
+  EXPECT_EQ(page->shown, 1);
+}
+
+}  // namespace
+}  // namespace kelvora

@@ -1,0 +1,96 @@
+// The level-complete page: the cash it pays, the counters it advances and the damage it assesses.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/prefs/prefs.h"
+#include "engine/ui/graphics.h"
+#include "game/core/game_manager.h"
+#include "game/core/pref_keys.h"
+#include "game/menu/purchase_checr.h"
+#include "game/result/level_complete.h"
+#include "tests/support/engine_fixture.h"
+
+namespace kelvora {
+namespace {
+
+class LevelCompleteTest : public kel::test::EngineTest {
+ protected:
+  void SetUp() override {
+    store = kel::PreferenceStore::OpenInMemory();
+    kel::PreferenceStore::SetCurrent(store.get());
+    PurchaseChecr::vname = "C1";
+    kel::GameObject* root = kel::GameObject::Create("LevelComplete");
+    page = root->AddComponent<LevelComplete>();
+    page->LCPage = kel::GameObject::Create("LCPage");
+    page->LCPage->SetActive(false);
+    page->completefx = kel::GameObject::Create("Complete Fx");
+    page->completefx->SetActive(false);
+    page->bonuscash = TextObject("Bonus Cash");
+    page->totalcash = TextObject("Total Cash");
+    page->availablecash = TextObject("Available Cash");
+    Frames(1);
+  }
+  void WithDamageDisplay() {
+    page->damagetxt = TextObject("Damage Text");
+    page->damageneedle = kel::GameObject::Create("Damage Needle");
+    page->damageBar = kel::GameObject::Create("Damage Bar")->AddComponent<kel::Image>();
+  }
+  static kel::Text* TextObject(const char* name) { return kel::GameObject::Create(name)->AddComponent<kel::Text>(); }
+
+  std::unique_ptr<kel::PreferenceStore> store;
+  LevelComplete* page = nullptr;
+};
+
+TEST_F(LevelCompleteTest, ACleanRunPays800AndCountsTheLevel) {
+  GameManager::AddCash(150);
+  const int before = GameManager::GetAvailableCash();
+  page->ShowCompletenFx();
+  EXPECT_TRUE(page->completefx->ActiveSelf());
+  EXPECT_TRUE(page->LCPage->ActiveSelf());
+  EXPECT_EQ(GameManager::GetAvailableCash(), before + 800);
+  EXPECT_EQ(page->bonuscash->text, "800");
+  EXPECT_EQ(page->totalcash->text, std::to_string(before + 800));
+  EXPECT_EQ(page->availablecash->text, std::to_string(before + 800));
+  EXPECT_EQ(store->GetInt(kKeyStuntCount), 1);
+  // Without the damage display nothing is assessed and the ramp jumps stay.
+  EXPECT_EQ(GameManager::GetVehDamage("C1"), 0);
+  EXPECT_EQ(GameManager::RampJumpCount(), 0);
+}
+
+TEST_F(LevelCompleteTest, TheCountIsStoredAsZeroWhenFirstRead) {
+  EXPECT_FALSE(store->HasKey(kKeyStuntCount));
+  EXPECT_EQ(LevelComplete::GetLCCount(), 0);
+  EXPECT_TRUE(store->HasKey(kKeyStuntCount));
+  LevelComplete::SetCountInc();
+  LevelComplete::SetCountInc();
+  EXPECT_EQ(LevelComplete::GetLCCount(), 2);
+}
+
+struct DamageCase {
+  int old, low, high;
+};
+
+class DamageTest : public LevelCompleteTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamageTest, TheStoredDamageBecomesTwiceTheOldPlusTwentyToFortyNine) {
+  const DamageCase& c = GetParam();
+  WithDamageDisplay();
+  GameManager::SetVehDamage("C1", c.old);
+  ASSERT_EQ(GameManager::GetVehDamage("C1"), c.old);
+  page->earnedStuntCash = 640;  // lowered during the run
+  page->ShowCompletenFx();
+  const int d = GameManager::GetVehDamage("C1");
+  EXPECT_GE(d, c.low);
+  EXPECT_LE(d, c.high);
+  EXPECT_EQ(page->damagetxt->text, std::to_string(d) + " %");
+  EXPECT_FLOAT_EQ(page->damageBar->FillAmount(), static_cast<float>(d) / 100.f);
+  EXPECT_EQ(GameManager::RampJumpCount(), 1);
+  EXPECT_EQ(page->bonuscash->text, "640");
+}
+
+INSTANTIATE_TEST_SUITE_P(Olds, DamageTest, ::testing::Values(DamageCase{0, 20, 49}, DamageCase{30, 80, 100}, DamageCase{40, 100, 100}));
+
+}  // namespace
+}  // namespace kelvora
