@@ -6,12 +6,19 @@
 #include "engine/core/transform.h"
 #include "game/result/level_complete.h"
 #include "packages/vehicle/dashboard.h"
+#include "packages/vehicle/driving_camera.h"
 #include "packages/vehicle/vehicle_settings.h"
 
 namespace kelvora {
 namespace {
 
 const kel::RunStatic kStuntsStartedForTheRun(EnterStartStunts::startedstunts);
+const kel::RunStatic kExitForTheRun(Exitttt::instance);
+
+void SetFollowDistance(const kel::Ref<kel::GameObject>& cameraObject, float distance) {
+  if (kel::GameObject* go = cameraObject.Get())
+    if (auto* camera = go->GetComponent<kel::vehicle::DrivingCamera>()) camera->tpsDistance = distance;
+}
 
 }  // namespace
 
@@ -45,5 +52,26 @@ void PlayerCarReverseFall::OnTriggerEnter(kel::Collider& other) {
   if (o.CompareTag("Ramp") && page->earnedStuntCash > 200) page->earnedStuntCash -= 20;
   if (o.CompareTag("FallOut")) page->earnedStuntCash = scoreValArray[static_cast<std::size_t>(kel::Random::Range(0, 3))];
 }
+
+void charFail::OnTriggerEnter(kel::Collider& other) {
+  if (!other.gameObject().CompareTag("MyChar")) return;
+  EnterStartStunts::startedstunts = false;
+  kel::SceneManager::LoadScene(kel::SceneManager::GetActiveScene().name);
+}
+
+void Triggerrrrrrr::OnTriggerEnter(kel::Collider& other) {
+  if (IsPlayerBody(other)) SetFollowDistance(Camee, 0.8f);
+}
+
+void Exitttt::OnTriggerEnter(kel::Collider& other) {
+  if (IsPlayerBody(other)) StartCoroutine(DelayLater());
+}
+
+kel::Routine Exitttt::DelayLater() {
+  co_await kel::WaitForSeconds(2.f);
+  Delay();
+}
+
+void Exitttt::Delay() { SetFollowDistance(Cameee, 6.f); }
 
 }  // namespace kelvora

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "engine/physics/physics.h"
 
 namespace kelvora {
@@ -42,6 +43,33 @@ class PlayerCarReverseFall : public kel::Behaviour {
 
   void Start() override;
   void OnTriggerEnter(kel::Collider& other) override;
+};
+
+/// Where the on-foot character ("MyChar") falls off the world: the level starts again, as a
+/// fresh run (the stunts-started flag is cleared, or the reloaded run would end at once).
+class charFail : public kel::Behaviour {
+ public:
+  void OnTriggerEnter(kel::Collider& other) override;
+};
+
+/// Brings the driving camera close (third-person distance 0.8) as the player passes.
+class Triggerrrrrrr : public kel::Behaviour {
+ public:
+  kel::Ref<kel::GameObject> Camee;  ///< the driving camera's object
+  void OnTriggerEnter(kel::Collider& other) override;
+};
+
+/// Puts the driving camera back to its distance of 6, 2 seconds after the player passes.
+class Exitttt : public kel::Behaviour {
+ public:
+  static inline kel::Ref<Exitttt> instance;
+  kel::Ref<kel::GameObject> Cameee;  ///< the driving camera's object
+  void Start() override { instance = this; }
+  void OnTriggerEnter(kel::Collider& other) override;
+  void Delay();
+
+ private:
+  kel::Routine DelayLater();
 };
 
 }  // namespace kelvora

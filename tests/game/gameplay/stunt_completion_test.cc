@@ -7,6 +7,7 @@
 
 #include "game/gameplay/stunt_triggers.h"
 #include "game/result/level_complete.h"
+#include "packages/vehicle/driving_camera.h"
 #include "tests/game/gameplay/level_fixture.h"
 
 namespace kelvora {
@@ -112,6 +113,58 @@ INSTANTIATE_TEST_SUITE_P(
                       PenaltyCase{"RampsAfterAFallOutStay", 800, {"FallOut", "Ramp"}, {100, 150, 200}},
                       PenaltyCase{"OtherObjectsCostNothing", 800, {"Untagged", "Home"}, {800}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class TriggerTest : public kel::test::EngineTest {
+ protected:
+  static kel::Collider& Body(const char* name, const char* tag) {
+    kel::GameObject* o = kel::GameObject::Create(name);
+    o->SetTag(tag);
+    return *o->AddComponent<kel::BoxCollider>();
+  }
+};
+
+TEST_F(TriggerTest, TheFollowDistanceClosesForThePlayerAndOpensTwoSecondsLater) {
+  kel::vehicle::DrivingCamera* camera = nullptr;
+  Triggerrrrrrr* in = nullptr;
+  Exitttt* out = nullptr;
+  LoadScene("KelvoraGame", [&] {
+    camera = kel::GameObject::Create("Car Camera")->AddComponent<kel::vehicle::DrivingCamera>();
+    in = kel::GameObject::Create("Close")->AddComponent<Triggerrrrrrr>();
+    out = kel::GameObject::Create("Open")->AddComponent<Exitttt>();
+    in->Camee = out->Cameee = &camera->gameObject();
+  });
+  Frames(1);
+  camera->tpsDistance = 7.f;
+  in->OnTriggerEnter(Body("Walker", "Untagged"));
+  EXPECT_EQ(camera->tpsDistance, 7.f);
+  in->OnTriggerEnter(Body("C1", "Player"));
+  EXPECT_EQ(camera->tpsDistance, 0.8f);
+  out->OnTriggerEnter(Body("C1 Again", "Player"));
+  RunFor(1.9);
+  EXPECT_EQ(camera->tpsDistance, 0.8f);
+  RunFor(0.2);
+  EXPECT_EQ(camera->tpsDistance, 6.f);
+  EXPECT_EQ(Exitttt::instance.Get(), out);
+}
+
+TEST_F(TriggerTest, AFallenCharacterRestartsTheLevelAsAFreshRun) {
+  int builds = 0;
+  charFail* fall = nullptr;
+  LoadScene("Avatar1", [&] {
+    ++builds;
+    fall = kel::GameObject::Create("Fall Zone")->AddComponent<charFail>();
+  });
+  Frames(1);
+  EnterStartStunts::startedstunts = true;
+  fall->OnTriggerEnter(Body("C1", "Player"));  // only the character on foot
+  Frames(1);
+  EXPECT_EQ(builds, 1);
+  fall->OnTriggerEnter(Body("Player", "MyChar"));
+  Frames(2);
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(kel::SceneManager::GetActiveScene().name, "Avatar1");
+  EXPECT_FALSE(EnterStartStunts::startedstunts);
+}
 
 // The real course: the driven vehicle sent up the first take-off through the stunt start.
 class StuntRunTest : public LevelTest {
