@@ -2,6 +2,8 @@
 #include "engine/core/context.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/core/engine.h"
@@ -10,7 +12,18 @@ namespace kel {
 
 std::size_t Context::NextSlot() {
   static std::atomic<std::size_t> next{0};
-  return next++;
+  const std::size_t slot = next++;
+  if (slot >= kMaxSlots) {
+    std::fprintf(stderr, "CONTEXT: more than %zu kinds of state; raise Context::kMaxSlots\n", kMaxSlots);
+    std::abort();
+  }
+  return slot;
+}
+
+void Context::Make(std::size_t slot, std::unique_ptr<Holder0> state) {
+  states_[slot] = std::move(state);
+  std::lock_guard<std::mutex> lock(madeLock_);
+  made_.push_back(slot);
 }
 
 Context::~Context() { Clear(); }
@@ -20,10 +33,9 @@ void Context::Clear() {
   while (!made_.empty()) {
     std::size_t slot = made_.back();
     made_.pop_back();
-    std::unique_ptr<Holder0> going = std::move(states_[slot]);  // out of the vector: it may grow
+    std::unique_ptr<Holder0> going = std::move(states_[slot]);  // out of its slot first
     going.reset();
   }
-  states_.clear();
 }
 
 void Context::Swap(Context& other) noexcept {

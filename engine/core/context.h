@@ -7,13 +7,19 @@
 // What is set while no engine runs (the executable's set-up: identity, settings, store) is
 // kept in the set-up context and handed to the next engine created, which then owns it.
 //
-// Main thread only. The log and the network worker are shared with other threads and stay the
-// process's own (see log.h, net.h), as does the table of object handles: its generations are
-// what make a `Ref` left from an earlier engine read null in the next.
+// The main thread's, but for one thing: while the main thread opens the window, a start-up
+// helper may make and use other states of the set-up context (the settings, the store). A
+// state's place never moves once made, so each thread may make and use states of its own types
+// at the same time; no two threads use one state at once. The log and the network worker are
+// shared with other threads and stay the process's own (see log.h, net.h), as does the table of
+// object handles: its generations are what make a `Ref` left from an earlier engine read null in
+// the next.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace kel {
@@ -31,19 +37,14 @@ class Context {
   template <class T>
   T& Get() {
     const std::size_t slot = SlotOf<T>();
-    if (slot >= states_.size()) states_.resize(slot + 1);
-    if (!states_[slot]) {
-      states_[slot] = std::make_unique<Holder<T>>();
-      made_.push_back(slot);
-    }
+    if (!states_[slot]) Make(slot, std::make_unique<Holder<T>>());
     return static_cast<Holder<T>*>(states_[slot].get())->value;
   }
 
   /// Whether a state of type `T` has been made.
   template <class T>
   bool Has() const {
-    const std::size_t slot = SlotOf<T>();
-    return slot < states_.size() && states_[slot] != nullptr;
+    return states_[SlotOf<T>()] != nullptr;
   }
 
   /// Destroys every state (reverse order of making); the context is empty afterwards.
@@ -59,7 +60,11 @@ class Context {
   struct Holder final : Holder0 {
     T value{};
   };
+  // Room for every state type of the program (about fifty today); a type past it stops the
+  // program at its first use, naming the limit.
+  static constexpr std::size_t kMaxSlots = 256;
   static std::size_t NextSlot();
+  void Make(std::size_t slot, std::unique_ptr<Holder0> state);
   // Each state type's index, fixed on its first use (so also safe during start-up).
   template <class T>
   static std::size_t SlotOf() {
@@ -67,8 +72,9 @@ class Context {
     return slot;
   }
 
-  std::vector<std::unique_ptr<Holder0>> states_;  // by slot; null where not made
-  std::vector<std::size_t> made_;                 // slots in the order they were made
+  std::array<std::unique_ptr<Holder0>, kMaxSlots> states_;  // by slot; null where not made
+  std::mutex madeLock_;                                     // guards made_ while states are made
+  std::vector<std::size_t> made_;                           // slots in the order they were made
 };
 
 /// The running engine's context; the set-up context while no engine runs.
