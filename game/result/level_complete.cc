@@ -5,10 +5,13 @@
 
 #include "engine/core/context.h"
 #include "engine/core/random.h"
+#include "engine/core/scene.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/gameplay/r_vehicle_starter.h"
+#include "game/gameplay/stunt_triggers.h"
+#include "game/menu/menu.h"
 #include "game/menu/purchase_checr.h"
 #include "game/services/plugin_manager.h"
 
@@ -69,5 +72,13 @@ int LevelComplete::GetLCCount() {
 }
 
 void LevelComplete::SetCountInc() { kel::PreferenceStore::Current().SetInt(kKeyStuntCount, GetLCCount() + 1); }
+
+void LevelComplete::MoveToGame() {
+  GameManager::replay = false;
+  ResetVars();
+  kel::SceneManager::LoadScene(Menu::loadedlevelname);
+}
+
+void LevelComplete::ResetVars() { EnterStartStunts::startedstunts = false; }
 
 }  // namespace kelvora

@@ -44,6 +44,10 @@ class LevelComplete : public kel::Behaviour {
   /// The level-complete count ("StuntKelvoraCOunt"), stored as 0 when it is not there yet.
   static int GetLCCount();
   static void SetCountInc();
+  /// Leaves the page by starting the level afresh (not as a replay, the stunt run not started).
+  static void MoveToGame();
+  /// Clears what a run leaves behind: the stunts-started flag.
+  static void ResetVars();
 };
 
 }  // namespace kelvora

@@ -4,10 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/scene.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/graphics.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
+#include "game/gameplay/stunt_triggers.h"
+#include "game/menu/menu.h"
 #include "game/menu/purchase_checr.h"
 #include "game/result/level_complete.h"
 #include "tests/support/engine_fixture.h"
@@ -66,6 +69,21 @@ TEST_F(LevelCompleteTest, TheCountIsStoredAsZeroWhenFirstRead) {
   LevelComplete::SetCountInc();
   LevelComplete::SetCountInc();
   EXPECT_EQ(LevelComplete::GetLCCount(), 2);
+}
+
+TEST_F(LevelCompleteTest, MovingOnStartsTheLevelAfreshAsANewRun) {
+  int builds = 0;
+  LoadScene("KelvoraGame", [&] { ++builds; });
+  Frames(1);
+  Menu::loadedlevelname = "KelvoraGame";
+  GameManager::replay = true;
+  EnterStartStunts::startedstunts = true;
+  LevelComplete::MoveToGame();
+  Frames(2);
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(kel::SceneManager::GetActiveScene().name, "KelvoraGame");
+  EXPECT_FALSE(GameManager::replay);
+  EXPECT_FALSE(EnterStartStunts::startedstunts);
 }
 
 struct DamageCase {
