@@ -95,31 +95,10 @@ struct Utf8Char {
   std::size_t units;
 };
 
-// The well-formed sequence at `pos` (Unicode table 3-7), or one byte of one unit.
+// The well-formed sequence at `pos`, or one byte of one unit.
 Utf8Char CharAt(std::string_view s, std::size_t pos) {
-  auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char lead = at(pos);
-  if (lead < 0x80) return {1, 1};
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return {1, 1};
-  }
-  if (pos + length > s.size()) return {1, 1};
-  if (at(pos + 1) < low || at(pos + 1) > high) return {1, 1};
-  for (std::size_t i = 2; i < length; ++i) {
-    if (at(pos + i) < 0x80 || at(pos + i) > 0xBF) return {1, 1};
-  }
+  const std::size_t length = kel::Utf8SequenceLength(s, pos);
+  if (length == 0) return {1, 1};
   return {length, length == 4 ? 2u : 1u};
 }
 
