@@ -40,7 +40,10 @@ kel::Image& Picture(kel::RectTransform& rt, std::shared_ptr<kel::Sprite> sprite,
 
 kel::Text& Label(kel::Transform& parent, const std::string& name, std::string text, int size, kel::TextAnchor alignment,
                  kel::Color color) {
-  kel::RectTransform& rt = Stretch(name, parent);
+  return AddText(Stretch(name, parent), std::move(text), size, alignment, color);
+}
+
+kel::Text& AddText(kel::RectTransform& rt, std::string text, int size, kel::TextAnchor alignment, kel::Color color) {
   auto* t = rt.gameObject().AddComponent<kel::Text>();
   t->text = std::move(text);
   t->fontSize = size;

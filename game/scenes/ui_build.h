@@ -20,6 +20,9 @@ kel::RectTransform& Rect(const std::string& name, kel::Transform& parent, kel::V
 kel::RectTransform& Stretch(const std::string& name, kel::Transform& parent, float inset = 0);
 /// An image on `rt`: a sprite (or a plain colour when null).
 kel::Image& Picture(kel::RectTransform& rt, std::shared_ptr<kel::Sprite> sprite, kel::Color color = kel::Color::White());
+/// A text on `rt` that takes no taps.
+kel::Text& AddText(kel::RectTransform& rt, std::string text, int size,
+                   kel::TextAnchor alignment = kel::TextAnchor::MiddleCenter, kel::Color color = kel::Color::White());
 /// A label filling `parent`.
 kel::Text& Label(kel::Transform& parent, const std::string& name, std::string text, int size,
                  kel::TextAnchor alignment = kel::TextAnchor::MiddleCenter, kel::Color color = kel::Color::White());

@@ -1,6 +1,8 @@
 // UI building helpers for the scene builders.
 #include "game/scenes/ui_kit.h"
 
+#include "game/scenes/ui_build.h"
+
 namespace kelvora::ui_kit {
 
 kel::GameObject* MakeCanvas(std::string name, int sortingOrder) {
@@ -31,25 +33,13 @@ kel::Text& Label(std::string name, kel::Transform& parent, std::string text, int
   kel::RectTransform& rt = kel::CreateUiObject(std::move(name), parent);
   rt.SetAnchors({0, 0}, {1, 1});
   rt.SetSizeDelta({-16, -4});
-  auto* t = rt.gameObject().AddComponent<kel::Text>();
-  t->text = std::move(text);
-  t->fontSize = size;
-  t->alignment = alignment;
-  t->color = color;
-  t->raycastTarget = false;
-  return *t;
+  return ui_build::AddText(rt, std::move(text), size, alignment, color);
 }
 
 kel::Text& TextAt(std::string name, kel::Transform& parent, kel::Vector2 anchor, kel::Vector2 position, kel::Vector2 size,
                   std::string text, int fontSize, kel::TextAnchor alignment, kel::Color color) {
   kel::RectTransform& rt = Rect(std::move(name), parent, anchor, position, size);
-  auto* t = rt.gameObject().AddComponent<kel::Text>();
-  t->text = std::move(text);
-  t->fontSize = fontSize;
-  t->alignment = alignment;
-  t->color = color;
-  t->raycastTarget = false;
-  return *t;
+  return ui_build::AddText(rt, std::move(text), fontSize, alignment, color);
 }
 
 kel::Image& Bar(std::string name, kel::Transform& parent, kel::Vector2 size, kel::Color color, float amount) {
