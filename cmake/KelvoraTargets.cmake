@@ -3,9 +3,13 @@
 # -Wrestrict is off: g++ 12 reports false overlaps inside std::string at -O3 (GCC bug 105329).
 set(KELVORA_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -Wno-restrict)
 
+# The sanitizer build runs at -O1 (the preset), which keeps its binaries small enough for a CI
+# disk; g++ 12 then reports uninitialized reads inside std::regex and std::function that the
+# instrumentation itself invents, so that one warning is left to the release build.
 if(KELVORA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  list(APPEND KELVORA_WARNINGS -Wno-maybe-uninitialized)
 endif()
 
 # The fuzz build: every library instrumented for libFuzzer's coverage and the sanitizers; the
