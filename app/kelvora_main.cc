@@ -43,6 +43,7 @@ struct Options {
   std::string reportFile;
   std::string untilScene;
   std::string autoplay;
+  int levels = 1;
 };
 
 bool HasDisplay() {
@@ -156,6 +157,10 @@ int main(int argc, char** argv) {
                    ? std::string()
                    : "no autoplay mode '" + v + "'; the modes are " + modeList;
       });
+  cli.add_option("--levels", opt.levels, "Levels the stunt and avatar autoplays play in a row (default: 1)")
+      ->type_name("N")
+      ->check(kelvora::WholeNumber(1, 1000))
+      ->needs("--autoplay");
   if (auto code = kelvora::ParseCommandLine(cli, argc, argv)) return *code;
   // The terminal shows what a player needs: warnings and errors. kelvora.log keeps every line.
   if (!opt.verbose) kel::Log::SetStderrLevel(kel::LogLevel::Warning);
@@ -204,7 +209,8 @@ int main(int argc, char** argv) {
   headless = display->Headless();
 
   kel::EngineDef def;
-  if (headless) def.clock = std::make_unique<kel::VirtualClock>(1.0 / 60.0);
+  // The level benchmark's run steps by frames too, so that every run draws the same views.
+  if (headless || displayOptions.benchmarkLevel) def.clock = std::make_unique<kel::VirtualClock>(1.0 / 60.0);
   int exitCode = 0;
   {
     kel::Engine engine(std::move(def));
@@ -236,7 +242,7 @@ int main(int argc, char** argv) {
         std::vector<std::unique_ptr<kelvora::AutoplayMode>> modes;
         for (const auto& name : autoplayModes.Names())
           if (opt.autoplay == "all" || opt.autoplay == name) modes.push_back(autoplayModes.Make(name));
-        kelvora::AutoplayDriver::Create(std::move(modes), &autoplay);
+        kelvora::AutoplayDriver::Create(std::move(modes), &autoplay)->levels = opt.levels;
       }
     });
     kelvora::RegisterScenes();

@@ -94,8 +94,10 @@ kel::Routine AutoplayDriver::RunAll() {
     entry_["modes"].push_back(
         {{"name", mode->Name()}, {"ok", false}, {"steps", nlohmann::json::array()}, {"failures", nlohmann::json::array()}});
     kel::Log::Info("AUTOPLAY: mode '" + mode->Name() + "': " + mode->Description());
-    co_await ReturnToMenu();
-    co_await WaitForScene("Menu");
+    if (mode->StartsFromMenu()) {
+      co_await ReturnToMenu();
+      co_await WaitForScene("Menu");
+    }
     co_await mode->Play(this);
     ModeEntry()["ok"] = !failedInMode_;
     Publish();
@@ -177,6 +179,14 @@ kel::Routine AutoplayDriver::PressKey(kel::Key key) {
 }
 
 kel::Routine AutoplayDriver::Wait(float seconds) { co_await kel::WaitForSecondsRealtime(seconds); }
+
+kel::Routine AutoplayDriver::ClaimDueBonus() {
+  co_await Wait(0.5f);
+  for (int day = 1; day <= 7 && IsShown("MenuCanvas/DailyBonus"); ++day) {
+    const std::string claim = "MenuCanvas/DailyBonus/Fit/Panel/Day" + std::to_string(day) + "/Claim";
+    if (IsShown(claim)) co_await Press(claim + "/ClaimButton");
+  }
+}
 
 kel::Routine AutoplayDriver::ReturnToMenu(float timeoutSeconds) {
   if (kel::SceneManager::GetActiveScene().name == "Menu") co_return;
