@@ -323,7 +323,8 @@ kel::Routine LevelsMode::PlayLevel(AutoplayDriver* d, int number) {
   bool completedWithoutPage = false;
   while (!d->Failed()) {
     if (Shown(ResultPage())) break;
-    if (Shown(FailPage())) {
+    // Looked for twice a second: finding it by name walks the whole scene.
+    if (kel::Time::FrameCount() % 30 == 0 && Shown(FailPage())) {
       Abandon(d, number, "the fail page opened");
       break;
     }
