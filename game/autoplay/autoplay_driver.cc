@@ -206,13 +206,17 @@ kel::Routine AutoplayDriver::ReturnToMenu(float timeoutSeconds) {
     co_await WaitForScene("Menu", timeoutSeconds);
     co_return;
   }
+  // A Home button a tap reaches, given a moment to come up (a level's opening overlay covers it).
   std::string home;
-  if (kel::EventSystem* events = kel::EventSystem::Current())
-    for (kel::Selectable* s : events->NavigableSelectables())
-      if (s->Name().find("Home") != std::string::npos) {
-        home = kel::EventSystem::PathOf(s->gameObject());
-        break;
-      }
+  for (double until = kel::Time::UnscaledTime() + 3; home.empty() && kel::Time::UnscaledTime() < until;) {
+    if (kel::EventSystem* events = kel::EventSystem::Current())
+      for (kel::Selectable* s : events->NavigableSelectables())
+        if (s->Name().find("Home") != std::string::npos) {
+          home = kel::EventSystem::PathOf(s->gameObject());
+          break;
+        }
+    if (home.empty()) co_await kel::NextFrame{};
+  }
   if (!home.empty()) {
     co_await Press(home);
     co_await WaitForScene("Menu", timeoutSeconds);

@@ -69,8 +69,10 @@ kel::GameObject* ResultPage() {
   return page ? page->LCPage.Get() : nullptr;
 }
 
-// The level's fail page, when the scene has one.
-kel::GameObject* FailPage() { return kel::GameObject::Find("LevelFailBg"); }
+kel::GameObject* FailPage() {
+  LevelComplete* page = LevelComplete::obj.Get();
+  return page ? page->LevelFailBg.Get() : nullptr;
+}
 
 // What the ad screen shows now: "" for nothing, else its headline.
 std::string AdShown() {
@@ -323,8 +325,7 @@ kel::Routine LevelsMode::PlayLevel(AutoplayDriver* d, int number) {
   bool completedWithoutPage = false;
   while (!d->Failed()) {
     if (Shown(ResultPage())) break;
-    // Looked for twice a second: finding it by name walks the whole scene.
-    if (kel::Time::FrameCount() % 30 == 0 && Shown(FailPage())) {
+    if (Shown(FailPage())) {
       Abandon(d, number, "the fail page opened");
       break;
     }
@@ -345,6 +346,8 @@ kel::Routine LevelsMode::PlayLevel(AutoplayDriver* d, int number) {
   }
   if (d->Failed() || !run_) co_return;
   run_->End();
+  // What the run kept goes before the level is left (the run's object goes with it).
+  const nlohmann::json runSteps = run_->steps, penalties = run_->penalties;
   Mark(completedWithoutPage ? "level complete (the scene has no result page)" : "result page");
   const int paid = GameManager::GetAvailableCash() - cashBefore;
   level_ = {{"level", number},
@@ -370,7 +373,7 @@ kel::Routine LevelsMode::PlayLevel(AutoplayDriver* d, int number) {
   level_["cash"] = {{"before", cashBefore}, {"paid", paid}, {"doubled", doubled}, {"after", GameManager::GetAvailableCash()}};
   if (LevelComplete* page = LevelComplete::obj.Get())
     if (page->bonuscash) level_["cashShown"] = page->bonuscash->text;
-  level_["penalties"] = run_ ? run_->penalties : nlohmann::json::array();
+  level_["penalties"] = penalties;
   // The benchmark's run ends on the result page.
   if (!here_ && !completedWithoutPage) {
     co_await PressNext(d);
@@ -383,7 +386,7 @@ kel::Routine LevelsMode::PlayLevel(AutoplayDriver* d, int number) {
   // Every step of the level in order: the autoplay's own and the run's.
   nlohmann::json all = steps_;
   int interstitials = 0;
-  for (const auto& s : run_ ? run_->steps : nlohmann::json::array()) all.push_back(s);
+  for (const auto& s : runSteps) all.push_back(s);
   for (const auto& s : all)
     if (s["step"].get<std::string>().starts_with("interstitial")) ++interstitials;
   std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a["frame"] < b["frame"]; });
@@ -444,15 +447,16 @@ kel::Routine LevelsMode::PressNext(AutoplayDriver* d) {
   }
   co_await d->Press(kel::EventSystem::PathOf(*next));
   Mark("pressed next");
-  // A share or rate pop-up opens half a second later on some level counts: its close moves on.
+  // A share or rate pop-up opens half a second later on some level counts: "later" moves on.
   kel::Ref<LevelComplete> page = LevelComplete::obj;
   const double until = kel::Time::UnscaledTime() + 1.5;
   while (page && kel::Time::UnscaledTime() < until) {
-    for (const char* popup : {"sharepopup", "ratepopup"}) {
-      kel::GameObject* close = FindBelow(kel::GameObject::Find(popup), "Close");
-      if (!Shown(close)) continue;
-      co_await d->Press(kel::EventSystem::PathOf(*close));
-      Mark(std::string("closed the ") + popup);
+    const std::pair<const char*, kel::GameObject*> popups[] = {{"share", page->sharepopup.Get()}, {"rate", page->ratepopup.Get()}};
+    for (const auto& [popup, object] : popups) {
+      kel::GameObject* later = FindBelow(object, "LaterButton");
+      if (!Shown(later)) continue;
+      co_await d->Press(kel::EventSystem::PathOf(*later));
+      Mark(std::string("closed the ") + popup + " pop-up");
       co_return;
     }
     co_await kel::NextFrame{};
