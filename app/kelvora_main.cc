@@ -191,11 +191,14 @@ int main(int argc, char** argv) {
   // The window opens (the longest wait before the first frame) while a helper thread reads the
   // settings and opens the log and the preference store. Nothing of the window's needs them.
   std::unique_ptr<kel::PreferenceStore> prefs;
-  std::thread prepare([&opt, &dataDir, &prefs] {
+  // The level benchmark plays on a store of its own in memory: every run starts alike, and the
+  // player's cash and vehicles are not touched.
+  const bool ownStore = displayOptions.benchmarkLevel;
+  std::thread prepare([&opt, &dataDir, &prefs, ownStore] {
     LoadSettings(opt);
     kel::Log::OpenFile(dataDir / "kelvora.log");
     kel::Log::Info("APP: Packaged files in " + kel::Application::AssetsPath().string());
-    prefs = kel::PreferenceStore::Open(dataDir / "prefs.db");
+    prefs = ownStore ? kel::PreferenceStore::OpenInMemory() : kel::PreferenceStore::Open(dataDir / "prefs.db");
     if (!prefs) {
       kel::Log::Error("APP: The preference store cannot be opened; the game keeps its state in memory");
       prefs = kel::PreferenceStore::OpenInMemory();
