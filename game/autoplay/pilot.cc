@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -68,9 +69,18 @@ bool Walker::Approach(EnterExitPlayer& p, kel::GameObject& vehicle, double now) 
   const Vector3 f = car.Forward(), r = car.Right();
   const Vector3 spots[] = {car.Position() + f * (halfL + kApproachGap), car.Position() - f * (halfL + kApproachGap),
                            car.Position() + r * (halfW + kApproachGap), car.Position() - r * (halfW + kApproachGap)};
+  // The nearest spot with room to walk up to: nothing between the vehicle and a stride past the
+  // spot (between two neighbours parked close there is none).
   Vector3 goal = spots[0];
-  for (const Vector3& s : spots)
-    if (Vector3::Distance(s, at) < Vector3::Distance(goal, at)) goal = s;
+  float best = std::numeric_limits<float>::infinity();
+  for (const Vector3& s : spots) {
+    const Vector3 from = car.Position() + Vector3{0, 0.3f, 0}, out = Flat(s - car.Position());
+    kel::RaycastHit hit;
+    const bool room = !kel::Physics::Raycast(from, out, hit, out.Magnitude() + 1.5f, kel::Physics::kDefaultRaycastLayers,
+                                             kel::QueryTriggers::Ignore);
+    const float d = Vector3::Distance(s, at) + (room ? 0.f : 1000.f);
+    if (d < best) best = d, goal = s;
+  }
   const Vector3 to = Flat(goal - at);
   const float yaw = YawOf(p.transform().Forward());
   if (to.Magnitude() > 0.35f) {
