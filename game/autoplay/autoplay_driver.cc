@@ -207,8 +207,9 @@ kel::Routine AutoplayDriver::ReturnToMenu(float timeoutSeconds) {
     co_return;
   }
   // A Home button a tap reaches, given a moment to come up (a level's opening overlay covers it).
+  // After a failure the mode presses nothing more: the menu is loaded below.
   std::string home;
-  for (double until = kel::Time::UnscaledTime() + 3; home.empty() && kel::Time::UnscaledTime() < until;) {
+  for (double until = kel::Time::UnscaledTime() + 3; !failedInMode_ && home.empty() && kel::Time::UnscaledTime() < until;) {
     if (kel::EventSystem* events = kel::EventSystem::Current())
       for (kel::Selectable* s : events->NavigableSelectables())
         if (s->Name().find("Home") != std::string::npos) {
@@ -222,8 +223,10 @@ kel::Routine AutoplayDriver::ReturnToMenu(float timeoutSeconds) {
     co_await WaitForScene("Menu", timeoutSeconds);
     co_return;
   }
-  // A scene with no way home on screen (a placeholder level): the autoplay loads the menu.
-  Step("no Home button in \"" + scene + "\"; the autoplay loads the menu");
+  // A scene with no way home on screen (a placeholder level, or the run failed): the autoplay
+  // loads the menu.
+  Step(failedInMode_ ? "the mode failed in \"" + scene + "\"; the autoplay loads the menu"
+                     : "no Home button in \"" + scene + "\"; the autoplay loads the menu");
   NoteAppend("menuLoadedByAutoplay", scene);
   kel::SceneManager::LoadScene("Menu");
   co_await WaitForScene("Menu", timeoutSeconds);

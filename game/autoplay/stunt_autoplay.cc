@@ -405,6 +405,7 @@ kel::Routine LevelsMode::PlayLevel(AutoplayDriver* d, int number) {
 }
 
 void LevelsMode::Abandon(AutoplayDriver* d, int number, const std::string& why) {
+  if (run_) run_->End();  // the stick let go
   nlohmann::json all = steps_;
   for (const auto& s : run_ ? run_->steps : nlohmann::json::array()) all.push_back(s);
   std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a["frame"] < b["frame"]; });
