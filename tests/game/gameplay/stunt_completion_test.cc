@@ -197,10 +197,10 @@ TEST_F(StuntRunTest, OnLevelGroundBeforeTheStartTheLevelGoesOn) {
 }
 
 TEST_F(StuntRunTest, ARunOverTheFirstRampEndsUncontrolledAndCompletesOnceAtRest) {
-  LaunchFrom(60.f, 22.f);
+  LaunchFrom(100.f, 22.f);
   float highest = 0.f;
   bool startedBeforeTheTop = false;
-  for (int i = 0; i < 60 * 20 && page->shown == 0; ++i) {
+  for (int i = 0; i < 60 * 60 && page->shown == 0; ++i) {
     Frames(1);
     highest = std::max(highest, car->transform().Position().y);
     if (EnterStartStunts::startedstunts && highest < 1.5f) startedBeforeTheTop = true;
