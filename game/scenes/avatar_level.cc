@@ -168,6 +168,14 @@ void BuildAvatarLevel() {
   BuildGround(kGround, holes);
   Dressing dressing;
   course.Dress(dressing);
+  // Trees on both sides of the course beyond the city.
+  for (float along = -60.f; along < course.Layout().end; along += 17.f) {
+    const bool byWater = along > -6.f && along < course.Layout().lastLanding + 10.f;
+    const float off = byWater ? CourseLayout::kWaterHalf + 6.f : CourseLayout::kRoadWidth * 0.5f + 6.f;
+    const float wobble = std::sin(along * 0.31f) * 2.5f;
+    dressing.Tree(course.At(along, -off - wobble), 1.f + 0.2f * std::fabs(std::sin(along)));
+    dressing.Tree(course.At(along + 8.f, off + wobble), 1.1f + 0.2f * std::fabs(std::cos(along)));
+  }
   DressStreets(dressing);
   int colour = 0;
   for (float sx : {-1.f, 1.f})

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/app/application.h"
 #include "engine/audio/audio.h"
+#include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render.h"
@@ -218,6 +220,16 @@ Level BuildLevelCore(const LevelDef& def) {
   follow->distance = 4.2f;
   follow->height = 2.1f;
   level.player->TPSCamera = footCamera;
+  // A fixed view for looking at a level (screenshots of its course): "x,y,z,yaw,pitch".
+  if (const std::string view = Settings::GetString("Level.viewCamera", ""); !view.empty()) {
+    float v[5] = {};
+    if (std::sscanf(view.c_str(), "%f,%f,%f,%f,%f", &v[0], &v[1], &v[2], &v[3], &v[4]) == 5) {
+      follow->SetEnabled(false);
+      footCamera->transform().SetPositionAndRotation({v[0], v[1], v[2]}, kel::Quaternion::Euler(v[4], v[3], 0));
+    } else {
+      kel::Log::Error("LEVEL: Level.viewCamera wants x,y,z,yaw,pitch; the camera follows the player");
+    }
+  }
 
   level.ui = BuildLevelUi({.player = level.player, .mapPicture = def.mapPicture, .mapCenter = def.mapCenter, .mapSize = def.mapSize,
                           .onNext = def.onNext});

@@ -183,21 +183,27 @@ void StuntCourse::Dress(Dressing& d) const {
       d.Block(f % 2 == 0 ? "Flag Blue" : "Flag Yellow", At(s + 0.8f, side * (kWater + 1.2f), 5.3f), {0.04f, 1.f, 1.5f}, turn);
     }
   }
-  // The start gate over the first kicker's foot: two pillars and a chequered banner.
-  const float gateS = -2.f, gateH = 7.f;
-  for (float side : {-1.f, 1.f}) {
-    d.Block("Banner Black", At(gateS, side * (kWall + 0.9f), gateH * 0.5f), {1.f, gateH, 1.f}, turn, true);
-    d.Block("Barrier Red", At(gateS, side * (kWall + 0.9f), gateH + 0.4f), {1.3f, 0.8f, 1.3f}, turn);
-    d.Block("Flag Yellow", At(gateS + 0.7f, side * (kWall + 0.9f), gateH + 1.5f), {0.04f, 0.9f, 1.3f}, turn);
-    d.Block("Metal", At(gateS, side * (kWall + 0.9f), gateH + 1.4f), {0.08f, 1.6f, 0.08f}, turn, false, PrimitiveType::Cylinder);
-  }
-  const float span = 2.f * kWall + 1.f;
-  d.Block("Barrier Red", At(gateS, 0, gateH - 0.2f), {span, 0.4f, 0.5f}, turn);
-  for (int row = 0; row < 2; ++row)
-    for (int i = 0; i < 20; ++i) {
-      const float x = -span * 0.5f + span / 20.f * (static_cast<float>(i) + 0.5f);
-      d.Block((i + row) % 2 == 0 ? "Banner Black" : "Barrier White", At(gateS, x, gateH + 0.2f + 0.4f * static_cast<float>(row)), {span / 20.f, 0.4f, 0.45f}, turn);
+  // The start gate over the first kicker's foot, and the finish gate where the run-out begins:
+  // two pillars and a chequered banner.
+  const auto gate = [&](float at, float half) {
+    constexpr float kHeight = 7.f;
+    for (float side : {-1.f, 1.f}) {
+      d.Block("Banner Black", At(at, side * (half + 0.9f), kHeight * 0.5f), {1.f, kHeight, 1.f}, turn, true);
+      d.Block("Barrier Red", At(at, side * (half + 0.9f), kHeight + 0.4f), {1.3f, 0.8f, 1.3f}, turn);
+      d.Block("Flag Yellow", At(at + 0.7f, side * (half + 0.9f), kHeight + 1.5f), {0.04f, 0.9f, 1.3f}, turn);
+      d.Block("Metal", At(at, side * (half + 0.9f), kHeight + 1.4f), {0.08f, 1.6f, 0.08f}, turn, false, PrimitiveType::Cylinder);
     }
+    const float span = 2.f * half + 1.f;
+    d.Block("Barrier Red", At(at, 0, kHeight - 0.2f), {span, 0.4f, 0.5f}, turn);
+    for (int row = 0; row < 2; ++row)
+      for (int i = 0; i < 20; ++i) {
+        const float x = -span * 0.5f + span / 20.f * (static_cast<float>(i) + 0.5f);
+        d.Block((i + row) % 2 == 0 ? "Banner Black" : "Barrier White", At(at, x, kHeight + 0.2f + 0.4f * static_cast<float>(row)),
+                {span / 20.f, 0.4f, 0.45f}, turn);
+      }
+  };
+  gate(-2.f, kWall);
+  gate(layout_.lastLanding + 12.f, CourseLayout::kRoadWidth * 0.5f + 0.6f);
   // The chequered start line at the foot, and the finish line where the run-out begins.
   for (float s : {-0.6f, layout_.lastLanding + 3.f})
     for (int row = 0; row < 2; ++row)
@@ -213,13 +219,15 @@ void StuntCourse::Dress(Dressing& d) const {
     d.LampPost(At(s + 15.f, CourseLayout::kRoadWidth * 0.5f + 1.5f), yaw - 90.f);
   }
   d.Patch("Gravel", At(layout_.end - kTrap * 0.5f + 6.f, 0, 0.04f), {CourseLayout::kRoadWidth + 6.f, kTrap + 12.f}, yaw);
-  for (int row = 0; row < 3; ++row)
-    for (int i = 0; i < 14; ++i) {
-      const float x = -CourseLayout::kRoadWidth * 0.5f - 2.f + 1.4f * static_cast<float>(i) + (row % 2 == 0 ? 0.f : 0.7f);
-      d.Block(row == 2 && i % 2 == 0 ? "Barrier White" : "Tyre", At(layout_.end + 12.f, x, 0.2f + 0.42f * static_cast<float>(row)),
-              {1.3f, 0.4f, 1.3f}, turn, false, PrimitiveType::Cylinder);
+  for (int row = 0; row < 4; ++row)
+    for (int i = 0; i < 15; ++i) {
+      const float x = -CourseLayout::kRoadWidth * 0.5f - 3.f + 1.4f * static_cast<float>(i) + (row % 2 == 0 ? 0.f : 0.7f);
+      d.Block(row == 3 && i % 2 == 0 ? "Barrier White" : row == 3 ? "Barrier Red" : "Tyre",
+              At(layout_.end + 12.f, x, 0.2f + 0.42f * static_cast<float>(row)), {1.3f, 0.4f, 1.3f}, turn, false, PrimitiveType::Cylinder);
     }
-  d.Wall(At(layout_.end + 12.f, 0, 0.7f), {CourseLayout::kRoadWidth + 4.f, 1.4f, 1.4f}, turn);
+  d.Wall(At(layout_.end + 12.f, 0, 0.85f), {CourseLayout::kRoadWidth + 6.f, 1.7f, 1.4f}, turn);
+  // Raked lines across the gravel bed.
+  for (float s = layout_.end - kTrap + 6.f; s < layout_.end + 10.f; s += 3.f) d.Patch("Concrete", At(s, 0, 0.05f), {CourseLayout::kRoadWidth + 5.f, 0.25f}, yaw);
 }
 
 void StuntCourse::Build(kel::GameObject* drivingCamera) const {

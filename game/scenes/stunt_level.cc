@@ -76,7 +76,8 @@ void DressLot(Dressing& d) {
 }
 
 void DressRunway(Dressing& d, const StuntCourse& course) {
-  const float end = course.Layout().end;
+  // World z of the tyre wall, and of the walls' end past the last landing.
+  const float end = course.At(course.Layout().end).z + 12.f, walled = course.At(course.Layout().lastLanding).z + 8.f;
   d.Road({0, 0, kLotHalfZ}, {0, 0, kRunUpStart}, kRoadWidth);
   course.Dress(d);
   // Lamp posts and trees along the run-up; the water and its flags line the jumps.
@@ -86,7 +87,7 @@ void DressRunway(Dressing& d, const StuntCourse& course) {
   }
   for (float z = 30.f; z < end; z += 18.f) {
     const float wobble = std::sin(z * 0.37f) * 2.f;
-    const bool byWater = z > 120.f && z < 130.f + course.Layout().lastLanding + 14.f;
+    const bool byWater = z > 120.f && z < walled + 6.f;
     const float off = byWater ? CourseLayout::kWaterHalf + 5.f : kRoadWidth * 0.5f + 6.f;
     d.Tree({-off - wobble, 0, z}, 1.f + 0.2f * std::fabs(std::sin(z)));
     d.Tree({off + wobble, 0, z + 9.f}, 1.f + 0.2f * std::fabs(std::cos(z)));
@@ -102,7 +103,7 @@ void DressRunway(Dressing& d, const StuntCourse& course) {
   }
   for (float x = -60.f; x <= 60.f; x += 24.f) d.Building({x, 0, -44.f}, {18.f, 9.f + 6.f * std::fabs(std::cos(x)), 12.f}, colour++);
   // Stands for the crowd by the big jump, behind the water.
-  const float bigLanding = 130.f + course.Layout().lastLanding - 20.f;  // the last landing
+  const float bigLanding = walled - 28.f;  // the middle of the last landing
   for (float side : {-1.f, 1.f})
     for (int step = 0; step < 4; ++step)
       d.Block(step % 2 == 0 ? "Concrete" : "Flag Blue",
@@ -116,7 +117,7 @@ std::shared_ptr<kel::Texture> StuntMap(const StuntCourse& course) {
   map.Rect({-kLotHalfX, -kLotHalfZ}, {kLotHalfX, kLotHalfZ}, asphalt);
   map.Line({0, kLotHalfZ}, {0, kRunUpStart}, kRoadWidth, asphalt);
   course.Draw(map);
-  for (float z = 30.f; z < course.Layout().end + 20.f; z += 34.f) {
+  for (float z = 30.f; z < course.At(course.Layout().end).z + 32.f; z += 34.f) {
     map.Rect({-66, z - 12}, {-50, z + 12}, {0.7f, 0.68f, 0.62f, 1});
     map.Rect({50, z + 1}, {66, z + 23}, {0.7f, 0.68f, 0.62f, 1});
   }

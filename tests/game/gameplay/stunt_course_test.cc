@@ -211,5 +211,86 @@ TEST_P(WholeCourseTest, FromBesideAFreeVehicleToRestEndsInOneCompletion) {
 INSTANTIATE_TEST_SUITE_P(Levels, WholeCourseTest, ::testing::Values("KelvoraGame", "Avatar1"),
                          [](const auto& info) { return std::string(info.param); });
 
+// A fail volume fails the level for the player's body only, and never once the run is over.
+struct FailCase {
+  const char* name;
+  const char* rootTag;
+  bool completed;  // the driven vehicle has reported completion
+  bool pageShown;  // the level-complete page is open
+  bool fails;
+};
+
+class FailCheckTest : public kel::test::EngineTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(FailCheckTest, OpensTheFailPageForThePlayerUnlessTheRunIsOver) {
+  const FailCase& c = GetParam();
+  LevelComplete* page = nullptr;
+  FailCheck* water = nullptr;
+  EnterExitCar* car = nullptr;
+  LoadScene("KelvoraGame", [&] {
+    page = kel::GameObject::Create("LevelComplete")->AddComponent<LevelComplete>();
+    page->LevelFailBg = kel::GameObject::Create("LevelFailBg");
+    page->LCPage = kel::GameObject::Create("LCPage");
+    water = kel::GameObject::Create("Water")->AddComponent<FailCheck>();
+    car = kel::GameObject::Create("C1")->AddComponent<EnterExitCar>();
+  });
+  Frames(1);
+  page->LevelFailBg->SetActive(false);
+  page->LCPage->SetActive(c.pageShown);
+  car->alreadyShownLevelComplete = c.completed;
+  kel::GameObject* root = kel::GameObject::Create("Body Root");
+  root->SetTag(c.rootTag);
+  kel::GameObject* body = kel::GameObject::Create("Body");
+  body->transform().SetParent(&root->transform(), false);
+  water->OnTriggerEnter(*body->AddComponent<kel::BoxCollider>());
+  EXPECT_EQ(page->LevelFailBg->ActiveSelf(), c.fails);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailCheckTest,
+                         ::testing::Values(FailCase{"ThePlayersVehicleFails", "Player", false, false, true},
+                                           FailCase{"AnyOtherBodyDoesNot", "Untagged", false, false, false},
+                                           FailCase{"NotAfterCompletion", "Player", true, false, false},
+                                           FailCase{"NotWithTheResultPageOpen", "Player", false, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The real level: the vehicle dropped into the water fails; the character walked off the end
+// of the world starts the level again as a fresh run.
+TEST_F(CourseTest, TheWaterFailsTheVehicleAndTheWorldsEdgeRestartsTheCharacter) {
+  int builds = 0;
+  LoadScene("KelvoraGame", [&] {
+    ++builds;
+    BuildStuntLevelWithHub();
+  });
+  Frames(1);
+  player = kel::GameObject::Find("Player")->GetComponent<EnterExitPlayer>();
+  kel::GameObject* myChar = kel::GameObject::FindWithTag("MyChar");
+  ASSERT_NE(myChar, nullptr);
+  EXPECT_EQ(&myChar->transform().Root(), &player->transform());
+  EXPECT_TRUE(player->gameObject().CompareTag("Player"));
+
+  LevelComplete* result = LevelComplete::obj.Get();
+  ASSERT_TRUE(result && result->LevelFailBg);
+  Enter("C1");
+  kel::GameObject* water = nullptr;
+  for (FailCheck* f : kel::GameObject::FindObjectsOfType<FailCheck>())
+    if (f->gameObject().Name() == "Water") water = &f->gameObject();
+  ASSERT_NE(water, nullptr);
+  car->transform().SetPositionAndRotation(water->transform().Position() + kel::Vector3{0, 3.f, 0}, kel::Quaternion::Identity());
+  EXPECT_FALSE(result->LevelFailBg->ActiveSelf());
+  RunFor(1.5);
+  EXPECT_TRUE(result->LevelFailBg->ActiveSelf());
+
+  // Out of the vehicle, off the end of the ground: the fall zone below restarts the level.
+  kel::SceneManager::LoadScene("KelvoraGame");
+  Frames(2);
+  EXPECT_EQ(builds, 2);
+  EnterStartStunts::startedstunts = true;
+  player = kel::GameObject::Find("Player")->GetComponent<EnterExitPlayer>();
+  player->transform().SetPosition({600.f, 1.f, 0.f});
+  RunFor(4.0);
+  EXPECT_EQ(builds, 3);
+  EXPECT_FALSE(EnterStartStunts::startedstunts);
+}
+
 }  // namespace
 }  // namespace kelvora
