@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/scenes/level_common.h"
+#include "game/scenes/level_dressing.h"
 #include "game/scenes/level_scenes.h"
 #include "game/scenes/stunt_course.h"
 
@@ -193,6 +194,7 @@ void BuildAvatarLevel() {
   def.mapSize = 440;
   const Level level = BuildLevelCore(def);
   course.Build(level.registry->carcamera.Get());
+  AddAvatarLevelDressing();
 }
 
 }  // namespace kelvora

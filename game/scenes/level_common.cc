@@ -235,13 +235,6 @@ Level BuildLevelCore(const LevelDef& def) {
                           .onNext = def.onNext});
   level.registry->mobilecontrols = level.ui.drivingControls;
 
-  if (const auto& music = Assets().music) {
-    kel::GameObject* audio = kel::GameObject::Create("Level Music");
-    auto* source = audio->AddComponent<kel::AudioSource>();
-    source->clip = music;
-    source->loop = true;
-    source->volume = 0.18f;
-  }
   return level;
 }
 

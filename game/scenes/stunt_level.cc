@@ -8,6 +8,7 @@
 #include "engine/physics/physics.h"
 #include "game/gameplay/stunt_triggers.h"
 #include "game/scenes/level_common.h"
+#include "game/scenes/level_dressing.h"
 #include "game/scenes/level_scenes.h"
 #include "game/scenes/stunt_course.h"
 #include "game/scenes/vehicle_models.h"
@@ -25,6 +26,8 @@ constexpr float kGround = 1000.f;
 // The course runs north out of the lot's gate: a run-up from z = 50, three jumps from z = 130
 // that grow from a small first kicker to a big third, then the run-out to the tyre wall.
 constexpr float kRunUpStart = 50.f;
+// The service roads beside the course, from the lot's side up to past the last jump.
+constexpr float kServiceRoadX = 60.f, kServiceRoadEnd = 430.f;
 CourseDef StuntCourseDef() {
   return CourseDef{
       .foot = {0, 0, 130.f},
@@ -85,30 +88,31 @@ void DressRunway(Dressing& d, const StuntCourse& course) {
     d.LampPost({-kRoadWidth * 0.5f - 1.5f, 0, z}, 90.f);
     d.LampPost({kRoadWidth * 0.5f + 1.5f, 0, z + 12.f}, -90.f);
   }
-  for (float z = 30.f; z < end; z += 18.f) {
-    const float wobble = std::sin(z * 0.37f) * 2.f;
-    const bool byWater = z > 120.f && z < walled + 6.f;
-    const float off = byWater ? CourseLayout::kWaterHalf + 5.f : kRoadWidth * 0.5f + 6.f;
-    d.Tree({-off - wobble, 0, z}, 1.f + 0.2f * std::fabs(std::sin(z)));
-    d.Tree({off + wobble, 0, z + 9.f}, 1.f + 0.2f * std::fabs(std::cos(z)));
-  }
-  // Buildings in two rows on both sides, and a row south of the lot.
-  int colour = 0;
-  for (float z = 30.f; z < end + 20.f; z += 34.f) {
-    const float h = 10.f + 14.f * std::fabs(std::sin(z * 0.11f));
-    d.Building({-58.f, 0, z}, {16.f, h, 24.f}, colour++);
-    d.Building({58.f, 0, z + 12.f}, {16.f, 24.f - h * 0.5f, 22.f}, colour++);
-    d.Building({-92.f, 0, z + 17.f}, {18.f, h * 1.4f, 22.f}, colour++);
-    d.Building({92.f, 0, z + 4.f}, {18.f, 30.f - h, 24.f}, colour++);
-  }
-  for (float x = -60.f; x <= 60.f; x += 24.f) d.Building({x, 0, -44.f}, {18.f, 9.f + 6.f * std::fabs(std::cos(x)), 12.f}, colour++);
-  // Stands for the crowd by the big jump, behind the water.
+  // Stands for the crowd by the big jump, behind the water, and trees along the way.
   const float bigLanding = walled - 28.f;  // the middle of the last landing
   for (float side : {-1.f, 1.f})
     for (int step = 0; step < 4; ++step)
       d.Block(step % 2 == 0 ? "Concrete" : "Flag Blue",
               {side * (CourseLayout::kWaterHalf + 7.f + 1.6f * static_cast<float>(step)), 0.5f + 0.6f * static_cast<float>(step), bigLanding},
               {1.6f, 1.f + 1.2f * static_cast<float>(step), 40.f}, {}, true);
+  for (float z = 30.f; z < end; z += 18.f) {
+    const float wobble = std::sin(z * 0.37f) * 2.f;
+    const bool byWater = z > 120.f && z < walled + 6.f;
+    if (byWater && std::fabs(z - bigLanding) < 24.f) continue;
+    const float off = byWater ? CourseLayout::kWaterHalf + 11.f : kRoadWidth * 0.5f + 6.f;
+    d.Tree({-off - wobble, 0, z}, 1.f + 0.2f * std::fabs(std::sin(z)));
+    d.Tree({off + wobble, 0, z + 9.f}, 1.f + 0.2f * std::fabs(std::cos(z)));
+  }
+  // The service roads either side, for the patrols, with buildings beyond them; a row of
+  // buildings south of the lot.
+  for (float x : {-kServiceRoadX, kServiceRoadX}) d.Road({x, 0, 40.f}, {x, 0, kServiceRoadEnd}, kRoadWidth);
+  int colour = 0;
+  for (float z = 20.f; z < end + 20.f; z += 34.f) {
+    const float h = 10.f + 14.f * std::fabs(std::sin(z * 0.11f));
+    d.Building({-84.f, 0, z}, {16.f, h, 24.f}, colour++);
+    d.Building({84.f, 0, z + 12.f}, {16.f, 24.f - h * 0.5f, 22.f}, colour++);
+  }
+  for (float x = -60.f; x <= 60.f; x += 24.f) d.Building({x, 0, -44.f}, {18.f, 9.f + 6.f * std::fabs(std::cos(x)), 12.f}, colour++);
 }
 
 std::shared_ptr<kel::Texture> StuntMap(const StuntCourse& course) {
@@ -116,10 +120,11 @@ std::shared_ptr<kel::Texture> StuntMap(const StuntCourse& course) {
   const kel::Color asphalt{0.3f, 0.3f, 0.33f, 1};
   map.Rect({-kLotHalfX, -kLotHalfZ}, {kLotHalfX, kLotHalfZ}, asphalt);
   map.Line({0, kLotHalfZ}, {0, kRunUpStart}, kRoadWidth, asphalt);
+  for (float x : {-kServiceRoadX, kServiceRoadX}) map.Line({x, 40.f}, {x, kServiceRoadEnd}, kRoadWidth, asphalt);
   course.Draw(map);
-  for (float z = 30.f; z < course.At(course.Layout().end).z + 32.f; z += 34.f) {
-    map.Rect({-66, z - 12}, {-50, z + 12}, {0.7f, 0.68f, 0.62f, 1});
-    map.Rect({50, z + 1}, {66, z + 23}, {0.7f, 0.68f, 0.62f, 1});
+  for (float z = 20.f; z < course.At(course.Layout().end).z + 32.f; z += 34.f) {
+    map.Rect({-92, z - 12}, {-76, z + 12}, {0.7f, 0.68f, 0.62f, 1});
+    map.Rect({76, z + 1}, {92, z + 23}, {0.7f, 0.68f, 0.62f, 1});
   }
   return map.Take();
 }
@@ -132,6 +137,7 @@ void BuildStuntLevel() {
   // No grass under the lot and the roads.
   const float r = kRoadWidth * 0.5f;
   std::vector<GroundHole> holes = {{{-kLotHalfX, -kLotHalfZ}, {kLotHalfX, kLotHalfZ}}, {{-r, kLotHalfZ}, {r, kRunUpStart}}};
+  for (float x : {-kServiceRoadX, kServiceRoadX}) holes.push_back({{x - r, 40.f}, {x + r, kServiceRoadEnd}});
   for (const GroundHole& h : course.Holes()) holes.push_back(h);
   BuildGround(kGround, holes);
   Dressing dressing;
@@ -149,6 +155,7 @@ void BuildStuntLevel() {
   def.mapSize = 560;
   const Level level = BuildLevelCore(def);
   course.Build(level.registry->carcamera.Get());
+  AddStuntLevelDressing();
 }
 
 }  // namespace kelvora
