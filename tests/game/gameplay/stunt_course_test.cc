@@ -192,18 +192,14 @@ TEST_P(WholeCourseTest, FromBesideAFreeVehicleToRestEndsInOneCompletion) {
   for (int i = 0; i < 60 * 90 && page->shown == 0; ++i) {
     DriveFrame(points, next, kel::Vector3::Dot(car->transform().Position() - s, fwd) < -150.f ? 12.f : 24.f);
     highest = std::max(highest, car->transform().Position().y);
-    if (getenv("TRACE") && i % 10 == 0) {
-      const kel::Vector3 p = car->transform().Position() - s;
-      int g = 0;
-      for (int w = 0; w < 4; ++w) g += car->carController->Wheel(w).grounded;
-      std::printf("t=%.2f x=%.1f y=%.2f z=%.1f v=%.1f ctl=%d g=%d pitch=%.1f cash=%d next=%zu\n", i / 60.0, p.x, p.y, p.z,
-                  car->GetComponent<kel::Rigidbody>()->Velocity().Magnitude(), car->carController->canControl, g,
-                  car->transform().EulerAngles().x, page->earnedStuntCash, next);
-    }
   }
   EXPECT_EQ(page->shown, 1);
   EXPECT_GT(highest, 4.f);
-  std::printf("completed at %.1f after point %zu of %zu, cash %d\n", kel::Vector3::Dot(car->transform().Position() - s, fwd), next, points.size(), page->earnedStuntCash);
+  float lastRampEnd = 0.f;
+  for (kel::GameObject* ramp : kel::GameObject::FindGameObjectsWithTag("Ramp"))
+    lastRampEnd = std::max(lastRampEnd, kel::Vector3::Dot(ramp->transform().Position() - s, fwd) +
+                                            ramp->GetComponent<kel::MeshRenderer>()->mesh->GetBounds().extents.z);
+  EXPECT_GT(kel::Vector3::Dot(car->transform().Position() - s, fwd), lastRampEnd) << "at rest on the run-out";
   RunFor(2.0);
   EXPECT_EQ(page->shown, 1);
 }
