@@ -220,6 +220,7 @@ Level BuildLevelCore(const LevelDef& def) {
     source->clip = music;
     source->loop = true;
     source->volume = 0.18f;
+    source->group = kel::SoundGroup::Music;
   }
   return level;
 }
