@@ -93,7 +93,9 @@ std::string ControlBindings::KeyText(kel::Key key) {
 }
 
 std::string ControlBindings::KeyTextOf(std::string_view action) {
-  return KeyText(kel::Engine::Current().Input().Bindings().KeyOf(action));
+  kel::KeyBindings& bindings = kel::Engine::Current().Input().Bindings();
+  DefineActions(bindings);  // an action not read yet is on its default key
+  return KeyText(bindings.KeyOf(action));
 }
 
 }  // namespace kelvora

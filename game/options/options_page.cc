@@ -39,7 +39,8 @@ void OptionsPage::OnEnable() {
 
 void OptionsPage::OnDisable() {
   EndCapture();
-  if (StackManager* stack = StackManager::Registered.Get(); stack && callMethod_ && stack->Top() == callMethod_) stack->RemoveLast();
+  // Taken off wherever it stands: a page opened above this one may still be open.
+  if (StackManager* stack = StackManager::Registered.Get(); stack && callMethod_) std::erase(stack->pages, callMethod_);
   callMethod_.reset();
 }
 
@@ -104,8 +105,7 @@ void OptionsPage::EndCapture() {
   if (capturing_ < 0) return;
   capturing_ = -1;
   if (kel::EventSystem* events = kel::EventSystem::Current()) events->sendNavigationEvents = true;
-  if (StackManager* stack = StackManager::Registered.Get(); stack && captureMethod_ && stack->Top() == captureMethod_)
-    stack->RemoveLast();
+  if (StackManager* stack = StackManager::Registered.Get(); stack && captureMethod_) std::erase(stack->pages, captureMethod_);
   captureMethod_.reset();
 }
 
@@ -121,6 +121,7 @@ void OptionsPage::Update() {
     EndCapture();
     if (kel::PreferenceStore::HasCurrent())
       ControlBindings::Rebind(kel::PreferenceStore::Current(), in.Bindings(), kControlActions[index].action, key);
+    LanguageHandler::UpdateLanguageText();  // the help and the hints name the keys anew
     Refresh();
     return;
   }
@@ -130,6 +131,7 @@ void OptionsPage::OnResetControls() {
   EndCapture();
   if (kel::PreferenceStore::HasCurrent())
     ControlBindings::ResetToDefaults(kel::PreferenceStore::Current(), kel::Engine::Current().Input().Bindings());
+  LanguageHandler::UpdateLanguageText();
   Refresh();
 }
 

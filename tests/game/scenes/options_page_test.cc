@@ -9,6 +9,7 @@
 #include "engine/render/render.h"
 #include "game/options/control_bindings.h"
 #include "game/options/desktop_options.h"
+#include "game/scenes/page_kit.h"
 #include "tests/game/scenes/pages_fixture.h"
 
 namespace kelvora {
@@ -21,7 +22,13 @@ class OptionsPageTest : public PagesTest {
   void SetUp() override {
     disk = kel::PreferenceStore::Open(dir / "prefs.db");
     kel::PreferenceStore::SetCurrent(disk.get());
-    Open([](kel::Transform&) {});
+    Open([this](kel::Transform& canvas) {
+      // A line of the help page that names keys.
+      help = &page::Label(canvas, "HelpLine", "", 22, kel::Color::White());
+      auto* words = help->gameObject().AddComponent<KeyHintObserver>();
+      words->key = "{Run}: run    {Jump}: jump or handbrake    {EnterExit}: get in or out";
+      words->textHolder = help;
+    });
     ControlBindings::Load(*disk, engine->Input().Bindings());
     page = &OpenOptionsPage();
     Frames(1);
@@ -58,11 +65,13 @@ class OptionsPageTest : public PagesTest {
 
   std::unique_ptr<kel::PreferenceStore> disk;
   OptionsPage* page = nullptr;
+  kel::Text* help = nullptr;
 };
 
 TEST_F(OptionsPageTest, AKeyRoundOnThePageDrivesTheActionAndIsKeptAcrossARestart) {
   Rebind("Forward", Key::I);
   EXPECT_EQ(KeyShown("Forward"), "I");
+  EXPECT_EQ(help->text, "Left Shift: run    Space: jump or handbrake    F: get in or out");
   // The new key drives; the old one does nothing now; the arrow still moves.
   engine->Input().QueueKey(Key::I, true);
   Frames(1);
@@ -88,6 +97,7 @@ TEST_F(OptionsPageTest, TwoActionsCannotShareAKeyTheOlderOneLosesItWithAToast) {
   EXPECT_EQ(Live().KeyOf("Run"), Key::Space);
   EXPECT_EQ(Live().KeyOf("Jump"), Key::Unknown);
   EXPECT_EQ(KeyShown("Jump"), "None");
+  EXPECT_EQ(help->text, "Space: run    None: jump or handbrake    F: get in or out");
   ASSERT_FALSE(kel::sdk::NativeDevice::Get().toasts.empty());
   EXPECT_EQ(kel::sdk::NativeDevice::Get().toasts.back(), "Space was taken from Jump / handbrake");
   const kel::KeyBindings restarted = Restart();
