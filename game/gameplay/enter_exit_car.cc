@@ -13,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "game/core/game_manager.h"
 #include "game/gameplay/r_vehicle_starter.h"
+#include "game/gameplay/scene_dressing.h"
 #include "game/gameplay/stunt_triggers.h"
 #include "game/result/level_complete.h"
 #include "packages/vehicle/dashboard.h"
@@ -92,6 +93,7 @@ void EnterExitCar::GetIn() {
       camera->SetTarget(&gameObject());
     }
   }
+  if (MaterialChange* dressing = MaterialChange::instance.Get()) dressing->AIStart();  // the police set off
   if (kel::GameObject* p = player.Get()) {
     p->transform().SetParent(&transform(), false);
     p->transform().SetLocalPosition({});
