@@ -15,7 +15,7 @@
 //     …/LCPage/completefx                      the completion effect
 //     …/LCPage/Card/Ribbon                     the title image (AwesomeImage)
 //     …/LCPage/Card/Wallet/availablecash       the player's cash, second display
-//     …/LCPage/Card/screenshot                 the picture slot (SetScreenShot)
+//     …/LCPage/Card/Photo Frame/screenshot     the picture slot (SetScreenShot)
 //     …/LCPage/Card/damageSet                  damagetxt, damageneedle, Bar Back/damageBar
 //     …/LCPage/Card/cashBtn                    bonuscash, totalcash
 //     …/LCPage/Card/doubleRewardbtn/DoubleReward   Reward2X (the button is `doublereward`)

@@ -220,7 +220,10 @@ kel::Button* BuildCompletePage(kel::Transform& canvas, LevelComplete& lc, const 
   lc.availablecash = &TextIn(wallet.transform(), "availablecash", {16, 0}, {120, 40}, "", 24, kGold);
   lc.availablecash->text = "0";
 
-  kel::Image& shot = PictureAt(card.transform(), "screenshot", {-240, 68}, {400, 225}, art::PhotoSlot(400, 225));
+  // The picture slot: the frame with its camera mark, and over it the screenshot once there
+  // is one (clear until then).
+  kel::Image& frame = PictureAt(card.transform(), "Photo Frame", {-240, 68}, {400, 225}, art::PhotoSlot(400, 225));
+  kel::Image& shot = PictureAt(frame.transform(), "screenshot", {0, 0}, {388, 213}, nullptr, {1, 1, 1, 0});
   shot.preserveAspect = true;
   lc.screenshot = &shot;
   BuildDamageGroup(card.transform(), lc);
