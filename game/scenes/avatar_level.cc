@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/scenes/level_common.h"
+#include "game/scenes/level_dressing.h"
 #include "game/scenes/level_scenes.h"
 
 namespace kelvora {
@@ -158,6 +159,7 @@ void BuildAvatarLevel() {
   def.mapCenter = {0, 0};
   def.mapSize = 170;
   BuildLevelCore(def);
+  AddAvatarLevelDressing();
 }
 
 }  // namespace kelvora
