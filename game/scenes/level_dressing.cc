@@ -350,6 +350,7 @@ kel::GameObject* NightTheme(const ThemeSite& site) {
   }
   sky.Emit("Night Sky", &root->transform(), false);
   Look(*root, {0.55f, 0.62f, 0.95f, 1}, 0.4f, GroundPicture({0.2f, 0.32f, 0.22f, 1}, 0.1f, "Night Grass"));
+  root->GetComponent<ThemeLook>()->litMaterials = {"Window"};  // the buildings' windows glow
   return root;
 }
 
@@ -769,19 +770,19 @@ void BuildRecordingScene() {
   auto* light = sun->AddComponent<kel::Light>();
   light->color = {1.f, 0.75f, 0.5f, 1};
   light->shadows = kel::LightShadows::Hard;
-  // The set: a road along x at z = 460, the car at its west end.
+  // The set: a road along x at z = 455, the car at its west end; the camera starts north of
+  // it looking south-west at the car and ends looking south-east, where the car drives to.
   Props set;
-  set.Add(Paint({0.34f, 0.42f, 0.28f, 1}, "Field"), PrimitiveType::Plane, {650, 0, 470}, {400, 1, 300});
-  set.Add(Paint({0.18f, 0.18f, 0.2f, 1}, "Road"), PrimitiveType::Box, {650, 0.01f, 460}, {400, 0.02f, 10});
-  for (float x = 460.f; x < 850.f; x += 8.f) set.Add(Paint({0.95f, 0.95f, 0.9f, 1}, "Road Line"), PrimitiveType::Box, {x, 0.03f, 460}, {3.f, 0.02f, 0.2f});
-  for (int k = 0; k < 24; ++k) {
-    const float x = 480.f + static_cast<float>(k) * 15.f, z = 440.f - 10.f * Hash(k) - (k % 2) * 40.f;
-    set.Add(Paint({0.2f, 0.45f, 0.2f, 1}, "Tree"), *Made().cone, {x, 1.f, z}, {5.f, 9.f, 5.f});
+  set.Add(Paint({0.34f, 0.42f, 0.28f, 1}, "Field"), PrimitiveType::Plane, {650, 0, 450}, {400, 1, 300});
+  set.Add(Paint({0.18f, 0.18f, 0.2f, 1}, "Road"), PrimitiveType::Box, {650, 0.01f, 455}, {400, 0.02f, 10});
+  for (float x = 460.f; x < 850.f; x += 8.f) set.Add(Paint({0.95f, 0.95f, 0.9f, 1}, "Road Line"), PrimitiveType::Box, {x, 0.03f, 455}, {3.f, 0.02f, 0.2f});
+  for (int k = 0; k < 30; ++k) {
+    const float x = 480.f + static_cast<float>(k) * 12.f, z = 420.f - 14.f * Hash(k) - static_cast<float>(k % 3) * 16.f;
+    set.Add(Paint({0.2f, 0.45f, 0.2f, 1}, "Tree"), *Made().cone, {x, 0, z}, {5.f, 9.f + 4.f * Hash(k + 9), 5.f});
   }
   set.Emit("Set", nullptr);
   kel::GameObject* carRoot = kel::GameObject::Create("Car Path");
-  carRoot->transform().SetPosition({600, 0, 460});
-  carRoot->transform().SetEulerAngles({0, 0, 0});
+  carRoot->transform().SetPosition({605, 0, 455});
   kel::GameObject* car = PoliceCar("Car", {{0, 0, 0}, {1, 0, 0}}, 0);
   car->transform().SetParent(&carRoot->transform(), false);
   car->transform().SetLocalPosition({0, 0, 0});
@@ -810,8 +811,8 @@ void BuildRecordingScene() {
   }
   kel::GameObject* cam = kel::GameObject::Create("Camera");
   cam->SetTag("MainCamera");
-  cam->transform().SetPosition({655, 4.5f, 500});
-  cam->transform().SetEulerAngles({8, 205, 0});
+  cam->transform().SetPosition({640, 4.5f, 500});
+  cam->transform().SetEulerAngles({6, 215, 0});
   cam->AddComponent<kel::Camera>()->farClipPlane = 600.f;
   cam->AddComponent<kel::AudioListener>();
   auto* script = kel::GameObject::Create("forvideo")->AddComponent<forvideo>();
