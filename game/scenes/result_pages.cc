@@ -9,6 +9,7 @@
 #include "game/art/ui_art.h"
 #include "game/gameplay/level_hud.h"
 #include "game/menu/spinner.h"
+#include "game/result/confetti.h"
 #include "game/scenes/page_art.h"
 #include "game/scenes/page_kit.h"
 #include "game/scenes/service_pages.h"
@@ -196,10 +197,7 @@ kel::Button* BuildCompletePage(kel::Transform& canvas, LevelComplete& lc, const 
   const UiArt& art = ArtLibrary::Get();
   kel::RectTransform& root = page::Cover(canvas, "LCPage");
   lc.LCPage = &root.gameObject();
-  // The completion effect: a glow behind the card, shown with the page.
-  kel::Image& glow = PictureAt(root.transform(), "completefx", {0, 40}, {1400, 900}, art.glow, {1.f, 0.85f, 0.4f, 0.8f});
-  glow.gameObject().SetActive(false);
-  lc.completefx = &glow.gameObject();
+  PictureAt(root.transform(), "Glow", {0, 40}, {1400, 900}, art.glow, {1.f, 0.85f, 0.4f, 0.8f});
 
   kel::RectTransform& card = page::Card(root.transform(), {960, 540}, "LEVEL COMPLETE", {0, -34});
   // The title ribbon is the page's title image; the stars crown it.
@@ -254,6 +252,12 @@ kel::Button* BuildCompletePage(kel::Transform& canvas, LevelComplete& lc, const 
                                         Call(lc, &LevelComplete::OnLCMoreGamesClick), lc);
   kel::Button& share = RoundButton(card.transform(), "Share", {440, 226}, 58, art.roundOrange, art.iconShare,
                                    Call(lc, &LevelComplete::OnShareClick), lc);
+
+  // The completion effect: two fountains of confetti over the page, shown with it.
+  kel::RectTransform& fx = page::Place(root.transform(), "completefx", {0, 0}, {1280, 720});
+  fx.gameObject().AddComponent<Confetti>();
+  fx.gameObject().SetActive(false);
+  lc.completefx = &fx.gameObject();
 
   FocusOn(root.gameObject(), {&next.gameObject(), &doubled.gameObject(), &free.gameObject(), &retry.gameObject(),
                               &home.gameObject(), &likeButton.gameObject(), &moreButton.gameObject(), &share.gameObject()});
