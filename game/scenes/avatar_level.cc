@@ -32,10 +32,10 @@ CourseDef AvatarCourseDef() {
       .yawDeg = 90.f,
       // From the street in front of "C1" (free to drive, the player starts beside it), east
       // along the middle street and across both crossings.
-      .approach = {{-52.f, 0, 2.5f}, {-40.f, 0, 0.5f}, {-10.f, 0, 0}, {20.f, 0, 0}, {50.f, 0, 0}, {kRing, 0, 0}},
+      .approach = {{-56.f, 0, 3.4f}, {-49.f, 0, 1.2f}, {-40.f, 0, 0.5f}, {-10.f, 0, 0}, {20.f, 0, 0}, {50.f, 0, 0}, {kRing, 0, 0}},
       .runUp = 76.f,
       .runOut = 120.f,
-      .jumps = {{14.f, 2.f, 15.f, 32.f, 2.2f, 12.f}, {18.f, 3.2f, 19.f, 38.f, 3.4f, 0.f}},
+      .jumps = {{14.f, 1.9f, 14.f, 30.f, 2.f, 10.f}, {16.f, 2.6f, 17.f, 34.f, 2.8f, 0.f}},
   };
 }
 

@@ -35,6 +35,9 @@ std::vector<kel::Vector3> CoursePoints() {
   return out;
 }
 
+// The pace the jumps are built for: a good driver holds 20 to 26 m/s on the run-up.
+constexpr float kPace = 23.f;
+
 float Flat(kel::Vector3 a, kel::Vector3 b) {
   a.y = b.y = 0.f;
   return (a - b).Magnitude();
@@ -157,7 +160,7 @@ TEST_P(CourseTest, AFreeVehicleDrivenAtPaceClearsTheFirstGapAndLandsOnTheLanding
   float touchdown = -1.f, highest = 0.f;
   bool flying = false;
   for (int i = 0; i < 60 * 30 && touchdown < 0.f; ++i) {
-    DriveFrame(points, next, 24.f);
+    DriveFrame(points, next, kPace);
     const kel::Vector3 p = car->transform().Position();
     highest = std::max(highest, p.y);
     int grounded = 0;
@@ -190,7 +193,7 @@ TEST_P(WholeCourseTest, FromBesideAFreeVehicleToRestEndsInOneCompletion) {
   std::size_t next = 0;
   float highest = 0.f;
   for (int i = 0; i < 60 * 90 && page->shown == 0; ++i) {
-    DriveFrame(points, next, kel::Vector3::Dot(car->transform().Position() - s, fwd) < -150.f ? 12.f : 24.f);
+    DriveFrame(points, next, kel::Vector3::Dot(car->transform().Position() - s, fwd) < -150.f ? 12.f : kPace);
     highest = std::max(highest, car->transform().Position().y);
   }
   EXPECT_EQ(page->shown, 1);
