@@ -180,10 +180,16 @@ void ThemeLook::OnEnable() {
       light->color = sunColor;
       light->intensity = sunIntensity;
     }
-  if (!groundTexture) return;
-  if (kel::GameObject* ground = kel::GameObject::Find("Ground"))
-    for (auto* r : ground->GetComponentsInChildren<kel::MeshRenderer>(true))
-      if (r->material) r->material->mainTexture = groundTexture;
+  if (groundTexture)
+    if (kel::GameObject* ground = kel::GameObject::Find("Ground"))
+      for (auto* r : ground->GetComponentsInChildren<kel::MeshRenderer>(true))
+        if (r->material) r->material->mainTexture = groundTexture;
+  if (litMaterials.empty()) return;
+  for (auto* r : kel::GameObject::FindObjectsOfType<kel::MeshRenderer>(true))
+    if (r->material && std::find(litMaterials.begin(), litMaterials.end(), r->material->name) != litMaterials.end()) {
+      r->material->shader = kel::Shader::Unlit;
+      r->material->color = litColor;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -137,12 +138,15 @@ class CloudMove : public kel::Behaviour {
 };
 
 /// Part of a theme's objects: when shown, it gives the scene's sun ("ShadowLight") the theme's
-/// colour and strength, and the ground (the object "Ground") the theme's picture if it has one.
+/// colour and strength, the ground (the object "Ground") the theme's picture if it has one, and
+/// lights up the materials named in `litMaterials` (lit windows at night).
 class ThemeLook : public kel::Behaviour {
  public:
   kel::Color sunColor = kel::Color::White();
   float sunIntensity = 1.f;
   std::shared_ptr<const kel::Texture> groundTexture;
+  std::vector<std::string> litMaterials;
+  kel::Color litColor{1.f, 0.85f, 0.5f, 1};
 
   void OnEnable() override;
 };

@@ -350,6 +350,7 @@ kel::GameObject* NightTheme(const ThemeSite& site) {
   }
   sky.Emit("Night Sky", &root->transform(), false);
   Look(*root, {0.55f, 0.62f, 0.95f, 1}, 0.4f, GroundPicture({0.2f, 0.32f, 0.22f, 1}, 0.1f, "Night Grass"));
+  root->GetComponent<ThemeLook>()->litMaterials = {"Window"};  // the buildings' windows glow
   return root;
 }
 
@@ -397,7 +398,7 @@ void WindTurbine(Vector3 at, float yawDeg, float step) {
     blades.Add(white, PrimitiveType::Box, {std::sin(r) * 7.f, std::cos(r) * 7.f, 0}, {0.9f, 13.f, 0.2f}, {0, 0, -a});
   }
   blades.Add(Paint({0.9f, 0.2f, 0.15f, 1}, "Blade Tip"), *Made().sphere, {0, 13.2f, 0}, {0.6f, 1.4f, 0.3f});
-  blades.Emit("Blades", &rotor->transform());
+  blades.Emit("Blades", &rotor->transform(), false);  // moving: kept out of the cached shadow map
   auto* spin = rotor->AddComponent<RotateObject>();
   spin->r_type = RotateObject::Typee::Rotation;
   spin->axis = RotateObject::RotationAxis::Z;
@@ -428,7 +429,7 @@ void WelcomeArch(Vector3 at, float yawDeg, float halfWidth) {
   poster->name = "Sign Face";
   poster->mainTexture = Poster({0.98f, 0.82f, 0.12f, 1}, {0.1f, 0.1f, 0.1f, 1}, {0.85f, 0.15f, 0.12f, 1}, "Sign Face");
   for (float face : {-1.f, 1.f}) sign.Quad(poster, {0, -1.9f, face * 0.08f}, {face * -2.1f, 0, 0}, {0, 0.6f, 0});
-  sign.Emit("Sign", &pivot->transform());
+  sign.Emit("Sign", &pivot->transform(), false);
   auto* swing = pivot->AddComponent<RotateObject>();
   swing->r_type = RotateObject::Typee::Pendulum;
   swing->axis = RotateObject::RotationAxis::X;
@@ -467,7 +468,7 @@ void TracksideCamera(const std::string& name, Vector3 at) {
   body.Add(Paint({0.85f, 0.85f, 0.88f, 1}, "Camera Body"), PrimitiveType::Box, {0, 0, -0.1f}, {0.4f, 0.45f, 0.8f});
   body.Add(black, *Made().cylinder, {0, 0, 0.45f}, {0.26f, 0.4f, 0.26f}, {90, 0, 0});
   body.Add(Glow({0.9f, 0.1f, 0.1f, 1}, "Tally Light"), PrimitiveType::Box, {0, 0.26f, 0.2f}, {0.08f, 0.06f, 0.08f});
-  body.Emit("Camera", &head->transform());
+  body.Emit("Camera", &head->transform(), false);
   head->AddComponent<Lookout>();
 }
 
@@ -552,7 +553,7 @@ kel::GameObject* FlagSet(const std::string& name, const std::vector<Vector3>& sp
     Props cloth;
     cloth.Add(i % 2 == 0 ? clothA : clothB, PrimitiveType::Box, {0.85f, 0, 0}, {1.6f, 1.f, 0.04f});
     cloth.Add(i % 2 == 0 ? clothB : clothA, PrimitiveType::Box, {0.85f, 0, 0}, {1.62f, 0.3f, 0.05f});
-    cloth.Emit("Cloth", &hinge->transform());
+    cloth.Emit("Cloth", &hinge->transform(), false);
     auto* flutter = hinge->AddComponent<RotateObject>();
     flutter->r_type = RotateObject::Typee::Pendulum;
     flutter->axis = RotateObject::RotationAxis::Y;
@@ -577,6 +578,7 @@ void Billboard(Vector3 at, float yawDeg) {
   frame.Add(steel, PrimitiveType::Box, {0, 6.5f, 0.1f}, {12.4f, 4.4f, 0.2f});
   frame.Quad(poster, {0, 6.5f, -0.02f}, {-6.f, 0, 0}, {0, 2.f, 0});
   frame.Emit("Board", &root->transform());
+  for (float side : {-4.f, 4.f}) Child("Billboard Post", root->transform(), {side, 3.f, 0.2f})->AddComponent<kel::BoxCollider>()->size = {0.3f, 6.f, 0.3f};
   auto* selector = root->AddComponent<RandomSelector>();
   selector->Mat = poster;
   selector->AllTextures = {Poster({0.1f, 0.35f, 0.8f, 1}, {1.f, 0.8f, 0.1f, 1}, {1.f, 1.f, 1.f, 1}, "Poster Blue"),
@@ -718,7 +720,7 @@ void AddStuntLevelDressing() {
   WindTurbine({110, 0, 320}, -90.f, 1.1f);
   WelcomeArch({0, 0, 34}, 0.f, 9.2f);
   Billboard({26, 0, 32}, 0.f);
-  ConeRows({-10.5f, 0, 44}, 0.f);
+  ConeRows({-9.8f, 0, 50}, 0.f);
   TracksideCamera<WheelCamera>("WheelCamera", {11.5f, 0, 120});
   TracksideCamera<SKR_EngineCamera>("SKR_EngineCamera", {-12.f, 0, 228});
   std::vector<Vector3> flags;
@@ -740,7 +742,7 @@ void AddAvatarLevelDressing() {
   for (float t = -70.f; t <= 70.f; t += 20.f)
     for (float s : {-78.f, 78.f}) {
       site.groundSpots.push_back({t, 0, s});
-      site.groundSpots.push_back({s, 0, t + 10.f});
+      if (s < 0.f || std::fabs(t + 10.f) > 12.f) site.groundSpots.push_back({s, 0, t + 10.f});  // the course's run-up leaves east
     }
   Themes(site);
   Clouds(site);
@@ -749,8 +751,8 @@ void AddAvatarLevelDressing() {
   Billboard({-36.f, 0.15f, 20.f}, 180.f);
   std::vector<Vector3> flags;
   for (float t = -24.f; t <= -12.f; t += 6.f) flags.push_back({t - 30.f, 0.15f, 54.f});
-  const std::vector<Vector3> ring = RoundedLoop({{-66, 0, -66}, {-66, 0, 66}, {66, 0, 66}, {66, 0, -66}}, 8.f);
-  std::vector<Vector3> ringInner = RoundedLoop({{-63, 0, -63}, {63, 0, -63}, {63, 0, 63}, {-63, 0, 63}}, 8.f);
+  const std::vector<Vector3> ring = RoundedLoop({{-68.5f, 0, -68.5f}, {-68.5f, 0, 68.5f}, {68.5f, 0, 68.5f}, {68.5f, 0, -68.5f}}, 8.f);
+  std::vector<Vector3> ringInner = RoundedLoop({{-63.5f, 0, -63.5f}, {63.5f, 0, -63.5f}, {63.5f, 0, 63.5f}, {-63.5f, 0, 63.5f}}, 8.f);
   kel::GameObject* police1 = PoliceCar("PoliceCar1", ring, 1);
   kel::GameObject* police2 = PoliceCar("PoliceCar2", ringInner, 7);
   Paintwork(FlagSets(flags), police1, police2);
@@ -769,19 +771,19 @@ void BuildRecordingScene() {
   auto* light = sun->AddComponent<kel::Light>();
   light->color = {1.f, 0.75f, 0.5f, 1};
   light->shadows = kel::LightShadows::Hard;
-  // The set: a road along x at z = 460, the car at its west end.
+  // The set: a road along x at z = 455, the car at its west end; the camera starts north of
+  // it looking south-west at the car and ends looking south-east, where the car drives to.
   Props set;
-  set.Add(Paint({0.34f, 0.42f, 0.28f, 1}, "Field"), PrimitiveType::Plane, {650, 0, 470}, {400, 1, 300});
-  set.Add(Paint({0.18f, 0.18f, 0.2f, 1}, "Road"), PrimitiveType::Box, {650, 0.01f, 460}, {400, 0.02f, 10});
-  for (float x = 460.f; x < 850.f; x += 8.f) set.Add(Paint({0.95f, 0.95f, 0.9f, 1}, "Road Line"), PrimitiveType::Box, {x, 0.03f, 460}, {3.f, 0.02f, 0.2f});
-  for (int k = 0; k < 24; ++k) {
-    const float x = 480.f + static_cast<float>(k) * 15.f, z = 440.f - 10.f * Hash(k) - (k % 2) * 40.f;
-    set.Add(Paint({0.2f, 0.45f, 0.2f, 1}, "Tree"), *Made().cone, {x, 1.f, z}, {5.f, 9.f, 5.f});
+  set.Add(Paint({0.34f, 0.42f, 0.28f, 1}, "Field"), PrimitiveType::Plane, {650, 0, 450}, {400, 1, 300});
+  set.Add(Paint({0.18f, 0.18f, 0.2f, 1}, "Road"), PrimitiveType::Box, {650, 0.01f, 455}, {400, 0.02f, 10});
+  for (float x = 460.f; x < 850.f; x += 8.f) set.Add(Paint({0.95f, 0.95f, 0.9f, 1}, "Road Line"), PrimitiveType::Box, {x, 0.03f, 455}, {3.f, 0.02f, 0.2f});
+  for (int k = 0; k < 30; ++k) {
+    const float x = 480.f + static_cast<float>(k) * 12.f, z = 420.f - 14.f * Hash(k) - static_cast<float>(k % 3) * 16.f;
+    set.Add(Paint({0.2f, 0.45f, 0.2f, 1}, "Tree"), *Made().cone, {x, 0, z}, {5.f, 9.f + 4.f * Hash(k + 9), 5.f});
   }
   set.Emit("Set", nullptr);
   kel::GameObject* carRoot = kel::GameObject::Create("Car Path");
-  carRoot->transform().SetPosition({600, 0, 460});
-  carRoot->transform().SetEulerAngles({0, 0, 0});
+  carRoot->transform().SetPosition({605, 0, 455});
   kel::GameObject* car = PoliceCar("Car", {{0, 0, 0}, {1, 0, 0}}, 0);
   car->transform().SetParent(&carRoot->transform(), false);
   car->transform().SetLocalPosition({0, 0, 0});
@@ -810,8 +812,8 @@ void BuildRecordingScene() {
   }
   kel::GameObject* cam = kel::GameObject::Create("Camera");
   cam->SetTag("MainCamera");
-  cam->transform().SetPosition({655, 4.5f, 500});
-  cam->transform().SetEulerAngles({8, 205, 0});
+  cam->transform().SetPosition({640, 4.5f, 500});
+  cam->transform().SetEulerAngles({6, 215, 0});
   cam->AddComponent<kel::Camera>()->farClipPlane = 600.f;
   cam->AddComponent<kel::AudioListener>();
   auto* script = kel::GameObject::Create("forvideo")->AddComponent<forvideo>();

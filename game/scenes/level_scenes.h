@@ -5,9 +5,10 @@
 
 namespace kelvora {
 
-/// The stunt-ramp level: a parking lot of the 35 vehicles, and a runway of ramps to the north.
+/// The stunt-ramp level: a parking lot of the 35 vehicles, and the stunt course to the north.
 void BuildStuntLevel();
-/// The avatar scene: four city blocks with a park, the same vehicles parked along the kerbs.
+/// The avatar scene: four city blocks with a park, the same vehicles parked along the kerbs,
+/// and a second stunt course east of the city.
 void BuildAvatarLevel();
 
 }  // namespace kelvora

@@ -12,7 +12,7 @@
 //     …/LevelFailBg/Card/Home                  OnHomeClick
 //     …/LevelFailBg/Card/MoreGames             ShowMoreGames
 //   Level Canvas/LCPage                        the level-complete page
-//     …/LCPage/completefx                      the completion effect
+//     …/LCPage/completefx                      the completion effect (confetti over the card)
 //     …/LCPage/Card/Ribbon                     the title image (AwesomeImage)
 //     …/LCPage/Card/Wallet/availablecash       the player's cash, second display
 //     …/LCPage/Card/Photo Frame/screenshot     the picture slot (SetScreenShot)

@@ -9,7 +9,9 @@
 #include "game/art/ui_art.h"
 #include "game/gameplay/level_hud.h"
 #include "game/menu/spinner.h"
+#include "game/result/confetti.h"
 #include "game/scenes/page_art.h"
+#include "game/scenes/options_page.h"
 #include "game/scenes/page_kit.h"
 #include "game/scenes/service_pages.h"
 #include "game/scenes/ui_kit.h"
@@ -145,13 +147,17 @@ void BuildPausePage(kel::Transform& canvas, LevelComplete& lc) {
   page::Subtitle(card.transform(), 160, 540, "Take a breather");
   kel::Button& resume = WideButton(card.transform(), "Resume", "RESUME", {0, 56}, {340, 100}, art.buttonGreen,
                                    Call(lc, &LevelComplete::pauseClose), lc, art.iconPlay, 34);
-  kel::Button& retry = WideButton(card.transform(), "Retry", "RETRY", {0, -58}, {300, 84}, art.buttonOrange,
+  kel::Button& retry = WideButton(card.transform(), "Retry", "RETRY", {-128, -58}, {236, 84}, art.buttonOrange,
                                   Call(lc, &LevelComplete::pauseRetry), lc, art.iconRetry, 28);
+  // The desktop options open over the paused level.
+  kel::Button& options = WideButton(card.transform(), "Options", "OPTIONS", {128, -58}, {236, 84}, art.buttonBlue,
+                                    [] { OpenOptionsPage(); }, lc, art.iconGear, 24);
   kel::Button& home = WideButton(card.transform(), "Home", "HOME", {-128, -170}, {236, 78}, art.buttonBlue,
                                  Call(lc, &LevelComplete::OnHomeClick), lc, art.iconHome, 26);
   kel::Button& more = WideButton(card.transform(), "MoreGames", "MORE GAMES", {128, -170}, {236, 78}, art.buttonPurple,
                                  Call(lc, &LevelComplete::pausemoregames), lc, art.iconGames, 22);
-  FocusOn(root.gameObject(), {&resume.gameObject(), &retry.gameObject(), &home.gameObject(), &more.gameObject()});
+  FocusOn(root.gameObject(),
+          {&resume.gameObject(), &retry.gameObject(), &options.gameObject(), &home.gameObject(), &more.gameObject()});
   // Escape (or B) resumes, as the resume button does.
   root.gameObject().AddComponent<BackButtonAction>()->action = Call(lc, &LevelComplete::pauseClose);
 }
@@ -196,10 +202,7 @@ kel::Button* BuildCompletePage(kel::Transform& canvas, LevelComplete& lc, const 
   const UiArt& art = ArtLibrary::Get();
   kel::RectTransform& root = page::Cover(canvas, "LCPage");
   lc.LCPage = &root.gameObject();
-  // The completion effect: a glow behind the card, shown with the page.
-  kel::Image& glow = PictureAt(root.transform(), "completefx", {0, 40}, {1400, 900}, art.glow, {1.f, 0.85f, 0.4f, 0.8f});
-  glow.gameObject().SetActive(false);
-  lc.completefx = &glow.gameObject();
+  PictureAt(root.transform(), "Glow", {0, 40}, {1400, 900}, art.glow, {1.f, 0.85f, 0.4f, 0.8f});
 
   kel::RectTransform& card = page::Card(root.transform(), {960, 540}, "LEVEL COMPLETE", {0, -34});
   // The title ribbon is the page's title image; the stars crown it.
@@ -254,6 +257,12 @@ kel::Button* BuildCompletePage(kel::Transform& canvas, LevelComplete& lc, const 
                                         Call(lc, &LevelComplete::OnLCMoreGamesClick), lc);
   kel::Button& share = RoundButton(card.transform(), "Share", {440, 226}, 58, art.roundOrange, art.iconShare,
                                    Call(lc, &LevelComplete::OnShareClick), lc);
+
+  // The completion effect: two fountains of confetti over the page, shown with it.
+  kel::RectTransform& fx = page::Place(root.transform(), "completefx", {0, 0}, {1280, 720});
+  fx.gameObject().AddComponent<Confetti>();
+  fx.gameObject().SetActive(false);
+  lc.completefx = &fx.gameObject();
 
   FocusOn(root.gameObject(), {&next.gameObject(), &doubled.gameObject(), &free.gameObject(), &retry.gameObject(),
                               &home.gameObject(), &likeButton.gameObject(), &moreButton.gameObject(), &share.gameObject()});

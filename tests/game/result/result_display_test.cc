@@ -84,7 +84,9 @@ TEST_F(ResultDisplayTest, ClickingTheDrawnNextButtonStartsTheLevelAfresh) {
   EXPECT_NE(page->screenshot->sprite, slot);
   EXPECT_EQ(page->screenshot->sprite->GetTexture()->Width(), 1280);
   page->ShowCompletenFx();
-  RunFor(1.0);  // the entry animations are over
+  RunFor(0.6);
+  Shoot("result_confetti_1280x720");
+  RunFor(0.4);  // the entry animations are over
   kel::GameObject* next = kel::GameObject::Find("Level Canvas/LCPage/Card/nxtbtns/Next");
   ASSERT_TRUE(next && next->ActiveInHierarchy());
   const kel::Vector2 p = PointOf(*next);
