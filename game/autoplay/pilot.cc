@@ -168,8 +168,9 @@ void LineDriver::Drive(EnterExitCar& car, double now) {
   // Slow for a sharp turn ahead (or when pointing well off the line), full speed on straights.
   const float turn = std::max(TurnWithin(at, std::max(20.f, std::fabs(speed) * 0.6f)), std::fabs(err));
   const float wanted = turn > 25.f ? turnKmh : straightKmh;
-  float throttle = speed < wanted ? 1.f : 0.f, brake = speed > wanted + 12.f ? 1.f : 0.f;
-  if (turn > 25.f && speed < wanted) throttle = 0.6f;
+  // Held near the pace: the throttle eases off as it is reached, the brake takes a clear excess.
+  const float throttle = speed < wanted ? std::clamp((wanted - speed) * 0.15f, 0.2f, turn > 25.f ? 0.6f : 1.f) : 0.f;
+  const float brake = speed > wanted + 8.f ? 0.6f : 0.f;
   SetStick(steer, 0, throttle, brake);
   // No headway for two seconds with the throttle open: it ran into something.
   if (Vector3::Distance(at, lastPosition_) > 1.f) {

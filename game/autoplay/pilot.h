@@ -46,8 +46,9 @@ class Walker {
 /// little ahead on the line, slows for the turns and backs off whatever it ran into.
 class LineDriver {
  public:
-  /// Top speed on straight stretches, km/h (the vehicle's own top speed limits it too).
-  float straightKmh = 200.f;
+  /// Speed on straight stretches, km/h: the pace the stunt courses' jumps are built for (20 to
+  /// 26 m/s on the run-up).
+  float straightKmh = 83.f;
   /// Speed through sharp turns, km/h.
   float turnKmh = 28.f;
 

@@ -290,6 +290,8 @@ kel::Routine LevelsMode::Play(AutoplayDriver* d) {
     co_return;
   }
   d->Note("levels", nlohmann::json::array());
+  // A level takes about a minute of play; the run's limit grows with their number.
+  d->runLimitSeconds = std::max(d->runLimitSeconds, 300.f + 180.f * static_cast<float>(d->levels));
   for (int n = 1; n <= d->levels && !d->Failed(); ++n) co_await PlayLevel(d, n);
   d->Step(std::string(road_.name) + ": " + std::to_string(d->Failed() ? 0 : d->levels) + " levels played");
   co_await d->ReturnToMenu();
