@@ -58,6 +58,11 @@ void LevelComplete::ShowLCPage() {
   }
 }
 
+void LevelComplete::ShowLevelFail() {
+  SetActive(LevelFailBg, true);
+  if (PluginManager* hub = PluginManager::Instance.Get()) hub->ShowLevelFailedInterstitialAd();
+}
+
 void LevelComplete::UpdateCash() {
   const int cash = GameManager::GetAvailableCash();
   Write(totalcash, cash);

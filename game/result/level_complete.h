@@ -31,6 +31,10 @@ class LevelComplete : public kel::Behaviour {
   kel::Ref<kel::GameObject> damageneedle;
   kel::Ref<kel::Image> damageBar;        ///< the damage bar, filled 0 … 1
   kel::Ref<kel::GameObject> completefx;  ///< the completion effect
+  kel::Ref<kel::GameObject> LevelFailBg;  ///< the level-fail page
+
+  /// Opens the fail page and asks for the level-failed interstitial.
+  void ShowLevelFail();
 
   void Awake() override { obj = this; }
 
