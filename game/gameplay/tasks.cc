@@ -16,6 +16,7 @@
 #include "game/gameplay/enter_exit_car.h"
 #include "game/gameplay/r_vehicle_starter.h"
 #include "game/gameplay/stunt_triggers.h"
+#include "game/gameplay/thief.h"
 #include "game/result/level_complete.h"
 #include "game/services/plugin_manager.h"
 #include "packages/minimap/minimap.h"
@@ -62,7 +63,10 @@ void TasksOn::Start() {
 TaskTrigger::TaskTrigger() { RegisterMessage("TaskPopUpDelay", &TaskTrigger::TaskPopUpDelay); }
 
 void TaskTrigger::OnTriggerEnter(kel::Collider& other) {
-  if (!other.gameObject().CompareTag("Player") || FailPageShown()) return;
+  // The entering body: a vehicle's colliders hang below the object that carries its body.
+  kel::Rigidbody* body = other.attachedRigidbody();
+  const kel::GameObject& entering = body ? body->gameObject() : other.gameObject();
+  if (!entering.CompareTag("Player") || FailPageShown()) return;
   SetActive(MapCanvas, true);
   kel::Log::Error("CanAssignTask");
   kel::Log::Error(std::to_string(TasksOn::TaskNum) + "TaskNum");
@@ -136,6 +140,8 @@ void ThiefCarBlast::OnTriggerEnter(kel::Collider& other) {
   if (blasted_) return;
   blasted_ = true;
   SetActive(CarBlastParticle, true);
+  // The wreck goes nowhere.
+  if (auto* runner = GetComponent<ThiefRunner>()) runner->SetEnabled(false);
   if (kel::GameObject* body = CarBody.Get())
     if (auto* renderer = body->GetComponent<kel::MeshRenderer>()) renderer->material = NewMaterial;
   Invoke("DelayMissionComplete", 2.f);
