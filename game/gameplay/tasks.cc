@@ -67,12 +67,15 @@ void TaskTrigger::OnTriggerEnter(kel::Collider& other) {
   kel::Rigidbody* body = other.attachedRigidbody();
   const kel::GameObject& entering = body ? body->gameObject() : other.gameObject();
   if (!entering.CompareTag("Player") || FailPageShown()) return;
+  // Two colliders of one vehicle may come in within the same step: the task starts once.
+  auto* volume = GetComponent<kel::BoxCollider>();
+  if (volume && !volume->Enabled()) return;
   SetActive(MapCanvas, true);
   kel::Log::Error("CanAssignTask");
   kel::Log::Error(std::to_string(TasksOn::TaskNum) + "TaskNum");
   if (kel::minimap::Minimap* map = kel::minimap::Minimap::Instance())
     map->SetTarget(&other.gameObject().transform().Root().gameObject());
-  if (auto* volume = GetComponent<kel::BoxCollider>()) volume->SetEnabled(false);
+  if (volume) volume->SetEnabled(false);
   Invoke("TaskPopUpDelay", 2.5f);
 }
 

@@ -72,22 +72,58 @@ std::vector<int> StreetMap::Route(int from, int to) const {
   return {way.begin(), way.end()};
 }
 
+StreetMap::Spot StreetMap::NearestStreet(Vector3 at) const {
+  Spot best;
+  best.distance = std::numeric_limits<float>::infinity();
+  const Vector2 p{at.x, at.z};
+  for (std::size_t a = 0; a < links.size(); ++a)
+    for (int b : links[a]) {
+      const Vector2 pa = crossings[a], pb = crossings[static_cast<std::size_t>(b)];
+      const Vector2 ab = pb - pa;
+      const float len = ab.Magnitude();
+      if (len <= 0.f) continue;
+      const float s = std::clamp(Dot(p - pa, ab) / (len * len), 0.f, 1.f);
+      const float d = (pa + ab * s - p).Magnitude();
+      if (d < best.distance) best = {static_cast<int>(a), b, s * len, d};
+    }
+  return best;
+}
+
+std::vector<Vector3> StreetMap::Way(Vector3 from, Vector3 to) const {
+  const Spot s = NearestStreet(from), t = NearestStreet(to);
+  if ((s.a == t.a && s.b == t.b) || (s.a == t.b && s.b == t.a)) return {from, to};
+  // Leave by either end of this street and come in by either end of the goal's.
+  const auto length = [this](const std::vector<int>& r) {
+    float l = 0.f;
+    for (std::size_t i = 1; i < r.size(); ++i)
+      l += (crossings[static_cast<std::size_t>(r[i])] - crossings[static_cast<std::size_t>(r[i - 1])]).Magnitude();
+    return l;
+  };
+  const auto at = [this](int c, float y) { return OnGround(crossings[static_cast<std::size_t>(c)], y); };
+  std::vector<int> best;
+  float bestLength = std::numeric_limits<float>::infinity();
+  for (int e1 : {s.a, s.b})
+    for (int e2 : {t.a, t.b}) {
+      std::vector<int> r = Route(e1, e2);
+      if (r.empty()) continue;
+      const float l = Vector3::Distance(from, at(e1, from.y)) + length(r) + Vector3::Distance(at(e2, from.y), to);
+      if (l < bestLength) bestLength = l, best = std::move(r);
+    }
+  std::vector<Vector3> way{from};
+  for (int c : best) way.push_back(at(c, from.y));
+  way.push_back(to);
+  return way;
+}
+
 void ThiefRunner::Start() {
   const Vector3 at = transform().Position();
   groundY_ = at.y;
   if (!streets || streets->crossings.size() < 2) return;
   // On the street nearest its place, heading for the end away from the player.
-  float best = std::numeric_limits<float>::infinity();
-  for (std::size_t a = 0; a < streets->links.size(); ++a)
-    for (int b : streets->links[a]) {
-      const Vector2 pa = streets->crossings[a], pb = streets->crossings[static_cast<std::size_t>(b)];
-      const Vector2 ab = pb - pa;
-      const float len = ab.Magnitude();
-      if (len <= 0.f) continue;
-      const float s = std::clamp(Dot(Vector2{at.x, at.z} - pa, ab) / (len * len), 0.f, 1.f);
-      const float d = (pa + ab * s - Vector2{at.x, at.z}).Magnitude();
-      if (d < best) best = d, from_ = static_cast<int>(a), to_ = b, along_ = s * len;
-    }
+  const StreetMap::Spot spot = streets->NearestStreet(at);
+  from_ = spot.a;
+  to_ = spot.b;
+  along_ = spot.along;
   const Vector3 player = PlayerPosition();
   const Vector3 ends[] = {OnGround(streets->crossings[static_cast<std::size_t>(from_)], 0),
                           OnGround(streets->crossings[static_cast<std::size_t>(to_)], 0)};

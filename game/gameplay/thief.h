@@ -25,6 +25,17 @@ struct StreetMap {
   int Nearest(kel::Vector3 at) const;
   /// The crossings of a shortest way from crossing `from` to `to`, both included.
   std::vector<int> Route(int from, int to) const;
+
+  /// A place on a street: the street from crossing `a` to `b`, `along` metres from `a`, and how
+  /// far `at` lies from it.
+  struct Spot {
+    int a = 0, b = 0;
+    float along = 0.f, distance = 0.f;
+  };
+  /// The street nearest `at` (there must be one).
+  Spot NearestStreet(kel::Vector3 at) const;
+  /// A way along the streets from `from` to `to`: the two ends and the crossings between.
+  std::vector<kel::Vector3> Way(kel::Vector3 from, kel::Vector3 to) const;
 };
 
 class ThiefRunner : public kel::Behaviour {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/physics/physics.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render.h"
@@ -442,6 +443,8 @@ void FinishTaskUi(const Level&, const TaskUi& ui) {
   lc.gameObject().SetActive(false);
   kel::Image& fail = Panel("LevelFailBg", canvas, {0.5f, 0.5f}, {0, 0}, {640, 360}, {0.4f, 0.05f, 0.05f, 0.95f});
   TextAt("Title", fail.transform(), {0.5f, 1}, {0, 0}, {640, 70}, "TIME UP", 40, TextAnchor::MiddleCenter, kel::Color::White());
+  kel::Button& retry = ButtonAt("Retry", fail.transform(), {0.5f, 0}, {0, 24}, {240, 70}, {0.86f, 0.2f, 0.18f, 1}, "RETRY", 34);
+  retry.onClick.Add([] { LevelComplete::ResetVars(); kel::SceneManager::LoadScene(kel::SceneManager::GetActiveScene().name); }, page->Id());
   page->LevelFailBg = &fail.gameObject();
   fail.gameObject().SetActive(false);
   (void)ui;
