@@ -144,6 +144,12 @@ bool TaskAutoplay::WalkTo(kel::GameObject& target) {
   const Vector3 to = Flat(goal - at);
   const float yaw = YawOf(p->transform().Forward());
   const double now = kel::Time::UnscaledTime();
+  // Far off it runs (Shift held), close by it walks.
+  const bool run = to.Magnitude() > 4.f;
+  if (run != running_) {
+    kel::Engine::Current().Input().QueueKey(kel::Key::LeftShift, run);
+    running_ = run;
+  }
   if (to.Magnitude() > 0.4f) {
     const float err = WrapDegrees(YawOf(to) - yaw);
     SetStick(std::clamp(err / 25.f, -1.f, 1.f), std::fabs(err) < 35.f ? std::clamp(to.Magnitude(), 0.4f, 1.f) : 0.f);
@@ -311,7 +317,7 @@ void TaskAutoplay::Update() {
         return Finish("caught");
       }
       if (page && Shown(page->LevelFailBg)) {
-        if (timeLeft < 0.f) timeLeft = 0.f;
+        timeLeft = 0.f;
         chaseSeconds = now - chaseStarted_;
         return Finish("time up");
       }
@@ -321,10 +327,10 @@ void TaskAutoplay::Update() {
       const auto* runner = thief->GetComponent<ThiefRunner>();
       if (runner && !runner->Enabled()) {
         // Caught: the page follows.
-        if (timeLeft < 0.f) timeLeft = TimeLeft();
         SetStick(0, 0, 0, 1);
         return;
       }
+      timeLeft = TimeLeft();
       const Vector3 from = car->transform().Position() + Vector3{0, 1.f, 0};
       const Vector3 there = thief->transform().Position();
       const Vector3 to = there + Vector3{0, 1.f, 0} - from;
@@ -374,6 +380,8 @@ kel::Routine TaskMode::Play(AutoplayDriver* d) {
   co_await d->Press("MenuCanvas/MainPage/StartGame");
   co_await d->Press("MenuCanvas/ModeSelectionBG/Fit/Panel/TaskMode");
   const int levels = kLevelsInARow;
+  // A level takes up to a minute and a half of play.
+  d->runLimitSeconds = std::max(d->runLimitSeconds, 300.f + 120.f * static_cast<float>(levels));
   int caught = 0;
   for (int level = 0; level < levels; ++level) {
     co_await d->WaitForScene("KelvoraGame_TaskMode", 30);

@@ -55,6 +55,7 @@ class TaskAutoplay : public kel::Behaviour {
   double lastProgressAt_ = 0.0;
   double reverseUntil_ = 0.0;
   float reverseSteer_ = 0.f;
+  bool running_ = false;
   kel::Vector3 lastPosition_;
   kel::Ref<EnterExitPlayer> player_;
   kel::Ref<kel::GameObject> target_, start_, thief_;
