@@ -204,6 +204,7 @@ int Display::Run(kel::Engine& engine, long long frames) {
   }
   if (options_.benchmark) return RunBenchmark(engine, frames);
   if (!options_.scene.empty()) {
+    kelvora::LoadTextsWithoutStartup();
     engine.LoadSceneNow(options_.scene);
   } else {
     // Start-up (the splash scenes, until the menu or any other scene loads) runs uncapped:

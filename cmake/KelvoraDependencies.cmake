@@ -25,3 +25,16 @@ endif()
 # Debian builds cpp-httplib with OpenSSL, zlib and Brotli; its pkg-config file carries the
 # matching compile definitions, which every user of httplib.h must share.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+
+# Libraries the game opens on first use instead of linking (engine/core/shared_library.h): the
+# network library and the video libraries. kel_soname gives a library file's soname, the name
+# the game opens; KELVORA_RUNTIME_LIBRARIES lists their files for the package's dependencies.
+function(kel_soname var library)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${library} OUTPUT_VARIABLE dump ERROR_QUIET)
+  string(REGEX MATCH "SONAME +([^\n ]+)" found "${dump}")
+  if(NOT CMAKE_MATCH_1)
+    message(FATAL_ERROR "cannot read the soname of ${library}")
+  endif()
+  set(${var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+set(KELVORA_RUNTIME_LIBRARIES ${CURL_LIBRARIES} ${FFMPEG_LINK_LIBRARIES})

@@ -2,8 +2,10 @@
 // handle, so a request costs no thread of its own and a cancel is a handle removal.
 #include "engine/net/transfer.h"
 
+#include "engine/core/log.h"
+#include "engine/net/curl_library.h"
+
 #include <algorithm>
-#include <curl/curl.h>
 
 #include <chrono>
 #include <system_error>
@@ -74,24 +76,15 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 
 class Worker {
  public:
-  Worker() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
-    thread_ = std::thread([this] { Loop(); });
-  }
+  // The thread opens libcurl itself, so the first request costs the calling thread nothing.
+  Worker() : thread_([this] { Run(); }) {}
   ~Worker() {
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
     }
-    curl_multi_wakeup(multi_);
+    Wake();
     thread_.join();
-    for (auto& [easy, t] : active_) {
-      curl_multi_remove_handle(multi_, easy);
-      curl_easy_cleanup(easy);
-      Abandon(*t);
-    }
-    curl_multi_cleanup(multi_);
   }
 
   void Submit(std::shared_ptr<WebRequest::Transfer> t) {
@@ -99,7 +92,7 @@ class Worker {
       std::lock_guard lock(mutex_);
       pending_.push_back(std::move(t));
     }
-    curl_multi_wakeup(multi_);
+    Wake();
   }
 
   void Cancel(std::shared_ptr<WebRequest::Transfer> t) {
@@ -107,10 +100,64 @@ class Worker {
       std::lock_guard lock(mutex_);
       cancels_.push_back(std::move(t));
     }
-    curl_multi_wakeup(multi_);
+    Wake();
   }
 
  private:
+  void Wake() {
+    std::lock_guard lock(mutex_);
+    if (multi_) curl_->curl_multi_wakeup(multi_);
+    wakeup_.notify_one();
+  }
+
+  void Run() {
+    std::string error;
+    std::unique_ptr<Curl> curl = Curl::Load(&error);
+    CURLM* multi = nullptr;
+    if (curl) {
+      curl->curl_global_init(CURL_GLOBAL_DEFAULT);
+      multi = curl->curl_multi_init();
+      if (!multi) error = "the network library cannot start";
+    }
+    {
+      std::lock_guard lock(mutex_);
+      curl_ = std::move(curl);
+      multi_ = multi;
+    }
+    if (!multi) return FailEverything(error);
+    Loop();
+    for (auto& [easy, t] : active_) {
+      curl_->curl_multi_remove_handle(multi_, easy);
+      curl_->curl_easy_cleanup(easy);
+      Abandon(*t);
+    }
+    curl_->curl_multi_cleanup(multi_);
+  }
+
+  // Without libcurl every transfer fails at once, as one to an unreachable server does.
+  void FailEverything(const std::string& error) {
+    Log::Error("NET: " + error + "; the game plays offline");
+    while (true) {
+      std::vector<std::shared_ptr<WebRequest::Transfer>> adds;
+      {
+        std::unique_lock lock(mutex_);
+        wakeup_.wait(lock, [this] { return stop_ || !pending_.empty() || !cancels_.empty(); });
+        if (stop_) return;
+        adds.swap(pending_);
+        cancels_.clear();  // each one is finished already or waits among the adds
+      }
+      for (auto& t : adds) {
+        if (t->cancelled.load()) {
+          Abandon(*t);
+          continue;
+        }
+        Publish(*t, WebResult::ConnectionError, error);
+        RunCompletion(*t);
+        CountFinished();
+      }
+    }
+  }
+
   void Loop() {
     while (true) {
       std::vector<std::shared_ptr<WebRequest::Transfer>> adds, cancels;
@@ -123,9 +170,9 @@ class Worker {
       for (auto& t : adds) Begin(std::move(t));
       for (auto& t : cancels) Drop(t);
       int running = 0;
-      curl_multi_perform(multi_, &running);
+      curl_->curl_multi_perform(multi_, &running);
       int queued = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+      while (CURLMsg* msg = curl_->curl_multi_info_read(multi_, &queued)) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* easy = msg->easy_handle;
         CURLcode code = msg->data.result;
@@ -134,14 +181,14 @@ class Worker {
         auto t = std::move(it->second);
         active_.erase(it);
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_->curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         std::string detail = errorBuffers_[easy];
         errorBuffers_.erase(easy);
-        curl_multi_remove_handle(multi_, easy);
-        curl_easy_cleanup(easy);
+        curl_->curl_multi_remove_handle(multi_, easy);
+        curl_->curl_easy_cleanup(easy);
         Complete(*t, code, status, detail);
       }
-      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+      curl_->curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
   }
 
@@ -161,35 +208,35 @@ class Worker {
         return;
       }
     }
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl_->curl_easy_init();
     auto& errorBuffer = errorBuffers_[easy];
     errorBuffer.assign(CURL_ERROR_SIZE, '\0');
-    curl_easy_setopt(easy, CURLOPT_URL, t->url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, t->options.allowFile ? "http,https,file" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    if (!t->userAgent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, t->userAgent.c_str());
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limit));
+    curl_->curl_easy_setopt(easy, CURLOPT_URL, t->url.c_str());
+    curl_->curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, t->options.allowFile ? "http,https,file" : "http,https");
+    curl_->curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_->curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_->curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_->curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_->curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_->curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_->curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    if (!t->userAgent.empty()) curl_->curl_easy_setopt(easy, CURLOPT_USERAGENT, t->userAgent.c_str());
+    curl_->curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limit));
     // Limits beyond a day are taken as a day, so the conversion stays within range.
     if (t->options.timeoutSeconds > 0)
-      curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min(t->options.timeoutSeconds, 86400.0) * 1000.0));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer.data());
-    curl_multi_add_handle(multi_, easy);
+      curl_->curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min(t->options.timeoutSeconds, 86400.0) * 1000.0));
+    curl_->curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_->curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_->curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer.data());
+    curl_->curl_multi_add_handle(multi_, easy);
     active_.emplace(easy, std::move(t));
   }
 
   void Drop(const std::shared_ptr<WebRequest::Transfer>& t) {
     for (auto it = active_.begin(); it != active_.end(); ++it) {
       if (it->second != t) continue;
-      curl_multi_remove_handle(multi_, it->first);
-      curl_easy_cleanup(it->first);
+      curl_->curl_multi_remove_handle(multi_, it->first);
+      curl_->curl_easy_cleanup(it->first);
       errorBuffers_.erase(it->first);
       active_.erase(it);
       Abandon(*t);
@@ -209,7 +256,7 @@ class Worker {
     CountFinished();
   }
 
-  static void Complete(WebRequest::Transfer& t, CURLcode code, long status, const std::string& detail) {
+  void Complete(WebRequest::Transfer& t, CURLcode code, long status, const std::string& detail) {
     t.responseCode = status;
     WebResult result = WebResult::Success;
     std::string error;
@@ -224,7 +271,7 @@ class Worker {
     } else {
       result = WebResult::ConnectionError;
       std::string text = detail.c_str();  // the buffer is NUL-padded
-      error = text.empty() ? curl_easy_strerror(code) : text;
+      error = text.empty() ? curl_->curl_easy_strerror(code) : text;
     }
     if (t.isDownload) {
       bool closed = std::fclose(t.file) == 0;
@@ -261,13 +308,15 @@ class Worker {
     if (!t.cancelled.load()) t.completion(t.error);
   }
 
-  CURLM* multi_ = nullptr;
-  std::thread thread_;
   std::mutex mutex_;
+  std::condition_variable wakeup_;  // for the worker without libcurl
   bool stop_ = false;
+  std::unique_ptr<Curl> curl_;  // set once by the worker, before multi_
+  CURLM* multi_ = nullptr;      // guarded by mutex_ until set; the worker's afterwards
   std::vector<std::shared_ptr<WebRequest::Transfer>> pending_, cancels_;
   std::unordered_map<CURL*, std::shared_ptr<WebRequest::Transfer>> active_;  // worker only
   std::unordered_map<CURL*, std::string> errorBuffers_;                      // worker only
+  std::thread thread_;  // last, so it starts once every member is made
 };
 
 Worker& GetWorker() {

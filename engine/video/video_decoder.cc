@@ -2,16 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/video/ffmpeg_library.h"
 #include "engine/video/video.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/dict.h>
-#include <libavutil/error.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
 
 namespace kel {
 namespace {
@@ -21,15 +13,16 @@ namespace {
 constexpr const char* kFormats = "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm";
 constexpr const char* kProtocols = "file";
 
-std::string AvError(int code) {
+std::string AvError(const FFmpeg& ff, int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
+  ff.av_strerror(code, text, sizeof text);
   return text;
 }
 
 }  // namespace
 
 struct VideoDecoder::State {
+  std::unique_ptr<FFmpeg> ff;  // first made, last gone
   AVFormatContext* format = nullptr;
   AVCodecContext* codec = nullptr;
   SwsContext* scaler = nullptr;
@@ -42,36 +35,37 @@ struct VideoDecoder::State {
   std::string error;
 
   ~State() {
-    sws_freeContext(scaler);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
+    if (!ff) return;
+    ff->sws_freeContext(scaler);
+    ff->av_frame_free(&frame);
+    ff->av_packet_free(&packet);
+    ff->avcodec_free_context(&codec);
+    ff->avformat_close_input(&format);
   }
 
   // One decoded frame into `frame`; false at the end or on an error.
   bool Receive() {
     while (true) {
-      int r = avcodec_receive_frame(codec, frame);
+      int r = ff->avcodec_receive_frame(codec, frame);
       if (r == 0) return true;
       if (r == AVERROR_EOF) return false;
-      if (r != AVERROR(EAGAIN)) return error = "damaged video data: " + AvError(r), false;
+      if (r != AVERROR(EAGAIN)) return error = "damaged video data: " + AvError(*ff, r), false;
       if (draining) return false;
-      r = av_read_frame(format, packet);
+      r = ff->av_read_frame(format, packet);
       if (r < 0) {
-        if (r != AVERROR_EOF) error = "cannot read the file: " + AvError(r);
+        if (r != AVERROR_EOF) error = "cannot read the file: " + AvError(*ff, r);
         draining = true;
-        avcodec_send_packet(codec, nullptr);
+        ff->avcodec_send_packet(codec, nullptr);
         continue;
       }
       if (packet->stream_index == stream) {
-        r = avcodec_send_packet(codec, packet);
+        r = ff->avcodec_send_packet(codec, packet);
         if (r < 0 && r != AVERROR(EAGAIN)) {
-          av_packet_unref(packet);
-          return error = "damaged video data: " + AvError(r), false;
+          ff->av_packet_unref(packet);
+          return error = "damaged video data: " + AvError(*ff, r), false;
         }
       }
-      av_packet_unref(packet);
+      ff->av_packet_unref(packet);
     }
   }
 };
@@ -86,34 +80,38 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& pa
   };
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return fail("no such file");
-  av_log_set_level(AV_LOG_QUIET);  // the reasons are in our own log lines
   auto s = std::make_unique<State>();
+  std::string loadError;
+  s->ff = FFmpeg::Load(&loadError);
+  if (!s->ff) return fail(loadError);
+  const FFmpeg* ff = s->ff.get();
+  ff->av_log_set_level(AV_LOG_QUIET);  // the reasons are in our own log lines
   AVDictionary* options = nullptr;
-  av_dict_set(&options, "format_whitelist", kFormats, 0);
-  av_dict_set(&options, "protocol_whitelist", kProtocols, 0);
+  ff->av_dict_set(&options, "format_whitelist", kFormats, 0);
+  ff->av_dict_set(&options, "protocol_whitelist", kProtocols, 0);
   // "file:" keeps a name with a colon in it from being read as a protocol.
   std::string address = "file:" + path.string();
-  int r = avformat_open_input(&s->format, address.c_str(), nullptr, &options);
-  av_dict_free(&options);
-  if (r < 0) return fail("not a video file of an accepted kind: " + AvError(r));
-  if ((r = avformat_find_stream_info(s->format, nullptr)) < 0) return fail("no stream information: " + AvError(r));
+  int r = ff->avformat_open_input(&s->format, address.c_str(), nullptr, &options);
+  ff->av_dict_free(&options);
+  if (r < 0) return fail("not a video file of an accepted kind: " + AvError(*ff, r));
+  if ((r = ff->avformat_find_stream_info(s->format, nullptr)) < 0) return fail("no stream information: " + AvError(*ff, r));
   const AVCodec* codec = nullptr;
-  s->stream = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  s->stream = ff->av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
   if (s->stream < 0 || !codec) return fail("no video stream that can be decoded");
   AVStream* stream = s->format->streams[s->stream];
   const AVCodecParameters* par = stream->codecpar;
   if (par->width < 1 || par->height < 1 || par->width > kMaxVideoSide || par->height > kMaxVideoSide)
     return fail("the video is " + std::to_string(par->width) + "x" + std::to_string(par->height) + ", more than " +
                 std::to_string(kMaxVideoSide) + " on a side");
-  s->codec = avcodec_alloc_context3(codec);
-  if (!s->codec || avcodec_parameters_to_context(s->codec, par) < 0) return fail("the codec cannot be set up");
+  s->codec = ff->avcodec_alloc_context3(codec);
+  if (!s->codec || ff->avcodec_parameters_to_context(s->codec, par) < 0) return fail("the codec cannot be set up");
   s->codec->thread_count = std::max(1, threads);
-  if ((r = avcodec_open2(s->codec, codec, nullptr)) < 0) return fail("the codec cannot be opened: " + AvError(r));
+  if ((r = ff->avcodec_open2(s->codec, codec, nullptr)) < 0) return fail("the codec cannot be opened: " + AvError(*ff, r));
   s->timeBase = av_q2d(stream->time_base);
-  AVRational rate = av_guess_frame_rate(s->format, stream, nullptr);
+  AVRational rate = ff->av_guess_frame_rate(s->format, stream, nullptr);
   s->frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
-  s->packet = av_packet_alloc();
-  s->frame = av_frame_alloc();
+  s->packet = ff->av_packet_alloc();
+  s->frame = ff->av_frame_alloc();
   if (!s->packet || !s->frame) return fail("out of memory");
   return std::unique_ptr<VideoDecoder>(new VideoDecoder(std::move(s)));
 }
@@ -125,19 +123,20 @@ const std::string& VideoDecoder::Error() const { return state_->error; }
 
 bool VideoDecoder::Next(VideoFrame& out) {
   State& s = *state_;
+  const FFmpeg* ff = s.ff.get();
   s.error.clear();
   if (!s.Receive()) return false;
   AVFrame* f = s.frame;
   // Frames keep the stream's size; a stream that changes size mid-way is damaged for us.
   if (f->width != s.codec->width || f->height != s.codec->height || f->width < 1 || f->height < 1) {
-    av_frame_unref(f);
+    ff->av_frame_unref(f);
     s.error = "the video changes size";
     return false;
   }
-  s.scaler = sws_getCachedContext(s.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width,
+  s.scaler = ff->sws_getCachedContext(s.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width,
                                   f->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!s.scaler) {
-    av_frame_unref(f);
+    ff->av_frame_unref(f);
     s.error = "the picture format cannot be converted";
     return false;
   }
@@ -150,17 +149,18 @@ bool VideoDecoder::Next(VideoFrame& out) {
   int stride = f->width * 4;
   std::uint8_t* dst[4] = {out.rgba.data() + static_cast<std::size_t>(f->height - 1) * stride, nullptr, nullptr, nullptr};
   int dstStride[4] = {-stride, 0, 0, 0};
-  sws_scale(s.scaler, f->data, f->linesize, 0, f->height, dst, dstStride);
-  av_frame_unref(f);
+  ff->sws_scale(s.scaler, f->data, f->linesize, 0, f->height, dst, dstStride);
+  ff->av_frame_unref(f);
   return true;
 }
 
 bool VideoDecoder::Rewind() {
   State& s = *state_;
+  const FFmpeg* ff = s.ff.get();
   s.error.clear();
-  int r = av_seek_frame(s.format, s.stream, 0, AVSEEK_FLAG_BACKWARD);
-  if (r < 0) return s.error = "cannot go back to the start: " + AvError(r), false;
-  avcodec_flush_buffers(s.codec);
+  int r = ff->av_seek_frame(s.format, s.stream, 0, AVSEEK_FLAG_BACKWARD);
+  if (r < 0) return s.error = "cannot go back to the start: " + AvError(*ff, r), false;
+  ff->avcodec_flush_buffers(s.codec);
   s.draining = false;
   return true;
 }

@@ -41,6 +41,8 @@ void BridgeManager_Vantrel::MainThreadOnRewardedFinished() {
       break;
     case RewardType_Vantrel::Coins:
       GameManager::AddCash(kFreeCash);
+      // The result page's free-cash button asked for it: its cash texts show the new total.
+      if (LevelComplete* page = LevelComplete::obj.Get()) page->UpdateCash();
       hub->ShowToast(std::to_string(kFreeCash) + " " + Translated("Cash Received"));
       break;
     case RewardType_Vantrel::Unlock: GameManager::DecVideoCount(PurchaseChecr::vname); break;

@@ -304,6 +304,22 @@ Shape BackShape() { return Union(Polygon({{18, 64}, {58, 26}, {58, 102}}), Round
 Shape CloseShape() { return Union(Segment({34, 34}, {94, 94}, 10), Segment({94, 34}, {34, 94}, 10)); }
 Shape CheckShape() { return Union(Segment({26, 66}, {54, 94}, 10), Segment({54, 94}, {104, 36}, 10)); }
 Shape PlayShape() { return Polygon({{38, 22}, {106, 64}, {38, 106}}); }
+Shape PauseShape() { return Union(RoundBox(46, 64, 13, 38, 5), RoundBox(82, 64, 13, 38, 5)); }
+Shape HomeShape() {
+  Shape house = Polygon({{64, 16}, {114, 60}, {100, 60}, {100, 110}, {28, 110}, {28, 60}, {14, 60}});
+  return Subtract(house, RoundBox(64, 92, 12, 19, 3));
+}
+// A ring broken at the top right, its upper end an arrow head turning clockwise.
+Shape RetryShape() {
+  Shape ring = Subtract(Ring(Circle(64, 68, 34), 9), Polygon({{64, 68}, {64, -10}, {140, -10}, {136, 28}}));
+  return Union(ring, Polygon({{56, 12}, {56, 56}, {90, 34}}));
+}
+Shape LikeShape() {
+  Shape palm = RoundBox(76, 80, 30, 28, 9);
+  Shape thumb = Union(Segment({56, 58}, {66, 24}, 10), Polygon({{48, 56}, {62, 54}, {76, 60}, {56, 70}}));
+  return Union(Union(palm, thumb), RoundBox(28, 82, 12, 28, 4));
+}
+Shape VideoShape() { return Union(RoundBox(54, 64, 38, 28, 8), Polygon({{88, 64}, {118, 42}, {118, 86}})); }
 
 std::shared_ptr<kel::Sprite> Coin(const BoldFace& face) {
   Picture p(kIcon, kIcon);
@@ -565,6 +581,11 @@ void DrawUiArt(UiArt& art) {
   a->iconBack = IconFrom(BackShape(), "Icon Back");
   a->iconClose = IconFrom(CloseShape(), "Icon Close");
   a->iconCheck = IconFrom(CheckShape(), "Icon Check");
+  a->iconPause = IconFrom(PauseShape(), "Icon Pause");
+  a->iconHome = IconFrom(HomeShape(), "Icon Home");
+  a->iconRetry = IconFrom(RetryShape(), "Icon Retry");
+  a->iconLike = IconFrom(LikeShape(), "Icon Like");
+  a->iconVideo = IconFrom(VideoShape(), "Icon Video");
   buttons.get();
   cards.get();
 }

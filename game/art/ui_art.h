@@ -29,6 +29,8 @@ struct UiArt {
   // Icons, white (or coloured where a colour is part of it) on transparent, square.
   SpritePtr iconGear, iconSoundOn, iconSoundOff, iconHelp, iconPlay, iconGlobe, iconTrophy, iconStar,
       iconShare, iconGames, iconPerson, iconCoin, iconGift, iconBack, iconClose, iconCheck;
+  // The level's pages: pause, home, retry, like and the rewarded video's camera.
+  SpritePtr iconPause, iconHome, iconRetry, iconLike, iconVideo;
   // The logo and the loading mark.
   SpritePtr logo;     // "KELVORA", 4 : 1
   SpritePtr spinner;  // a ring with a fading tail

@@ -356,8 +356,8 @@ namespace kelvora {
 namespace {
 
 const char* kThemeNames[] = {"noon", "sunset", "blue hour", "overcast"};
-constexpr const char* kResultNext = "Task Canvas/LCPage/Next";
-constexpr const char* kFailRetry = "Task Canvas/LevelFailBg/Retry";
+constexpr const char* kResultNext = "Level Canvas/LCPage/Card/nxtbtns/Next";
+constexpr const char* kFailRetry = "Level Canvas/LevelFailBg/Card/Retry";
 constexpr int kLevelsInARow = 3;
 
 // The mode: the menu's task card, then task levels in a row; after a catch the result page's

@@ -138,6 +138,9 @@ void PanelFocus::OnDestroy() {
 // longer offered moves to what is.
 void PanelFocus::Update() {
   kel::EventSystem* events = kel::EventSystem::Current();
+  // Pages stack (a pop-up over the result page): whichever is still shown keeps navigation on
+  // after another closes.
+  if (events) events->sendNavigationEvents = true;
   kel::GameObject* selected = events ? events->CurrentSelectedGameObject() : nullptr;
   auto* selectable = selected ? selected->GetComponent<kel::Selectable>() : nullptr;
   if (!selectable || !selectable->IsInteractable()) SelectOffered();

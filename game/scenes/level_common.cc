@@ -211,7 +211,8 @@ Level BuildLevelCore(const LevelDef& def) {
   follow->height = 2.1f;
   level.player->TPSCamera = footCamera;
 
-  level.ui = BuildLevelUi({.player = level.player, .mapPicture = def.mapPicture, .mapCenter = def.mapCenter, .mapSize = def.mapSize});
+  level.ui = BuildLevelUi({.player = level.player, .mapPicture = def.mapPicture, .mapCenter = def.mapCenter, .mapSize = def.mapSize,
+                          .onNext = def.onNext});
   level.registry->mobilecontrols = level.ui.drivingControls;
 
   if (const auto& music = Assets().music) {

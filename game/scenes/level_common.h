@@ -5,6 +5,7 @@
 // is a few hundred draws.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -35,6 +36,8 @@ struct LevelDef {
   std::shared_ptr<kel::Texture> mapPicture;
   kel::Vector2 mapCenter;
   float mapSize = 400.f;
+  /// What the level-complete page's next button does; empty: the result controller's own.
+  std::function<void()> onNext;
 };
 
 struct Level {

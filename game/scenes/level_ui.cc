@@ -4,6 +4,7 @@
 #include "engine/ui/ui.h"
 #include "game/localization/observers.h"
 #include "game/menu/menu_pages.h"
+#include "game/scenes/result_pages.h"
 #include "game/scenes/ui_kit.h"
 #include "packages/minimap/minimap.h"
 #include "packages/vehicle/dashboard.h"
@@ -227,6 +228,10 @@ LevelUi BuildLevelUi(const LevelUiDef& def) {
          18, TextAnchor::MiddleCenter, {1, 1, 1, 0.8f});
 
   ui.panel = BuildLockPanel(canvas, def.player, ui.startDrive);
+  // The result pages above every other part of the screen; the focus mark above them.
+  const ResultPages pages = BuildResultPages(canvas, {.onNext = def.onNext});
+  ui.result = pages.controller;
+  ui.next = pages.next;
   kel::Image& frame = Panel("Focus Frame", canvas, {0, 0}, {0, 0}, {10, 10}, {1.f, 0.95f, 0.5f, 0.32f});
   frame.raycastTarget = false;
   frame.gameObject().AddComponent<kel::FocusFrame>()->padding = 6;

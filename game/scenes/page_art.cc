@@ -54,7 +54,88 @@ class Pen {
   float h_;
 };
 
+constexpr float kPi = 3.14159265f;
+
 }  // namespace
+
+std::shared_ptr<kel::Sprite> DamageDial(int width, int height) {
+  Pen p(width, height);
+  const auto w = static_cast<float>(width), h = static_cast<float>(height);
+  const Vector2 hub{w / 2, h * 0.1f};
+  const float outer = std::min(w / 2 - 4, h * 0.86f), band = outer * 0.2f;
+  // The dark half face, then the coloured band in short steps from green to red.
+  std::vector<Vector2> face;
+  for (int i = 0; i <= 48; ++i) {
+    const float a = kPi * static_cast<float>(i) / 48;
+    face.push_back({hub.x + std::cos(a) * (outer + 3), hub.y + std::sin(a) * (outer + 3)});
+  }
+  p.Polygon(std::move(face), {0.08f, 0.12f, 0.24f, 0.96f}, {0.03f, 0.05f, 0.12f, 0.96f});
+  constexpr int kSteps = 60;
+  for (int i = 0; i < kSteps; ++i) {
+    const float t0 = static_cast<float>(i) / kSteps, t1 = static_cast<float>(i + 1) / kSteps;
+    const float a0 = kPi * (1 - t0), a1 = kPi * (1 - t1);
+    const float mid = (t0 + t1) / 2;
+    const Color c = mid < 0.5f ? Color{0.2f + 1.5f * mid, 0.78f, 0.25f, 1} : Color{0.95f, 0.78f - 1.2f * (mid - 0.5f), 0.2f, 1};
+    const float r0 = outer - band, r1 = outer - 2;
+    p.Polygon({{hub.x + std::cos(a0) * r0, hub.y + std::sin(a0) * r0}, {hub.x + std::cos(a0) * r1, hub.y + std::sin(a0) * r1},
+               {hub.x + std::cos(a1) * r1, hub.y + std::sin(a1) * r1}, {hub.x + std::cos(a1) * r0, hub.y + std::sin(a1) * r0}},
+              c);
+  }
+  for (int i = 0; i <= 10; ++i) {
+    const float a = kPi * (1 - static_cast<float>(i) / 10);
+    const float r0 = outer - band - (i % 5 == 0 ? 16 : 9), r1 = outer - band - 3;
+    p.Line({hub.x + std::cos(a) * r0, hub.y + std::sin(a) * r0}, {hub.x + std::cos(a) * r1, hub.y + std::sin(a) * r1},
+           i % 5 == 0 ? 4.f : 2.5f, {0.85f, 0.9f, 1.f, 0.9f});
+  }
+  return p.Done("Damage Dial");
+}
+
+std::shared_ptr<kel::Sprite> Needle(int width, int height) {
+  Pen p(width, height);
+  const auto w = static_cast<float>(width), h = static_cast<float>(height);
+  const Vector2 hub{w / 2, h / 2};
+  p.Polygon({{hub.x - w * 0.16f, hub.y}, {hub.x, h - 3}, {hub.x + w * 0.16f, hub.y}}, {1.f, 0.95f, 0.9f, 1}, {0.9f, 0.3f, 0.2f, 1});
+  p.Circle(hub, w * 0.3f, {0.15f, 0.17f, 0.24f, 1});
+  p.Circle(hub, w * 0.2f, {0.85f, 0.88f, 0.95f, 1});
+  return p.Done("Needle");
+}
+
+std::shared_ptr<kel::Sprite> TitleStars(int width, int height) {
+  Pen p(width, height);
+  const auto w = static_cast<float>(width), h = static_cast<float>(height);
+  // Rays of light behind the middle star.
+  const Vector2 c{w / 2, h * 0.42f};
+  for (int i = 0; i < 16; ++i) {
+    const float a = static_cast<float>(i) * kPi / 8, b = a + kPi / 20;
+    const float r = std::min(w, h * 2) * 0.5f;
+    p.Polygon({c, {c.x + std::cos(a) * r, c.y + std::sin(a) * r}, {c.x + std::cos(b) * r, c.y + std::sin(b) * r}},
+              {1.f, 0.9f, 0.5f, 0.16f});
+  }
+  const float big = h * 0.42f, small = h * 0.3f;
+  const struct {
+    Vector2 at;
+    float r;
+  } stars[] = {{{w / 2 - big * 1.9f, h * 0.34f}, small}, {{w / 2 + big * 1.9f, h * 0.34f}, small}, {{w / 2, h * 0.5f}, big}};
+  for (const auto& s : stars) {
+    p.Star(s.at, s.r, s.r * 0.48f, {0.7f, 0.35f, 0.02f, 1}, {0.7f, 0.35f, 0.02f, 1});
+    p.Star(s.at, s.r - 4, (s.r - 4) * 0.48f, {1.0f, 0.95f, 0.5f, 1}, {1.0f, 0.62f, 0.1f, 1});
+    p.Star({s.at.x - s.r * 0.08f, s.at.y + s.r * 0.12f}, s.r * 0.34f, s.r * 0.16f, {1, 1, 1, 0.5f}, {1, 1, 1, 0.5f});
+  }
+  return p.Done("Title Stars");
+}
+
+std::shared_ptr<kel::Sprite> PhotoSlot(int width, int height) {
+  Pen p(width, height);
+  const auto w = static_cast<float>(width), h = static_cast<float>(height);
+  p.RoundedRect(0, 0, w, h, 10, {0.10f, 0.14f, 0.26f, 1}, {0.04f, 0.06f, 0.13f, 1}, 3, {0.55f, 0.8f, 1.f, 0.7f});
+  // A camera mark in the middle.
+  const Vector2 c{w / 2, h / 2};
+  p.RoundedRect(c.x - 40, c.y - 26, 80, 52, 8, {0.3f, 0.38f, 0.55f, 1}, {0.22f, 0.28f, 0.42f, 1});
+  p.RoundedRect(c.x - 16, c.y + 22, 32, 12, 4, {0.3f, 0.38f, 0.55f, 1}, {0.3f, 0.38f, 0.55f, 1});
+  p.Circle(c, 17, {0.1f, 0.14f, 0.26f, 1});
+  p.Circle(c, 11, {0.4f, 0.5f, 0.7f, 1});
+  return p.Done("Photo Slot");
+}
 
 std::shared_ptr<kel::Sprite> Card(int width, int height) {
   // The menu's dialog panel, drawn at this card's own size so its corners keep their round.

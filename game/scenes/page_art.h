@@ -23,6 +23,17 @@ std::shared_ptr<kel::Sprite> Badge(int size, kel::Color color);
 /// The exit page's poster when no promotion picture came: a car on an evening road.
 std::shared_ptr<kel::Sprite> Poster(int width, int height);
 
+/// The result page's damage gauge: a half dial from green (left) through amber to red
+/// (right) with its ticks, the needle's hub at the bottom centre.
+std::shared_ptr<kel::Sprite> DamageDial(int width, int height);
+/// The gauge's needle pointing up from the centre of its picture (the lower half is empty),
+/// so that it turns about its hub when its rect turns about its centre.
+std::shared_ptr<kel::Sprite> Needle(int width, int height);
+/// Three gold stars in an arc over a burst of light: the level-complete title's crown.
+std::shared_ptr<kel::Sprite> TitleStars(int width, int height);
+/// The picture slot's frame before a screenshot fills it: a dark screen with a camera mark.
+std::shared_ptr<kel::Sprite> PhotoSlot(int width, int height);
+
 /// The language page's highlighted button.
 inline constexpr kel::Color kOrange{0.98f, 0.52f, 0.10f, 1};
 /// Text colours on a card.

@@ -127,6 +127,14 @@ void BuildSampleScene() {
 
 }  // namespace
 
+void LoadTextsWithoutStartup() {
+  if (TextReader::Instance.Get()) return;
+  // Both keep their object across scene loads, as start-up's "PluginManager" does.
+  auto* go = kel::GameObject::Create("Texts");
+  go->AddComponent<TextReader>();
+  go->AddComponent<LanguageHandler>()->deviceLanguage = kel::SystemLanguage();
+}
+
 void RegisterScenes() {
   using kel::SceneManager;
   SceneManager::AddToBuild(kSampleScene, BuildSampleScene);

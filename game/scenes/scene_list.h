@@ -16,4 +16,8 @@ inline constexpr const char* kFriendsScene = "Friends";
 /// the menu, the three level scenes, the login scene and the friends scene.
 void RegisterScenes();
 
+/// For a scene started on its own (`--scene`), without the start-up scene before it: the text
+/// table and the player's language, which start-up would have loaded, so its texts show words.
+void LoadTextsWithoutStartup();
+
 }  // namespace kelvora

@@ -379,7 +379,8 @@ TaskUi BuildTaskUi(kel::GameObject* minimapFrame) {
     minimapFrame->SetActive(false);
   }
 
-  kel::GameObject* canvasObject = MakeCanvas("Task Canvas", 12);
+  // Below the level's canvas, so that the result and fail pages cover the count-down.
+  kel::GameObject* canvasObject = MakeCanvas("Task Canvas", 9);
   kel::Transform& canvas = canvasObject->transform();
 
   // The count-down: a dark plate at the top with a red clock face.
@@ -428,28 +429,6 @@ void WireThemes(const ThemeSet& set) {
   kel::RenderSettings::SetAmbientLight(set.colours[i]);
 }
 
-void FinishTaskUi(const Level&, const TaskUi& ui) {
-  kel::GameObject* canvasObject = kel::GameObject::Find("Task Canvas");
-  kel::Transform& canvas = canvasObject->transform();
-  kel::GameObject* go = kel::GameObject::Create("LevelComplete");
-  auto* page = go->AddComponent<LevelComplete>();
-  kel::Image& lc = Panel("LCPage", canvas, {0.5f, 0.5f}, {0, 0}, {640, 360}, {0.05f, 0.3f, 0.1f, 0.95f});
-  TextAt("Title", lc.transform(), {0.5f, 1}, {0, 0}, {640, 70}, "TASK COMPLETE", 40, TextAnchor::MiddleCenter, kel::Color::White());
-  kel::Button& next = ButtonAt("Next", lc.transform(), {0.5f, 0}, {0, 24}, {240, 70}, {0.16f, 0.68f, 0.3f, 1}, "NEXT", 34);
-  auto* advance = lc.gameObject().AddComponent<OnlyTaskComplete>();
-  kel::Ref<OnlyTaskComplete> onNext = advance;
-  next.onClick.Add([onNext] { if (OnlyTaskComplete* o = onNext.Get()) o->OnNextClick(); }, advance->Id());
-  page->LCPage = &lc.gameObject();
-  lc.gameObject().SetActive(false);
-  kel::Image& fail = Panel("LevelFailBg", canvas, {0.5f, 0.5f}, {0, 0}, {640, 360}, {0.4f, 0.05f, 0.05f, 0.95f});
-  TextAt("Title", fail.transform(), {0.5f, 1}, {0, 0}, {640, 70}, "TIME UP", 40, TextAnchor::MiddleCenter, kel::Color::White());
-  kel::Button& retry = ButtonAt("Retry", fail.transform(), {0.5f, 0}, {0, 24}, {240, 70}, {0.86f, 0.2f, 0.18f, 1}, "RETRY", 34);
-  retry.onClick.Add([] { LevelComplete::ResetVars(); kel::SceneManager::LoadScene(kel::SceneManager::GetActiveScene().name); }, page->Id());
-  page->LevelFailBg = &fail.gameObject();
-  fail.gameObject().SetActive(false);
-  (void)ui;
-}
-
 }  // namespace
 
 float ThiefCarSpeedKmh() {
@@ -463,7 +442,12 @@ float ThiefCarSpeedKmh() {
 }
 
 void BuildTaskLevel() {
-  const LevelDef def = BuildAvatarCity();
+  LevelDef def = BuildAvatarCity();
+  // The result page's next button moves on to the next theme.
+  kel::Ref<OnlyTaskComplete> advance = kel::GameObject::Create("OnlyTaskComplete")->AddComponent<OnlyTaskComplete>();
+  def.onNext = [advance] {
+    if (OnlyTaskComplete* a = advance.Get()) a->OnNextClick();
+  };
   Level level = BuildLevelCore(def);
   kel::GameObject* minimap = kel::GameObject::Find("Level Canvas/Minimap");
   TaskUi ui = BuildTaskUi(minimap);
@@ -472,7 +456,7 @@ void BuildTaskLevel() {
   exit->AddComponent<Exitttt>()->Cameee = level.registry->carcamera;
   ThemeSet themes = BuildThemes(ui, AvatarStreets());
   WireThemes(themes);
-  FinishTaskUi(level, ui);
+  if (LevelComplete* result = level.ui.result) ui.popUp->PauseButt = result->pausebtn;
 }
 
 }  // namespace kelvora

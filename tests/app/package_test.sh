@@ -16,7 +16,7 @@ for f in ./usr/bin/kelvora ./usr/share/kelvora/settings.json ./usr/share/applica
   echo "$files" | grep -q " $f\$" || { echo "not in the package: $f"; exit 1; }
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2 libbullet fonts-dejavu-core; do
+for lib in libsdl2 libbullet fonts-dejavu-core libcurl libavformat libavcodec libswscale; do
   echo "$depends" | grep -q "$lib" || { echo "the package does not depend on $lib: $depends"; exit 1; }
 done
 echo "package $(basename "$deb") holds the game and names its dependencies"

@@ -7,6 +7,7 @@
 
 #include "engine/net/net.h"
 #include "tests/support/loopback/loopback_server.h"
+#include "tests/support/mapped_libraries.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 
@@ -39,6 +40,25 @@ class WebRequestTest : public ::testing::Test {
   LoopbackServer server;
   test::TempDir dir;
 };
+
+// libcurl is opened by the network worker for the first request, not by starting the program;
+// requests to the loopback server then answer as before, the first one and the next.
+TEST_F(WebRequestTest, TheNetworkLibraryOpensWithTheFirstRequest) {
+  if (test::LibraryMapped("libcurl.so")) GTEST_SKIP() << "another test of this process used the network first";
+  server.Serve("/first", "one");
+  server.Serve("/second", "two");
+  EXPECT_FALSE(test::LibraryMapped("libcurl.so"));
+  auto first = WebRequest::Get(server.Url("/first"));
+  ASSERT_TRUE(first->WaitUntilDone(kWait));
+  EXPECT_EQ(first->Result(), WebResult::Success) << first->Error();
+  EXPECT_EQ(first->Text(), "one");
+  EXPECT_TRUE(test::LibraryMapped("libcurl.so"));
+  test::TempDir target;
+  auto download = FileDownload::Start(server.Url("/second"), target / "second.txt", nullptr);
+  ASSERT_TRUE(download->WaitUntilDone(kWait));
+  EXPECT_EQ(download->Result(), WebResult::Success) << download->Error();
+  EXPECT_EQ(ReadFile(target / "second.txt"), "two");
+}
 
 TEST_F(WebRequestTest, NetworkFailuresAreKeptApartFromErrorStatuses) {
   server.Serve("/ok", "hello", 200);

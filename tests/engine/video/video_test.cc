@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/video/video.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/mapped_libraries.h"
 #include "tests/support/temp_dir.h"
 
 namespace kel {
@@ -151,6 +152,24 @@ TEST_F(VideoPlayerTest, WithoutLoopingItStopsAtTheEnd) {
   Play(*player, 90);
   EXPECT_FALSE(player->IsPlaying());
   EXPECT_EQ(player->FramesShown(), kFrames - 1) << "the first frame was shown when prepared";
+}
+
+// The codecs are opened by the first video made or played, not by starting the program; after
+// that a promotion video plays as before.
+TEST_F(VideoPlayerTest, TheVideoLibrariesOpenWhenAVideoIsFirstUsed) {
+  if (test::LibraryMapped("libavcodec.so")) GTEST_SKIP() << "another test of this process used video first";
+  Frames(1);
+  EXPECT_FALSE(test::LibraryMapped("libavformat.so"));
+  EXPECT_FALSE(test::LibraryMapped("libswscale.so"));
+  auto* player = GameObject::Create("Video")->AddComponent<VideoPlayer>();
+  player->url = MakeClip(dir).string();
+  EXPECT_TRUE(test::LibraryMapped("libavcodec.so"));
+  player->Play();
+  ASSERT_TRUE(player->WaitUntilPrepared(10));
+  Play(*player, 33);  // 0.55 s of the clip: frames 1 to 5
+  EXPECT_TRUE(player->IsPlaying());
+  EXPECT_EQ(player->FramesShown(), 5);
+  EXPECT_NEAR(static_cast<int>(player->texture()->PixelAt(kW / 2, kH - 4) >> 24), 25 * 5, 24);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST_F(LevelDisplayTest, ClickingTheDrawnStartDriveButtonSeatsThePlayer) {
   kel::Application::Configure({.productName = "Kelvora", .persistentDataPath = dir.Path()});
   OpenWindow(1280, 720);
   LoadScene("KelvoraGame", BuildStuntLevelWithHub);
-  Frames(1);
+  RunFor(1.05);  // the loading overlay goes
   auto* player = kel::GameObject::Find("Player")->GetComponent<EnterExitPlayer>();
   // On foot in front of "C1", free to drive.
   kel::GameObject* car = kel::GameObject::Find("C1");

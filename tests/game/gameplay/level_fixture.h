@@ -50,10 +50,11 @@ class LevelTest : public kel::test::EngineTest {
     events = kel::EventSystem::Current();
   }
 
-  /// The stunt level, with a hub that keeps its toasts in the run report; one frame run.
+  /// The stunt level, with a hub that keeps its toasts in the run report, run until its loading
+  /// overlay has gone (a second), as a player waits for it before pressing anything.
   void LoadStuntLevel() {
     LoadScene("KelvoraGame", BuildStuntLevelWithHub);
-    Frames(1);
+    RunFor(1.05);
     player = kel::GameObject::Find("Player")->GetComponent<EnterExitPlayer>();
     panel = PurchaseChecr::obj.Get();
   }

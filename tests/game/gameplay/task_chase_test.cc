@@ -35,6 +35,7 @@ class TaskChaseTest : public LevelTest {
   }
 
   EnterExitCar* Drive() {
+    GameManager::ResetDamage("C1");  // each chase in a sound vehicle (a catch assesses damage)
     FaceVehicle("C1");
     Tap(panel->drivebutton);
     Frames(2);
@@ -99,7 +100,7 @@ TEST_F(TaskChaseTest, CatchingTheThiefCompletesThroughTheResultPageAndNextBrings
     EXPECT_FALSE(Page()->LevelFailBg->ActiveSelf());
     RunFor(60.0);
     EXPECT_FALSE(Page()->LevelFailBg->ActiveSelf()) << "time up after the catch fails nothing";
-    kel::Transform* next = Page()->LCPage->transform().Find("Next");
+    kel::Transform* next = Page()->LCPage->transform().Find("Card/nxtbtns/Next");
     ASSERT_NE(next, nullptr);
     Tap(&next->gameObject());
     Frames(2);

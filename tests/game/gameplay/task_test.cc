@@ -86,8 +86,9 @@ TEST_F(TaskTest, TimeUpWithTheCompletePageShowingDoesNotFail) {
     kel::GameObject* go = kel::GameObject::Create("Timer");
     go->AddComponent<kel::Text>();
     timer = go->AddComponent<Timer>();
-    timer->TimeCount = 0.02f;
+    timer->TimeCount = 0.05f;
   });
+  Frames(1);  // the result controller hides its page when it starts
   pages.complete->SetActive(true);
   Frames(10);
   EXPECT_FALSE(pages.fail->ActiveSelf());

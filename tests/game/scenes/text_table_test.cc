@@ -99,5 +99,22 @@ TEST_F(ShippedTableTest, EveryRowHasATextInEveryLanguage) {
     }
 }
 
+// `--scene Login` skips start-up, where the table is read: the texts still show words.
+TEST_F(ShippedTableTest, AScenePlayedWithoutStartupStillShowsWords) {
+  RegisterScenes();
+  LoadTextsWithoutStartup();
+  LoadTextsWithoutStartup();  // a second call keeps the one table
+  engine->LoadSceneNow(kLoginScene);
+  EXPECT_EQ(kel::GameObject::FindObjectsOfType<TextReader>(true).size(), 1u);
+  std::size_t observed = 0;
+  for (Observer* o : kel::GameObject::FindObjectsOfType<Observer>()) {
+    auto* text = o->GetComponent<kel::Text>();
+    if (!text) continue;
+    ++observed;
+    EXPECT_FALSE(text->text.empty()) << kel::EventSystem::PathOf(text->gameObject());
+  }
+  EXPECT_GT(observed, 3u);
+}
+
 }  // namespace
 }  // namespace kelvora

@@ -1,0 +1,18 @@
+#include "tests/support/mapped_libraries.h"
+
+#include <fstream>
+#include <string>
+
+namespace kel::test {
+
+bool LibraryMapped(std::string_view prefix) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    std::size_t slash = line.rfind('/');
+    if (slash != std::string::npos && std::string_view(line).substr(slash + 1).starts_with(prefix)) return true;
+  }
+  return false;
+}
+
+}  // namespace kel::test
