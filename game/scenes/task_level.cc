@@ -18,6 +18,7 @@
 #include "game/core/pref_keys.h"
 #include "game/result/level_complete.h"
 #include "game/gameplay/level_hud.h"
+#include "game/localization/observers.h"
 #include "game/gameplay/stunt_triggers.h"
 #include "game/gameplay/tasks.h"
 #include "game/gameplay/thief.h"
@@ -39,6 +40,11 @@ using kel::Vector2;
 using kel::Vector3;
 
 constexpr float kRing = 66.f;  // the avatar city's ring road, from the middle
+
+// The map's markers: the thief, the start beacon, and the player's own (the level map's).
+constexpr Color kThiefColour{0.95f, 0.15f, 0.6f, 1};
+constexpr Color kStartColour{1.f, 0.82f, 0.15f, 1};
+constexpr Color kPlayerColour{1.f, 0.25f, 0.2f, 1};
 
 // What the chases wire themselves to.
 struct TaskUi {
@@ -65,7 +71,7 @@ struct Theme {
 constexpr Theme kThemes[kThemeCount] = {
     {"Noon", {0.22f, 0.45f, 0.85f, 1}, {0.8f, 0.88f, 0.96f, 1}, {0.42f, 0.4f, 0.36f, 1}, {0.45f, 0.47f, 0.54f, 1}},
     {"Sunset", {0.3f, 0.28f, 0.58f, 1}, {1.f, 0.6f, 0.34f, 1}, {0.4f, 0.3f, 0.28f, 1}, {0.58f, 0.42f, 0.36f, 1}},
-    {"Blue Hour", {0.06f, 0.1f, 0.3f, 1}, {0.36f, 0.42f, 0.66f, 1}, {0.18f, 0.18f, 0.24f, 1}, {0.24f, 0.27f, 0.42f, 1}},
+    {"Blue Hour", {0.14f, 0.2f, 0.48f, 1}, {0.62f, 0.52f, 0.72f, 1}, {0.24f, 0.22f, 0.3f, 1}, {0.3f, 0.32f, 0.48f, 1}},
     {"Overcast", {0.5f, 0.54f, 0.6f, 1}, {0.78f, 0.8f, 0.82f, 1}, {0.42f, 0.42f, 0.42f, 1}, {0.52f, 0.54f, 0.57f, 1}},
 };
 
@@ -368,14 +374,27 @@ TaskUi BuildTaskUi(kel::GameObject* minimapFrame) {
     markers->minimap = minimapFrame->GetComponent<kel::minimap::Minimap>();
     if (area) {
       markers->map = area->gameObject().GetComponent<kel::RectTransform>();
-      markers->triggerMarker = &Marker("Start Marker", *area, {12, 12}, {1.f, 0.82f, 0.15f, 1});
+      markers->triggerMarker = &Marker("Start Marker", *area, {12, 12}, kStartColour);
       kel::RectTransform& thief = Marker("Thief Marker", *area, {14, 14}, {0.05f, 0.05f, 0.05f, 1});
-      Marker("Dot", thief.transform(), {8, 8}, {0.95f, 0.15f, 0.6f, 1});
+      Marker("Dot", thief.transform(), {8, 8}, kThiefColour);
       markers->thiefMarker = &thief;
+      // The player's own marker and heading stay on top.
+      for (const char* own : {"Heading", "Marker"})
+        if (kel::Transform* t = area->Find(own)) t->SetAsLastSibling();
     }
     ui.markers = markers;
-    TextAt("Legend", minimapFrame->transform(), {0.5f, 0}, {0, -26}, {192, 22}, "thief  ·  start  ·  you", 15, TextAnchor::MiddleCenter,
-           {1, 1, 1, 0.85f});
+    // The legend under the map: a swatch and a word for each marker.
+    const struct {
+      const char* word;
+      Color colour;
+    } legend[] = {{"THIEF", kThiefColour}, {"START", kStartColour}, {"YOU", kPlayerColour}};
+    for (int i = 0; i < 3; ++i) {
+      const float x = -64.f + 64.f * static_cast<float>(i);
+      Panel("Swatch", minimapFrame->transform(), {0.5f, 0}, {x - 30.f, -20}, {10, 10}, legend[i].colour).raycastTarget = false;
+      TextAt(legend[i].word, minimapFrame->transform(), {0.5f, 0}, {x + 6.f, -30}, {50, 30}, legend[i].word, 14, TextAnchor::MiddleLeft,
+             {1, 1, 1, 0.9f})
+          .raycastTarget = false;
+    }
     minimapFrame->SetActive(false);
   }
 
@@ -416,6 +435,9 @@ TaskUi BuildTaskUi(kel::GameObject* minimapFrame) {
   ui.taskBg = &dim.gameObject();
   ui.popUp = popUp;
   dim.gameObject().SetActive(false);
+  // The pop-up's words and the map's legend follow the chosen language.
+  LocalizeTexts(*canvasObject);
+  if (minimapFrame) LocalizeTexts(*minimapFrame);
   return ui;
 }
 
