@@ -13,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "game/core/game_manager.h"
 #include "game/gameplay/r_vehicle_starter.h"
+#include "game/gameplay/scene_dressing.h"
 #include "game/gameplay/stunt_triggers.h"
 #include "game/gameplay/thief.h"
 #include "game/result/level_complete.h"
@@ -95,6 +96,7 @@ void EnterExitCar::GetIn() {
       camera->SetTarget(&gameObject());
     }
   }
+  if (MaterialChange* dressing = MaterialChange::instance.Get()) dressing->AIStart();  // the police set off
   if (kel::GameObject* p = player.Get()) {
     p->transform().SetParent(&transform(), false);
     p->transform().SetLocalPosition({});
@@ -175,6 +177,11 @@ void EnterExitCar::CompleteOnMissions() {
 
 void EnterExitCar::OnCollisionEnter(const kel::Collision&) {
   if (!EnterStartStunts::startedstunts) return;
+  // The first contact of the run is the crash the result page shows (it runs once).
+  if (isPlayerIn && !Once && !capturing_) {
+    capturing_ = true;
+    StartCoroutine(DamageScreenShot());
+  }
   SetActive(dashboard, false);
   if (kel::vehicle::VehicleController* controller = carController.Get()) {
     controller->canControl = false;
@@ -205,8 +212,11 @@ kel::Routine EnterExitCar::DamageScreenShot() {
   std::ifstream in(FILEPATH, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!bytes.empty()) damageShot = kel::Texture::FromImageBytes(bytes, "screenshot");
-  if (!damageShot) kel::Log::Warning("LEVEL: No damage screenshot could be read from " + FILEPATH);
+  // Headless runs draw nothing, so there is no file; a file that does not decode is a fault.
+  if (!damageShot && !bytes.empty()) kel::Log::Warning("LEVEL: No damage screenshot could be read from " + FILEPATH);
+  if (!damageShot && bytes.empty()) kel::Log::Info("LEVEL: No damage screenshot was taken (nothing is drawn)");
   Once = true;
+  if (LevelComplete* page = LevelComplete::obj.Get(); page && damageShot) page->SetScreenShot(kel::Sprite::FromTexture(damageShot));
 }
 
 }  // namespace kelvora

@@ -75,6 +75,9 @@ class EnterExitCar : public kel::Behaviour {
   kel::Routine DisableDashboard();
   /// Captures the screen into FILEPATH and loads it into `damageShot` a second later (once).
   kel::Routine DamageScreenShot();
+
+ private:
+  bool capturing_ = false;  // the run's crash picture is being taken
 };
 
 }  // namespace kelvora

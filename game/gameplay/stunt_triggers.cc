@@ -43,6 +43,22 @@ void EnterStartStunts::OnTriggerEnter(kel::Collider& other) {
   if (kel::GameObject* home = SSS.Get()) home->SetActive(false);
 }
 
+void EnterStartStunts::SwitchCam() {
+  if (auto* camera = kel::vehicle::DrivingCamera::Instance()) camera->ChangeCamera(kel::vehicle::CameraMode::WHEEL);
+  StartCoroutine(ResetCamLater());
+}
+
+kel::Routine EnterStartStunts::ResetCamLater() {
+  co_await kel::WaitForSeconds(5.f);
+  ResetCam();
+}
+
+void EnterStartStunts::ResetCam() {
+  if (reset) return;
+  if (auto* camera = kel::vehicle::DrivingCamera::Instance()) camera->ChangeCamera(kel::vehicle::CameraMode::TPS);
+  reset = true;
+}
+
 void PlayerCarReverseFall::Start() { scoreValArray = {100, 150, 200}; }
 
 void PlayerCarReverseFall::OnTriggerEnter(kel::Collider& other) {

@@ -32,6 +32,13 @@ class EnterStartStunts : public kel::Behaviour {
 
   void Start() override;
   void OnTriggerEnter(kel::Collider& other) override;
+  /// The driving camera beside the wheel, back to third person 5 seconds later.
+  void SwitchCam();
+  /// The driving camera back to third person; only the first reset acts.
+  void ResetCam();
+
+ private:
+  kel::Routine ResetCamLater();
 };
 
 /// On the player's vehicle: lowers the level's cash when its sensor volume meets a ramp, and

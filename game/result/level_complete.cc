@@ -217,7 +217,11 @@ void LevelComplete::MoveToGame() {
 void LevelComplete::ResetVars() { EnterStartStunts::startedstunts = false; }
 
 void LevelComplete::SetScreenShot(std::shared_ptr<kel::Sprite> picture) {
-  if (kel::Image* slot = screenshot.Get()) slot->sprite = std::move(picture);
+  kel::Image* slot = screenshot.Get();
+  if (!slot) return;
+  slot->sprite = std::move(picture);
+  // The slot stays clear over its frame until it has a picture.
+  slot->color = slot->sprite ? kel::Color::White() : kel::Color{1, 1, 1, 0};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/scenes/level_common.h"
+#include "game/scenes/level_dressing.h"
 #include "game/scenes/level_scenes.h"
 
 namespace kelvora {
@@ -174,6 +175,9 @@ std::shared_ptr<StreetMap> AvatarStreets() {
   return map;
 }
 
-void BuildAvatarLevel() { BuildLevelCore(BuildAvatarCity()); }
+void BuildAvatarLevel() {
+  BuildLevelCore(BuildAvatarCity());
+  AddAvatarLevelDressing();
+}
 
 }  // namespace kelvora

@@ -215,13 +215,6 @@ Level BuildLevelCore(const LevelDef& def) {
                           .onNext = def.onNext});
   level.registry->mobilecontrols = level.ui.drivingControls;
 
-  if (const auto& music = Assets().music) {
-    kel::GameObject* audio = kel::GameObject::Create("Level Music");
-    auto* source = audio->AddComponent<kel::AudioSource>();
-    source->clip = music;
-    source->loop = true;
-    source->volume = 0.18f;
-  }
   return level;
 }
 
@@ -393,7 +386,6 @@ void Dressing::Solid(int kind, Vector3 center, Vector3 size, Vector3 eulerDeg) {
 
 void Dressing::Ramp(Vector3 c, Vector3 s, float yawDeg) {
   // Drawn from the shared wedge (it climbs along +Z), solid as a static triangle mesh.
-  K("Ramp", c).Add(PrimitiveType::Wedge, {c.x, c.y + s.y * 0.5f, c.z}, s, {0, yawDeg, 0});
   const kel::Quaternion r = kel::Quaternion::Euler(0, yawDeg, 0);
   const float slope = std::atan2(s.y, s.z) * kel::mathf::kRad2Deg;
   const float along = std::sqrt(s.y * s.y + s.z * s.z);
@@ -411,6 +403,11 @@ void Dressing::Ramp(Vector3 c, Vector3 s, float yawDeg) {
   go->SetTag("Ramp");
   go->transform().SetParent(&colliders_->transform(), false);
   go->AddComponent<kel::MeshCollider>()->mesh = mesh;
+  // Each ramp draws itself, so that a level can paint its ramps one by one.
+  MeshBatch wedge;
+  wedge.Add(PrimitiveType::Wedge, {c.x, c.y + s.y * 0.5f, c.z}, s, {0, yawDeg, 0});
+  for (const Kind& k : kinds_)
+    if (k.name == "Ramp") go->AddComponent<kel::MeshRenderer>(wedge.Take("Ramp"), materials_[static_cast<std::size_t>(k.group)].material);
 }
 
 void Dressing::Emit() {

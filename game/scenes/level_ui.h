@@ -12,10 +12,10 @@
 //     …/LevelFailBg/Card/Home                  OnHomeClick
 //     …/LevelFailBg/Card/MoreGames             ShowMoreGames
 //   Level Canvas/LCPage                        the level-complete page
-//     …/LCPage/completefx                      the completion effect
+//     …/LCPage/completefx                      the completion effect (confetti over the card)
 //     …/LCPage/Card/Ribbon                     the title image (AwesomeImage)
 //     …/LCPage/Card/Wallet/availablecash       the player's cash, second display
-//     …/LCPage/Card/screenshot                 the picture slot (SetScreenShot)
+//     …/LCPage/Card/Photo Frame/screenshot     the picture slot (SetScreenShot)
 //     …/LCPage/Card/damageSet                  damagetxt, damageneedle, Bar Back/damageBar
 //     …/LCPage/Card/cashBtn                    bonuscash, totalcash
 //     …/LCPage/Card/doubleRewardbtn/DoubleReward   Reward2X (the button is `doublereward`)

@@ -9,6 +9,7 @@
 #include "game/art/ui_art.h"
 #include "game/gameplay/level_hud.h"
 #include "game/menu/spinner.h"
+#include "game/result/confetti.h"
 #include "game/scenes/page_art.h"
 #include "game/scenes/page_kit.h"
 #include "game/scenes/service_pages.h"
@@ -196,10 +197,7 @@ kel::Button* BuildCompletePage(kel::Transform& canvas, LevelComplete& lc, const 
   const UiArt& art = ArtLibrary::Get();
   kel::RectTransform& root = page::Cover(canvas, "LCPage");
   lc.LCPage = &root.gameObject();
-  // The completion effect: a glow behind the card, shown with the page.
-  kel::Image& glow = PictureAt(root.transform(), "completefx", {0, 40}, {1400, 900}, art.glow, {1.f, 0.85f, 0.4f, 0.8f});
-  glow.gameObject().SetActive(false);
-  lc.completefx = &glow.gameObject();
+  PictureAt(root.transform(), "Glow", {0, 40}, {1400, 900}, art.glow, {1.f, 0.85f, 0.4f, 0.8f});
 
   kel::RectTransform& card = page::Card(root.transform(), {960, 540}, "LEVEL COMPLETE", {0, -34});
   // The title ribbon is the page's title image; the stars crown it.
@@ -215,7 +213,10 @@ kel::Button* BuildCompletePage(kel::Transform& canvas, LevelComplete& lc, const 
   lc.availablecash = &TextIn(wallet.transform(), "availablecash", {16, 0}, {120, 40}, "", 24, kGold);
   lc.availablecash->text = "0";
 
-  kel::Image& shot = PictureAt(card.transform(), "screenshot", {-240, 68}, {400, 225}, art::PhotoSlot(400, 225));
+  // The picture slot: the frame with its camera mark, and over it the screenshot once there
+  // is one (clear until then).
+  kel::Image& frame = PictureAt(card.transform(), "Photo Frame", {-240, 68}, {400, 225}, art::PhotoSlot(400, 225));
+  kel::Image& shot = PictureAt(frame.transform(), "screenshot", {0, 0}, {388, 213}, nullptr, {1, 1, 1, 0});
   shot.preserveAspect = true;
   lc.screenshot = &shot;
   BuildDamageGroup(card.transform(), lc);
@@ -251,6 +252,12 @@ kel::Button* BuildCompletePage(kel::Transform& canvas, LevelComplete& lc, const 
                                         Call(lc, &LevelComplete::OnLCMoreGamesClick), lc);
   kel::Button& share = RoundButton(card.transform(), "Share", {440, 226}, 58, art.roundOrange, art.iconShare,
                                    Call(lc, &LevelComplete::OnShareClick), lc);
+
+  // The completion effect: two fountains of confetti over the page, shown with it.
+  kel::RectTransform& fx = page::Place(root.transform(), "completefx", {0, 0}, {1280, 720});
+  fx.gameObject().AddComponent<Confetti>();
+  fx.gameObject().SetActive(false);
+  lc.completefx = &fx.gameObject();
 
   FocusOn(root.gameObject(), {&next.gameObject(), &doubled.gameObject(), &free.gameObject(), &retry.gameObject(),
                               &home.gameObject(), &likeButton.gameObject(), &moreButton.gameObject(), &share.gameObject()});

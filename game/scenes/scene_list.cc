@@ -22,6 +22,7 @@
 #include "game/playgames/google_play_games_handler.h"
 #include "game/playgames/gpgs_ids.h"
 #include "game/record/game_data_handler.h"
+#include "game/scenes/level_dressing.h"
 #include "game/scenes/level_scenes.h"
 #include "engine/ui/ui.h"
 #include "game/services/internet_handler.h"
@@ -145,6 +146,7 @@ void RegisterScenes() {
   SceneManager::AddToBuild(kAvatarScene, BuildAvatarLevel);
   SceneManager::AddToBuild(kLoginScene, BuildLoginScene);
   SceneManager::AddToBuild(kFriendsScene, BuildFriendsScene);
+  SceneManager::AddToBuild(kRecordingScene, BuildRecordingScene);
 }
 
 }  // namespace kelvora

@@ -13,7 +13,8 @@ inline constexpr const char* kLoginScene = "Login";
 inline constexpr const char* kFriendsScene = "Friends";
 
 /// Registers every scene with the running engine: index 0 "SampleScene", 1 "BaseScene", then
-/// the menu, the three level scenes, the login scene and the friends scene.
+/// the menu, the three level scenes, the login scene, the friends scene and the recording
+/// scene "ForVideo".
 void RegisterScenes();
 
 /// For a scene started on its own (`--scene`), without the start-up scene before it: the text

@@ -8,6 +8,7 @@
 #include "engine/physics/physics.h"
 #include "game/gameplay/stunt_triggers.h"
 #include "game/scenes/level_common.h"
+#include "game/scenes/level_dressing.h"
 #include "game/scenes/level_scenes.h"
 #include "game/scenes/vehicle_models.h"
 
@@ -173,6 +174,7 @@ void BuildStuntLevel() {
   def.mapCenter = {0, 190};
   def.mapSize = 520;
   BuildLevelCore(def);
+  AddStuntLevelDressing();
 }
 
 }  // namespace kelvora

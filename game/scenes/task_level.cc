@@ -1,6 +1,5 @@
-// "KelvoraGame_TaskMode": the avatar city with its parked vehicles, in one of four themes (a
-// sunny noon, a sunset, the blue hour with lanterns, an overcast day of road works). Each theme
-// brings its own sky, light and street props, and its task set: five chases, each a glowing
+// "KelvoraGame_TaskMode": the avatar city with its parked vehicles and its dressing, in one of
+// the four themes of the levels. Each theme brings its task set: five chases, each a glowing
 // start beacon on a street and a thief — a runner or a getaway car — further on. The map, the
 // task pop-up and the count-down join the level's screen.
 #include <algorithm>
@@ -13,9 +12,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
-#include "game/core/pref_keys.h"
 #include "game/result/level_complete.h"
 #include "game/gameplay/level_hud.h"
 #include "game/localization/observers.h"
@@ -23,6 +20,7 @@
 #include "game/gameplay/tasks.h"
 #include "game/gameplay/thief.h"
 #include "game/scenes/level_common.h"
+#include "game/scenes/level_dressing.h"
 #include "game/scenes/level_scenes.h"
 #include "game/scenes/mesh_batch.h"
 #include "game/scenes/task_level.h"
@@ -54,25 +52,6 @@ struct TaskUi {
   TaskPopUpHandler* popUp = nullptr;
   Timer* timer = nullptr;
   TaskMapMarkers* markers = nullptr;
-};
-
-// The theme selector's four lists, by theme number.
-struct ThemeSet {
-  std::vector<kel::Color> colours;
-  std::vector<std::shared_ptr<kel::Material>> skies;
-  std::vector<kel::GameObject*> themes, taskSets;
-};
-
-struct Theme {
-  const char* name;
-  Color zenith, horizon, ground, ambient;
-};
-
-constexpr Theme kThemes[kThemeCount] = {
-    {"Noon", {0.22f, 0.45f, 0.85f, 1}, {0.8f, 0.88f, 0.96f, 1}, {0.42f, 0.4f, 0.36f, 1}, {0.45f, 0.47f, 0.54f, 1}},
-    {"Sunset", {0.3f, 0.28f, 0.58f, 1}, {1.f, 0.6f, 0.34f, 1}, {0.4f, 0.3f, 0.28f, 1}, {0.58f, 0.42f, 0.36f, 1}},
-    {"Blue Hour", {0.14f, 0.2f, 0.48f, 1}, {0.62f, 0.52f, 0.72f, 1}, {0.24f, 0.22f, 0.3f, 1}, {0.3f, 0.32f, 0.48f, 1}},
-    {"Overcast", {0.5f, 0.54f, 0.6f, 1}, {0.78f, 0.8f, 0.82f, 1}, {0.42f, 0.42f, 0.42f, 1}, {0.52f, 0.54f, 0.57f, 1}},
 };
 
 // One chase, in the layout of the first theme: where its start beacon and its thief stand
@@ -118,90 +97,6 @@ kel::GameObject* Shape(const char* name, std::shared_ptr<const kel::Mesh> mesh, 
   go->transform().SetLocalScale(scale);
   go->AddComponent<kel::MeshRenderer>(std::move(mesh), std::move(material))->castShadows = shadows;
   return go;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Theme props: along the pavements and in the park, clear of the streets.
-
-void NoonProps(kel::Transform& root) {
-  // A row of market stalls with striped awnings along the park's pavement.
-  MeshBatch wood, awningA, awningB, crates;
-  for (int i = 0; i < 6; ++i) {
-    const float x = -54.f + static_cast<float>(i) * 8.f, z = 9.2f;
-    for (float dx : {-1.2f, 1.2f}) wood.Add(PrimitiveType::Box, {x + dx, 1.1f, z + 0.8f}, {0.12f, 2.2f, 0.12f});
-    wood.Add(PrimitiveType::Box, {x, 0.55f, z}, {2.6f, 0.9f, 1.2f});
-    (i % 2 == 0 ? awningA : awningB).Add(PrimitiveType::Box, {x, 2.3f, z + 0.3f}, {3.f, 0.12f, 2.f}, {-12.f, 0, 0});
-    crates.Add(PrimitiveType::Box, {x - 0.6f, 1.15f, z}, {0.6f, 0.3f, 0.5f});
-    crates.Add(PrimitiveType::Box, {x + 0.6f, 1.15f, z}, {0.6f, 0.3f, 0.5f});
-  }
-  wood.Emit("Stalls", Paint({0.55f, 0.38f, 0.22f, 1}, "Stall Wood"), &root);
-  awningA.Emit("Awnings Red", Paint({0.86f, 0.2f, 0.18f, 1}, "Awning Red"), &root);
-  awningB.Emit("Awnings White", Paint({0.95f, 0.94f, 0.9f, 1}, "Awning White"), &root);
-  crates.Emit("Fruit", Paint({0.98f, 0.62f, 0.1f, 1}, "Fruit"), &root);
-}
-
-void SunsetProps(kel::Transform& root) {
-  // Bunting poles at the corners of the middle crossing, and flags along the ring's inner kerb.
-  MeshBatch poles, flagsA, flagsB;
-  for (float sx : {-1.f, 1.f})
-    for (float sz : {-1.f, 1.f}) {
-      poles.Add(PrimitiveType::Cylinder, {sx * 7.6f, 3.5f, sz * 7.6f}, {0.2f, 7.f, 0.2f});
-      for (int i = 0; i < 7; ++i) {
-        const float t = static_cast<float>(i) / 6.f;
-        (i % 2 == 0 ? flagsA : flagsB)
-            .Add(PrimitiveType::Wedge, {sx * 7.6f, 6.6f - 0.6f * std::sin(t * 3.14159f), sz * 7.6f * (1.f - 2.f * t)}, {0.05f, 0.6f, 0.5f},
-                 {0, 0, 180.f});
-      }
-    }
-  for (float t = -50.f; t <= 50.f; t += 20.f)
-    for (float s : {-1.f, 1.f}) {
-      poles.Add(PrimitiveType::Cylinder, {t, 2.5f, s * (kRing - 7.6f)}, {0.12f, 5.f, 0.12f});
-      flagsA.Add(PrimitiveType::Box, {t + 0.6f, 4.4f, s * (kRing - 7.6f)}, {1.1f, 0.7f, 0.04f});
-    }
-  poles.Emit("Poles", Paint({0.32f, 0.3f, 0.3f, 1}, "Pole"), &root);
-  flagsA.Emit("Flags Orange", Paint({1.f, 0.5f, 0.1f, 1}, "Flag Orange"), &root);
-  flagsB.Emit("Flags Purple", Paint({0.5f, 0.2f, 0.62f, 1}, "Flag Purple"), &root);
-}
-
-void BlueHourProps(kel::Transform& root) {
-  // Warm lanterns on short posts along the middle streets, and glowing shop signs.
-  MeshBatch posts, lamps, signsA, signsB;
-  for (float t = -56.f; t <= 56.f; t += 14.f) {
-    if (std::fabs(t) < 10.f) continue;
-    for (const Vector3 at : {Vector3{t, 0.15f, 8.4f}, Vector3{t + 7.f, 0.15f, -8.4f}, Vector3{8.4f, 0.15f, t + 7.f}, Vector3{-8.4f, 0.15f, t}}) {
-      posts.Add(PrimitiveType::Cylinder, at + Vector3{0, 1.3f, 0}, {0.1f, 2.6f, 0.1f});
-      lamps.Add(PrimitiveType::Box, at + Vector3{0, 2.8f, 0}, {0.4f, 0.5f, 0.4f});
-    }
-  }
-  for (float t = -48.f; t <= 48.f; t += 24.f) {
-    signsA.Add(PrimitiveType::Box, {t, 3.6f, kRing - 10.1f}, {4.f, 0.8f, 0.1f});
-    signsB.Add(PrimitiveType::Box, {kRing - 10.1f, 3.2f, t}, {0.1f, 0.8f, 4.f});
-  }
-  posts.Emit("Lantern Posts", Paint({0.12f, 0.12f, 0.14f, 1}, "Lantern Post"), &root);
-  lamps.Emit("Lanterns", Glow({1.f, 0.82f, 0.45f, 1}, "Lantern"), &root, false);
-  signsA.Emit("Signs Pink", Glow({1.f, 0.3f, 0.7f, 1}, "Sign Pink"), &root, false);
-  signsB.Emit("Signs Cyan", Glow({0.3f, 0.95f, 1.f, 1}, "Sign Cyan"), &root, false);
-}
-
-void OvercastProps(kel::Transform& root) {
-  // Road works: cones and striped barriers along the pavements, and a site hut.
-  MeshBatch cones, white, barrier, hut;
-  for (float t = -54.f; t <= 54.f; t += 9.f) {
-    if (std::fabs(t) < 10.f) continue;
-    cones.Add(PrimitiveType::Cylinder, {t, 0.5f, 7.f}, {0.36f, 0.7f, 0.36f});
-    white.Add(PrimitiveType::Cylinder, {t, 0.55f, 7.f}, {0.3f, 0.12f, 0.3f});
-    cones.Add(PrimitiveType::Cylinder, {-7.f, 0.5f, t}, {0.36f, 0.7f, 0.36f});
-    white.Add(PrimitiveType::Cylinder, {-7.f, 0.55f, t}, {0.3f, 0.12f, 0.3f});
-  }
-  for (float t = -40.f; t <= 40.f; t += 20.f) {
-    barrier.Add(PrimitiveType::Box, {t, 0.9f, -(kRing - 7.4f)}, {2.4f, 0.3f, 0.12f});
-    white.Add(PrimitiveType::Box, {t, 0.55f, -(kRing - 7.4f)}, {2.4f, 0.3f, 0.12f});
-  }
-  hut.Add(PrimitiveType::Box, {-30.f, 1.4f, 30.f}, {4.f, 2.6f, 2.4f});
-  cones.Emit("Cones", Paint({1.f, 0.42f, 0.05f, 1}, "Cone"), &root);
-  white.Emit("Stripes", Paint({0.95f, 0.95f, 0.95f, 1}, "Stripe"), &root);
-  barrier.Emit("Barriers", Paint({0.9f, 0.15f, 0.1f, 1}, "Barrier"), &root);
-  hut.Emit("Site Hut", Paint({0.9f, 0.8f, 0.2f, 1}, "Hut"), &root);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -318,24 +213,11 @@ kel::GameObject* BuildGetawayCar(kel::Transform& task, Vector2 at, int look, std
   return car;
 }
 
-// The themes, their props and task sets, for the theme selector.
-ThemeSet BuildThemes(const TaskUi& ui, std::shared_ptr<const StreetMap> streets) {
-  ThemeSet set;
-  void (*props[kThemeCount])(kel::Transform&) = {NoonProps, SunsetProps, BlueHourProps, OvercastProps};
+// The four themes' task sets, built inactive for the theme selector to show one.
+std::vector<kel::Ref<kel::GameObject>> BuildTaskSets(const TaskUi& ui, std::shared_ptr<const StreetMap> streets) {
+  std::vector<kel::Ref<kel::GameObject>> sets;
   for (int n = 0; n < kThemeCount; ++n) {
-    const Theme& theme = kThemes[n];
-    kel::GameObject* root = kel::GameObject::Create(std::string("Theme ") + theme.name);
-    props[n](root->transform());
-    root->SetActive(false);
-    set.themes.push_back(root);
-    auto sky = std::make_shared<kel::Material>(theme.zenith, kel::Shader::Skybox);
-    sky->name = std::string(theme.name) + " Sky";
-    sky->horizonColor = theme.horizon;
-    sky->groundColor = theme.ground;
-    set.skies.push_back(sky);
-    set.colours.push_back(theme.ambient);
-
-    kel::GameObject* tasks = kel::GameObject::Create(std::string("Tasks ") + theme.name);
+    kel::GameObject* tasks = kel::GameObject::Create("Task Set " + std::to_string(n));
     auto* chooser = tasks->AddComponent<TasksOn>();
     for (int t = 0; t < kTasksPerTheme; ++t) {
       const Chase& c = kChases[t];
@@ -349,9 +231,9 @@ ThemeSet BuildThemes(const TaskUi& ui, std::shared_ptr<const StreetMap> streets)
       chooser->AllTasksInEachTheme.push_back(task);
     }
     tasks->SetActive(false);
-    set.taskSets.push_back(tasks);
+    sets.push_back(tasks);
   }
-  return set;
+  return sets;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -441,16 +323,6 @@ TaskUi BuildTaskUi(kel::GameObject* minimapFrame) {
   return ui;
 }
 
-void WireThemes(const ThemeSet& set) {
-  const int n = kel::PreferenceStore::Current().GetInt(kKeyLevelNo, 0);
-  if (n < 0 || n >= kThemeCount) return;
-  const auto i = static_cast<std::size_t>(n);
-  set.themes[i]->SetActive(true);
-  set.taskSets[i]->SetActive(true);
-  kel::RenderSettings::SetSkybox(set.skies[i]);
-  kel::RenderSettings::SetAmbientLight(set.colours[i]);
-}
-
 }  // namespace
 
 float ThiefCarSpeedKmh() {
@@ -476,8 +348,10 @@ void BuildTaskLevel() {
   // The camera moves back out once the task is read (the pop-up's OK).
   kel::GameObject* exit = kel::GameObject::Create("Exitttt");
   exit->AddComponent<Exitttt>()->Cameee = level.registry->carcamera;
-  ThemeSet themes = BuildThemes(ui, AvatarStreets());
-  WireThemes(themes);
+  // The avatar city's dressing: its four themes, clouds, police patrol and music; each theme
+  // with its own task set.
+  AddAvatarLevelDressing();
+  if (auto* themes = kel::GameObject::FindObjectOfType<AmbiColor>(true)) themes->ThemTasks = BuildTaskSets(ui, AvatarStreets());
   if (LevelComplete* result = level.ui.result) ui.popUp->PauseButt = result->pausebtn;
 }
 

@@ -105,7 +105,7 @@ TEST_F(TaskChaseTest, CatchingTheThiefCompletesThroughTheResultPageAndNextBrings
     Tap(&next->gameObject());
     Frames(2);
     EXPECT_EQ(store->GetInt(kKeyLevelNo, -1), 2);
-    EXPECT_TRUE(kel::GameObject::Find("Theme Blue Hour")) << "the next theme is on";
+    EXPECT_TRUE(kel::GameObject::Find("Task Set 2")) << "the next theme's tasks are on";
   }
   EXPECT_EQ(kinds.size(), 2u) << "both a runner and a getaway car were caught";
 }

@@ -1,6 +1,8 @@
 // The level-complete page: the cash it pays, the counters it advances and the damage it assesses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,8 +14,10 @@
 #include "game/gameplay/stunt_triggers.h"
 #include "game/menu/menu.h"
 #include "game/menu/purchase_checr.h"
+#include "engine/core/random.h"
 #include "game/result/level_complete.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace kelvora {
 namespace {
@@ -21,7 +25,7 @@ namespace {
 class LevelCompleteTest : public kel::test::EngineTest {
  protected:
   void SetUp() override {
-    store = kel::PreferenceStore::OpenInMemory();
+    store = kel::PreferenceStore::Open(dir / "prefs.db");
     kel::PreferenceStore::SetCurrent(store.get());
     PurchaseChecr::vname = "C1";
     kel::GameObject* root = kel::GameObject::Create("LevelComplete");
@@ -42,6 +46,7 @@ class LevelCompleteTest : public kel::test::EngineTest {
   }
   static kel::Text* TextObject(const char* name) { return kel::GameObject::Create(name)->AddComponent<kel::Text>(); }
 
+  kel::test::TempDir dir;
   std::unique_ptr<kel::PreferenceStore> store;
   LevelComplete* page = nullptr;
 };
@@ -88,6 +93,7 @@ TEST_F(LevelCompleteTest, MovingOnStartsTheLevelAfreshAsANewRun) {
 
 struct DamageCase {
   int old, low, high;
+  std::uint32_t seed;
 };
 
 class DamageTest : public LevelCompleteTest, public ::testing::WithParamInterface<DamageCase> {};
@@ -98,8 +104,13 @@ TEST_P(DamageTest, TheStoredDamageBecomesTwiceTheOldPlusTwentyToFortyNine) {
   GameManager::SetVehDamage("C1", c.old);
   ASSERT_EQ(GameManager::GetVehDamage("C1"), c.old);
   page->earnedStuntCash = 640;  // lowered during the run
+  // The random part the page will draw, read from the same seeded sequence.
+  kel::Random::InitState(c.seed);
+  const int r = kel::Random::Range(20, 50);
+  kel::Random::InitState(c.seed);
   page->ShowCompletenFx();
   const int d = GameManager::GetVehDamage("C1");
+  EXPECT_EQ(d, std::min(2 * c.old + r, 100));
   EXPECT_GE(d, c.low);
   EXPECT_LE(d, c.high);
   EXPECT_EQ(page->damagetxt->text, std::to_string(d) + " %");
@@ -108,7 +119,8 @@ TEST_P(DamageTest, TheStoredDamageBecomesTwiceTheOldPlusTwentyToFortyNine) {
   EXPECT_EQ(page->bonuscash->text, "640");
 }
 
-INSTANTIATE_TEST_SUITE_P(Olds, DamageTest, ::testing::Values(DamageCase{0, 20, 49}, DamageCase{30, 80, 100}, DamageCase{40, 100, 100}));
+INSTANTIATE_TEST_SUITE_P(Olds, DamageTest, ::testing::Values(DamageCase{0, 20, 49, 1}, DamageCase{0, 20, 49, 7}, DamageCase{30, 80, 100, 3},
+                                          DamageCase{30, 80, 100, 11}, DamageCase{40, 100, 100, 5}));
 
 }  // namespace
 }  // namespace kelvora

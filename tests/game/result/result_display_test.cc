@@ -56,6 +56,12 @@ class ResultDisplayTest : public kel::test::DisplayTest {
     const kel::Rect r = object.GetComponent<kel::RectTransform>()->ScreenRect();
     return {r.Center().x, static_cast<float>(window->Height()) - r.Center().y};
   }
+  // The level's crash picture, as the first contact of a run takes it.
+  void TakeDamageShot() {
+    EnterExitCar* car = kel::GameObject::Find("C1")->GetComponent<EnterExitCar>();
+    car->StartCoroutine(car->DamageScreenShot());
+    RunFor(1.1);
+  }
   void Shoot(const std::string& name) {
     const char* folder = std::getenv("KELVORA_PAGE_SHOTS");
     const std::filesystem::path path = (folder && *folder ? std::filesystem::path(folder) : dir.Path()) / (name + ".png");
@@ -72,8 +78,15 @@ class ResultDisplayTest : public kel::test::DisplayTest {
 TEST_F(ResultDisplayTest, ClickingTheDrawnNextButtonStartsTheLevelAfresh) {
   Open(1280, 720);
   const kel::ObjectId first = page->Id();
+  const std::shared_ptr<kel::Sprite> slot = page->screenshot->sprite;
+  TakeDamageShot();
+  // The level's damage screenshot is what the page's picture slot shows.
+  EXPECT_NE(page->screenshot->sprite, slot);
+  EXPECT_EQ(page->screenshot->sprite->GetTexture()->Width(), 1280);
   page->ShowCompletenFx();
-  RunFor(1.0);  // the entry animations are over
+  RunFor(0.6);
+  Shoot("result_confetti_1280x720");
+  RunFor(0.4);  // the entry animations are over
   kel::GameObject* next = kel::GameObject::Find("Level Canvas/LCPage/Card/nxtbtns/Next");
   ASSERT_TRUE(next && next->ActiveInHierarchy());
   const kel::Vector2 p = PointOf(*next);
@@ -112,6 +125,7 @@ TEST_F(ResultDisplayTest, EveryPageIsDrawnAtBothSizes) {
     Frames(3);
     Shoot("pause_" + size);
     page->pauseClose();
+    TakeDamageShot();
     page->ShowCompletenFx();
     RunFor(1.0);
     Shoot("result_" + size);
