@@ -136,6 +136,8 @@ class Engine {
   InputState& Input() { return *input_; }
   RoutineScheduler& Routines() { return routines_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  /// Frames a second Run keeps to at most; 0 for no cap.
+  int TargetFrameRate() const { return targetFrameRate_; }
   /// Live game objects, in creation order.
   std::size_t ObjectCount() const { return objects_.size(); }
   /// Changes whenever an object or component is added, destroyed, activated or deactivated.
