@@ -189,7 +189,7 @@ void BuildDemoScene(const DemoSize& size) {
   if (size.orbitCamera) cam->AddComponent<OrbitCamera>()->degreesPerFrame = size.orbitDegreesPerFrame;
   BuildDemoPanel();
   if (size.resultPage) BuildResultPage();
-  AddSound(*cam, "music_loop.wav", 0.25f, true);
+  if (AudioSource* music = AddSound(*cam, "music_loop.wav", 0.25f, true)) music->group = SoundGroup::Music;
 
   auto grass = std::make_shared<Material>();
   grass->name = "Grass";

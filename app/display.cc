@@ -19,17 +19,13 @@
 #include "engine/platform/window.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
+#include "game/options/desktop_options.h"
 #include "game/scenes/scene_list.h"
 
 namespace kelvora {
 namespace {
 
-// The window's place between runs: keys of the desktop build, apart from the game's own.
-constexpr const char* kKeyWindowX = "Desktop.windowX";
-constexpr const char* kKeyWindowY = "Desktop.windowY";
-constexpr const char* kKeyWindowWidth = "Desktop.windowWidth";
-constexpr const char* kKeyWindowHeight = "Desktop.windowHeight";
-constexpr const char* kKeyFullScreen = "Desktop.fullScreen";
+// The window's place between runs: the desktop options' keys (game/options/desktop_options.h).
 constexpr int kMinWindowSide = 320, kMaxWindowSide = 16384;
 
 constexpr int kBenchmarkVehicles = 60;
@@ -74,15 +70,20 @@ void AddDisplayOptions(CLI::App& cli, DisplayOptions& o) {
          [&o](const CLI::results_t& r) {
            o.benchmark = true;
            o.benchmarkLevel = !r.empty() && r[0] == "level";
-           return r.empty() || r[0].empty() || r[0] == "level";
+           return true;
          },
          "Draw the demo scene with 60 cars, 200 props and a page (with \"level\" the stunt level, or the --scene); report frame "
          "times")
       ->expected(0, 1)
-      ->type_name("[level]");
+      ->type_name("[level]")
+      ->check([](const std::string& v) {
+        return v.empty() || v == "level" ? std::string()
+                                         : "wants nothing (the demo scene) or 'level' (the stunt level), not '" + v + "'";
+      });
   cli.add_option("--max-fps", o.maxFps, "Frame cap, 0 for none (default: " + std::to_string(o.maxFps) + ")")
       ->type_name("FPS")
-      ->check(WholeNumber(0, 1000));
+      ->check(WholeNumber(0, 1000))
+      ->each([&o](const std::string&) { o.maxFpsGiven = true; });
   cli.add_option(
          "--size",
          [&o](const CLI::results_t& r) {
@@ -104,7 +105,13 @@ void AddDisplayOptions(CLI::App& cli, DisplayOptions& o) {
         o.fullscreenGiven = true;
       },
       "Start in full screen (F11 toggles; default: as the last run ended)");
-  cli.add_flag_callback("--no-vsync", [&o] { o.vsync = false; }, "Do not wait for the display's refresh");
+  cli.add_flag_callback(
+      "--no-vsync",
+      [&o] {
+        o.vsync = false;
+        o.vsyncGiven = true;
+      },
+      "Do not wait for the display's refresh (default: as the options page sets it)");
 }
 
 std::string CheckSceneName(const std::string& flag, const std::string& name) {
@@ -172,6 +179,8 @@ void Display::RestorePlacement(const kel::PreferenceStore& prefs) {
   bool sizeOk = w >= kMinWindowSide && h >= kMinWindowSide * 3 / 4 && w <= kMaxWindowSide && h <= kMaxWindowSide;
   if (!options_.sizeGiven && sizeOk && prefs.HasKey(kKeyWindowX) && prefs.HasKey(kKeyWindowY))
     window_->SetPlacement({prefs.GetInt(kKeyWindowX), prefs.GetInt(kKeyWindowY), w, h});
+  else if (!options_.sizeGiven && sizeOk)  // a size chosen on the options page, no place yet
+    window_->SetSize(w, h);
   if (!options_.fullscreenGiven && prefs.GetInt(kKeyFullScreen, 0) == 1) window_->SetFullscreen(true);
 }
 
@@ -186,13 +195,29 @@ void Display::SavePlacement(kel::PreferenceStore& prefs) const {
   prefs.SetInt(kKeyFullScreen, remembered_->fullscreen ? 1 : 0);
 }
 
-int Display::Run(kel::Engine& engine, long long frames) {
+DesktopOptions Display::OptionsFallback() const {
+  DesktopOptions o;
+  o.fullScreen = options_.fullscreen;
+  o.windowWidth = options_.width, o.windowHeight = options_.height;
+  o.frameCap = options_.maxFps;
+  o.vsync = options_.vsync;
+  o.quality = options_.quality;
+  return o;
+}
+
+DesktopOptions Display::StartOptions(const kel::PreferenceStore& prefs) const {
+  const DesktopOptions fallback = OptionsFallback();
+  if (options_.benchmark) return fallback;  // every benchmark run draws the same way
+  DesktopOptions o = LoadDesktopOptions(prefs, fallback);
+  // What the command line says holds for this run, over the stored choice.
+  if (options_.maxFpsGiven) o.frameCap = fallback.frameCap;
+  if (options_.vsyncGiven) o.vsync = fallback.vsync;
+  return o;
+}
+
+void Display::Install(kel::Engine& engine) {
   RegisterDemoScene();
   if (!window_) {
-    if (!options_.screenshot.empty() || options_.benchmark) {
-      kel::Log::Error("APP: Screenshots and the benchmark need a display");
-      return 2;
-    }
     engine.AddSystem(std::make_unique<kel::AudioSystem>(kel::AudioSystem::Output::None));
   } else {
     engine.AddSystem(std::make_unique<kel::PlatformSystem>(*window_));
@@ -202,6 +227,13 @@ int Display::Run(kel::Engine& engine, long long frames) {
     engine.AddSystem(std::make_unique<kel::RenderSystem>(window_.get(), options_.quality));
     engine.SetTargetFrameRate(options_.maxFps);
   }
+}
+
+int Display::Run(kel::Engine& engine, long long frames) {
+  if (!window_ && (!options_.screenshot.empty() || options_.benchmark)) {
+    kel::Log::Error("APP: Screenshots and the benchmark need a display");
+    return 2;
+  }
   if (options_.benchmark) return RunBenchmark(engine, frames);
   if (!options_.scene.empty()) {
     kelvora::LoadTextsWithoutStartup();
@@ -210,8 +242,9 @@ int Display::Run(kel::Engine& engine, long long frames) {
     // Start-up (the splash scenes, until the menu or any other scene loads) runs uncapped:
     // its steps go a frame at a time, and a cap would only make the player wait.
     if (window_) {
+      const int cap = engine.TargetFrameRate();
       engine.SetTargetFrameRate(0);
-      kel::SceneManager::SceneLoaded().Add([&engine, cap = options_.maxFps](const kel::Scene& scene) {
+      kel::SceneManager::SceneLoaded().Add([&engine, cap](const kel::Scene& scene) {
         if (scene.name != kSampleScene && scene.name != kBaseScene) engine.SetTargetFrameRate(cap);
       });
     }

@@ -19,6 +19,8 @@ class Window;
 
 namespace kelvora {
 
+struct DesktopOptions;
+
 struct DisplayOptions {
   std::string scene;       // a scene to start in, by name ("demo"); empty: the first scene
   std::string screenshot;  // capture the last frame into this JPEG file, then quit
@@ -29,6 +31,7 @@ struct DisplayOptions {
   bool fullscreen = false;
   bool sizeGiven = false, fullscreenGiven = false;  // on the command line: over the remembered ones
   bool vsync = true;
+  bool maxFpsGiven = false, vsyncGiven = false;  // on the command line: over the options page's
   kel::RenderQuality quality;  // from the "Render" settings (Display::SetRenderQuality)
 };
 
@@ -50,13 +53,19 @@ class Display {
   void SavePlacement(kel::PreferenceStore& prefs) const;
   /// True when the game runs on the null backends.
   bool Headless() const { return !window_; }
-  /// Registers the demo scene, adds the platform, render and audio systems, loads the start
-  /// scene and runs `frames` frames (all when negative), or the screenshot or benchmark run.
-  /// Returns the process's exit code.
+  /// The options this run starts with: the stored ones (the options page's), each not stored
+  /// taken from the settings and the command line, and what the command line gave explicitly
+  /// over them. The benchmark uses none of the stored ones.
+  DesktopOptions StartOptions(const kel::PreferenceStore& prefs) const;
+  /// Registers the demo scene and adds the platform, render and audio systems.
+  void Install(kel::Engine& engine);
+  /// Loads the start scene and runs `frames` frames (all when negative), or the screenshot or
+  /// benchmark run. Returns the process's exit code.
   int Run(kel::Engine& engine, long long frames);
 
  private:
   friend std::unique_ptr<Display> OpenDisplay(const DisplayOptions&, bool);
+  DesktopOptions OptionsFallback() const;
   int RunScreenshot(kel::Engine& engine, long long frames);
   int RunBenchmark(kel::Engine& engine, long long frames);
   DisplayOptions options_;

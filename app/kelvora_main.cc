@@ -27,6 +27,8 @@
 #include "sdk/analytics/analytics_services.h"
 #include "sdk/social/facebook_sdk.h"
 #include "game/autoplay/autoplay.h"
+#include "game/options/control_bindings.h"
+#include "game/options/desktop_options.h"
 #include "game/scenes/scene_list.h"
 #include "game/services/run_report.h"
 #include "game/services/settings.h"
@@ -250,6 +252,10 @@ int main(int argc, char** argv) {
     {
       // Ctrl-C and SIGTERM quit as the window's close button does.
       kelvora::QuitOnSignals signals(engine);
+      display->Install(engine);
+      // The player's options and keys, as the options page left them.
+      kelvora::ApplyDesktopOptions(engine, display->StartOptions(*prefs), false);
+      kelvora::ControlBindings::Load(*prefs, engine.Input().Bindings());
       exitCode = display->Run(engine, opt.frames);
     }
     display->SavePlacement(*prefs);

@@ -213,17 +213,28 @@ namespace {
 // The listener's volume is the running engine's (main thread; the mixer is handed it each frame).
 struct ListenerVolume {
   float volume = 1.f;
+  float groups[2] = {1.f, 1.f};  // by SoundGroup
 };
 }  // namespace
 
 float AudioListener::Volume() { return ContextState<ListenerVolume>().volume; }
 void AudioListener::SetVolume(float volume) { ContextState<ListenerVolume>().volume = mathf::Clamp01(volume); }
+float AudioListener::GroupVolume(SoundGroup group) { return ContextState<ListenerVolume>().groups[static_cast<int>(group)]; }
+void AudioListener::SetGroupVolume(SoundGroup group, float volume) {
+  ContextState<ListenerVolume>().groups[static_cast<int>(group)] = mathf::Clamp01(volume);
+}
+
+namespace {
+float VoiceVolume(const AudioSource& source) {
+  return source.mute ? 0.f : source.volume * AudioListener::GroupVolume(source.group);
+}
+}  // namespace
 
 void AudioSource::Play() {
   Stop();
   if (!clip) return;
   if (AudioSystem* sys = AudioSystem::Current())
-    voice_ = sys->GetMixer().Play(clip, mute ? 0.f : volume, loop);
+    voice_ = sys->GetMixer().Play(clip, VoiceVolume(*this), loop);
   else
     playingWithoutMixer_ = true;  // no mixer runs: the source only remembers it plays
 }
@@ -250,7 +261,7 @@ void AudioSource::OnDisable() { Stop(); }
 void AudioSource::LateUpdate() {
   if (voice_ == 0) return;
   if (AudioSystem* sys = AudioSystem::Current()) {
-    sys->GetMixer().SetVolume(voice_, mute ? 0.f : volume);
+    sys->GetMixer().SetVolume(voice_, VoiceVolume(*this));
     sys->GetMixer().SetLoop(voice_, loop);
   }
 }

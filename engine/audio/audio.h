@@ -85,11 +85,15 @@ class Mixer {
   float master_ = 1.f;
 };
 
-/// A sound in the scene: plays its clip, once or looping, at its volume.
+/// Which of the player's two volume controls scales a sound.
+enum class SoundGroup { Effects, Music };
+
+/// A sound in the scene: plays its clip, once or looping, at its volume times its group's.
 class AudioSource : public Behaviour {
  public:
   std::shared_ptr<const AudioClip> clip;
   float volume = 1.f;
+  SoundGroup group = SoundGroup::Effects;
   bool loop = false;
   bool mute = false;
   /// Play when the source becomes enabled (the scene starting counts).
@@ -115,6 +119,10 @@ class AudioListener : public Behaviour {
   static float Volume();
   /// Clamped to 0..1.
   static void SetVolume(float volume);
+  /// The volume of one group of sounds (1 unless set), under the listener's own; clamped to
+  /// 0..1. Playing sources follow it from their next LateUpdate.
+  static float GroupVolume(SoundGroup group);
+  static void SetGroupVolume(SoundGroup group, float volume);
 };
 
 /// Runs the mixer on an SDL2 sound device when one opens; else the voices keep time on the

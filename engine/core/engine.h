@@ -136,6 +136,8 @@ class Engine {
   InputState& Input() { return *input_; }
   RoutineScheduler& Routines() { return routines_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  /// Frames a second Run keeps to at most; 0 for no cap.
+  int TargetFrameRate() const { return targetFrameRate_; }
   /// Live game objects, in creation order.
   std::size_t ObjectCount() const { return objects_.size(); }
   /// Changes whenever an object or component is added, destroyed, activated or deactivated.
@@ -213,7 +215,7 @@ class Engine {
   static void MarkPersistent(GameObject& root);
   void DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> components);
   template <class Fn>
-  void ForEachBehaviour(Fn&& fn);
+  void ForEachBehaviour(std::uint8_t hook, Fn&& fn);
   template <class Fn>
   void ForEachAwakeBehaviour(Fn&& fn);
   void LoadSceneImmediately(int buildIndex);

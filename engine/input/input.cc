@@ -100,18 +100,19 @@ bool InputState::GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && mou
 bool InputState::GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && mouseButtons_[static_cast<std::size_t>(b)].up; }
 
 float InputState::GetAxis(std::string_view name) const {
-  auto keyAxis = [this](Key neg1, Key neg2, Key pos1, Key pos2) {
+  // The bound key of each direction, and the arrow key that always moves that way too.
+  auto keyAxis = [this](std::string_view negative, Key negativeArrow, std::string_view positive, Key positiveArrow) {
     float v = 0;
-    if (GetKey(neg1) || GetKey(neg2)) v -= 1;
-    if (GetKey(pos1) || GetKey(pos2)) v += 1;
+    if (GetButton(negative) || GetKey(negativeArrow)) v -= 1;
+    if (GetButton(positive) || GetKey(positiveArrow)) v += 1;
     return v;
   };
   float keys = 0, stick = 0;
   if (name == "Horizontal") {
-    keys = keyAxis(Key::A, Key::Left, Key::D, Key::Right);
+    keys = keyAxis("Left", Key::Left, "Right", Key::Right);
     stick = GetGamepadAxis(GamepadAxis::LeftX);
   } else if (name == "Vertical") {
-    keys = keyAxis(Key::S, Key::Down, Key::W, Key::Up);
+    keys = keyAxis("Back", Key::Down, "Forward", Key::Up);
     stick = -GetGamepadAxis(GamepadAxis::LeftY);  // sticks report down as positive
   } else {
     return 0;
@@ -119,6 +120,21 @@ float InputState::GetAxis(std::string_view name) const {
   return std::fabs(stick) > std::fabs(keys) ? stick : keys;
 }
 
+bool InputState::GetButton(std::string_view action) const {
+  Key key = bindings_.KeyOf(action);
+  return key != Key::Unknown && GetKey(key);
+}
+bool InputState::GetButtonDown(std::string_view action) const {
+  Key key = bindings_.KeyOf(action);
+  return key != Key::Unknown && GetKeyDown(key);
+}
+bool InputState::GetButtonUp(std::string_view action) const {
+  Key key = bindings_.KeyOf(action);
+  return key != Key::Unknown && GetKeyUp(key);
+}
+
+bool Input::GetButton(std::string_view action) { return Engine::Current().Input().GetButton(action); }
+bool Input::GetButtonDown(std::string_view action) { return Engine::Current().Input().GetButtonDown(action); }
 bool Input::GetKey(Key key) { return Engine::Current().Input().GetKey(key); }
 bool Input::GetGamepadButtonDown(GamepadButton button) { return Engine::Current().Input().GetGamepadButtonDown(button); }
 bool Input::GetKeyDown(Key key) { return Engine::Current().Input().GetKeyDown(key); }

@@ -37,6 +37,25 @@ Key KeyFromSdl(SDL_Keycode k) {
     case SDLK_LCTRL: return Key::LeftControl;
     case SDLK_RCTRL: return Key::RightControl;
     case SDLK_LALT: return Key::LeftAlt;
+    case SDLK_RALT: return Key::RightAlt;
+    case SDLK_CAPSLOCK: return Key::CapsLock;
+    case SDLK_INSERT: return Key::Insert;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_COMMA: return Key::Comma;
+    case SDLK_PERIOD: return Key::Period;
+    case SDLK_SLASH: return Key::Slash;
+    case SDLK_SEMICOLON: return Key::Semicolon;
+    case SDLK_QUOTE: return Key::Quote;
+    case SDLK_MINUS: return Key::Minus;
+    case SDLK_EQUALS: return Key::Equals;
+    case SDLK_LEFTBRACKET: return Key::LeftBracket;
+    case SDLK_RIGHTBRACKET: return Key::RightBracket;
+    case SDLK_BACKSLASH: return Key::Backslash;
+    case SDLK_BACKQUOTE: return Key::Backquote;
     default: return Key::Unknown;
   }
 }
@@ -250,6 +269,18 @@ void Window::SetPlacement(const Placement& p) {
 }
 
 bool Window::VsyncActive() const { return impl_->vsync; }
+
+void Window::SetVsync(bool vsync) {
+  impl_->vsync = vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!impl_->vsync) SDL_GL_SetSwapInterval(0);
+}
+
+Window::Placement Window::DesktopArea() const {
+  SDL_Rect r{};
+  int display = SDL_GetWindowDisplayIndex(impl_->window);
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &r) != 0) return {};
+  return {r.x, r.y, r.w, r.h};
+}
 
 std::uint32_t Window::Id() const { return SDL_GetWindowID(impl_->window); }
 

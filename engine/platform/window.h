@@ -54,6 +54,11 @@ class Window final : public RenderSurface {
   void SetPlacement(const Placement& placement);
   /// Whether swaps wait for the display.
   bool VsyncActive() const;
+  /// Asks swaps to wait for the display's refresh, or not; VsyncActive tells what the driver did.
+  void SetVsync(bool vsync);
+  /// The usable size of the desktop the window is on, in the desktop's coordinates; 0×0 when
+  /// unknown.
+  Placement DesktopArea() const;
   /// SDL's id of this window, which its events carry.
   std::uint32_t Id() const;
 
@@ -73,6 +78,8 @@ class PlatformSystem final : public System {
  public:
   explicit PlatformSystem(Window& window) : window_(window) {}
   void PollEvents(const FrameTime& frame) override;
+  /// The window whose events it pumps.
+  Window& GetWindow() { return window_; }
 
  private:
   Window& window_;

@@ -23,6 +23,7 @@ kel::AudioSource* AddSource(kel::GameObject& go, std::shared_ptr<const kel::Audi
 void RPlayer::Start() {
   Instance = this;
   kel::AudioSource* m = AddSource(gameObject(), music, MusicLoop, musicvolume);
+  m->group = kel::SoundGroup::Music;  // under the options page's music volume
   musicsource = m;
   if (MusicPlayDefault) m->Play();
   for (int i = 0; i < kParallelClips; ++i) {

@@ -23,6 +23,7 @@ inline constexpr const char* kSettingsTitle = "SETTINGS";
 inline constexpr const char* kSoundOn = "SOUND ON";
 inline constexpr const char* kSoundOff = "SOUND OFF";
 inline constexpr const char* kBack = "BACK";
+inline constexpr const char* kOptions = "OPTIONS";
 
 // Help page
 inline constexpr const char* kHelpTitle = "HOW TO PLAY";
@@ -36,8 +37,9 @@ inline constexpr HelpLine kHelpLines[] = {
     {"Walk up to a parked vehicle and face it to open its lock panel.", 30, 0},
     {"Free vehicles start at once. Others unlock with cash, rewarded videos, ramp jumps, or a share or follow of the game's pages.",
      58, 0},
-    {"W A S D or arrows: walk, throttle, brake and steer", 30, 16},
-    {"Shift: run    Space: jump or handbrake    F: get in or out", 30, 0},
+    // "{Action}" shows the key the action is bound to on the options page.
+    {"{Forward} {Left} {Back} {Right} or arrows: walk, throttle, brake and steer", 30, 16},
+    {"{Run}: run    {Jump}: jump or handbrake    {EnterExit}: get in or out", 30, 0},
     {"Escape: back    Enter: press the highlighted button", 30, 0},
     {"Gamepad: left stick to drive, A to press, B to go back", 30, 0},
     {"Stunt ramps: jump, land and come to rest to finish the level.", 30, 16},

@@ -4,6 +4,7 @@
 #include "engine/ui/ui.h"
 #include "game/localization/observers.h"
 #include "game/menu/menu_pages.h"
+#include "game/options/options_page.h"
 #include "game/scenes/result_pages.h"
 #include "game/scenes/ui_kit.h"
 #include "packages/minimap/minimap.h"
@@ -224,8 +225,13 @@ LevelUi BuildLevelUi(const LevelUiDef& def) {
     if (CashInGame* w = walletRef.Get()) w->OnPlusClick();
   });
   ui.cashSlot = &cash.gameObject();
-  TextAt("Controls Hint", canvas, {0.5f, 1}, {0, -16}, {720, 30}, "W A S D walk  ·  Shift run  ·  Space jump  ·  F drive / get out",
-         18, TextAnchor::MiddleCenter, {1, 1, 1, 0.8f});
+  // The hint names the keys as the player has bound them (the options page's controls).
+  const char* hintKey = "{Forward} {Left} {Back} {Right} walk  ·  {Run} run  ·  {Jump} jump  ·  {EnterExit} drive / get out";
+  kel::Text& hint = TextAt("Controls Hint", canvas, {0.5f, 1}, {0, -16}, {720, 30}, FillKeyNames(hintKey), 18,
+                           TextAnchor::MiddleCenter, {1, 1, 1, 0.8f});
+  auto* hintWords = hint.gameObject().AddComponent<KeyHintObserver>();
+  hintWords->key = hintKey;
+  hintWords->textHolder = &hint;
 
   ui.panel = BuildLockPanel(canvas, def.player, ui.startDrive);
   // The result pages above every other part of the screen; the focus mark above them.

@@ -14,7 +14,9 @@
 #include "game/menu/spinner.h"
 #include "game/localization/observers.h"
 #include "game/scenes/language_page.h"
+#include "game/options/options_page.h"
 #include "game/scenes/menu_promotions.h"
+#include "game/scenes/options_page.h"
 #include "game/scenes/scene_list.h"
 #include "game/scenes/service_pages.h"
 #include "game/scenes/ui_build.h"
@@ -155,10 +157,10 @@ void BuildMainPage(Menu& menu, Transform& canvas) {
 void BuildSettingsPage(Menu& menu, Transform& canvas) {
   const UiArt& art = ArtLibrary::Get();
   RectTransform* root = nullptr;
-  RectTransform& panel = Dialog("SettingsPage", canvas, {620, 420}, T::kSettingsTitle, false, &root);
+  RectTransform& panel = Dialog("SettingsPage", canvas, {620, 470}, T::kSettingsTitle, false, &root);
   menu.setpage = &root->gameObject();
 
-  RectTransform& row = Rect("SoundRow", panel.transform(), {0.5f, 0.5f}, {0, 30}, {460, 130});
+  RectTransform& row = Rect("SoundRow", panel.transform(), {0.5f, 0.5f}, {0, 85}, {460, 130});
   Picture(row, nullptr, {0, 0, 0, 0.25f}).raycastTarget = false;
   RectTransform& soundButton = Rect("Sound", row.transform(), {0, 0.5f}, {18, 0}, {110, 110});
   MakeButton(soundButton, art.roundGreen, Call(&menu, &Menu::Audio_Click));
@@ -171,6 +173,9 @@ void BuildSettingsPage(Menu& menu, Transform& canvas) {
   RectTransform& label = Rect("Label", row.transform(), {0, 0.5f}, {150, 0}, {290, 80});
   menu.audiotxt = &Label(label.transform(), "Text", T::kSoundOn, 34, TextAnchor::MiddleLeft);
 
+  // The desktop options (window, drawing, volumes, language, controls) open over the menu.
+  WideButton("Options", panel.transform(), {0.5f, 0.5f}, {0, -50}, {300, 86}, art.buttonBlue, T::kOptions, 32,
+             [] { OpenOptionsPage(); }, art.iconGear);
   WideButton("Back", panel.transform(), {0.5f, 0}, {0, 36}, {260, 86}, art.buttonOrange, T::kBack, 32,
              Call(&menu, &Menu::OnHomeClick), art.iconBack);
 }
@@ -195,7 +200,16 @@ void BuildHelpPage(Menu& menu, Transform& canvas) {
   for (const T::HelpLine& line : T::kHelpLines) {
     top += line.gapBefore;
     RectTransform& rt = Rect("Line", body.transform(), {0.5f, 1}, {0, -top}, {840, line.height});
-    Label(rt.transform(), "Text", line.text, 22, TextAnchor::MiddleLeft, {0.92f, 0.95f, 1.f, 1});
+    kel::Text& text = Label(rt.transform(), "Text", line.text, 22, TextAnchor::MiddleLeft, {0.92f, 0.95f, 1.f, 1});
+    if (std::string_view(line.text).find('{') != std::string_view::npos) {
+      // A line naming keys follows the player's bindings.
+      auto* hint = text.gameObject().AddComponent<KeyHintObserver>();
+      hint->key = line.text;
+      hint->textHolder = &text;
+      text.text = FillKeyNames(line.text);
+      text.bestFit = true;
+      text.bestFitMinSize = 11;
+    }
     top += line.height;
   }
   WideButton("Close", page.transform(), {0.5f, 0}, {0, 32}, {260, 86}, art.buttonGreen, T::kHelpClose, 32,

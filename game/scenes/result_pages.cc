@@ -11,6 +11,7 @@
 #include "game/menu/spinner.h"
 #include "game/result/confetti.h"
 #include "game/scenes/page_art.h"
+#include "game/scenes/options_page.h"
 #include "game/scenes/page_kit.h"
 #include "game/scenes/service_pages.h"
 #include "game/scenes/ui_kit.h"
@@ -146,13 +147,17 @@ void BuildPausePage(kel::Transform& canvas, LevelComplete& lc) {
   page::Subtitle(card.transform(), 160, 540, "Take a breather");
   kel::Button& resume = WideButton(card.transform(), "Resume", "RESUME", {0, 56}, {340, 100}, art.buttonGreen,
                                    Call(lc, &LevelComplete::pauseClose), lc, art.iconPlay, 34);
-  kel::Button& retry = WideButton(card.transform(), "Retry", "RETRY", {0, -58}, {300, 84}, art.buttonOrange,
+  kel::Button& retry = WideButton(card.transform(), "Retry", "RETRY", {-128, -58}, {236, 84}, art.buttonOrange,
                                   Call(lc, &LevelComplete::pauseRetry), lc, art.iconRetry, 28);
+  // The desktop options open over the paused level.
+  kel::Button& options = WideButton(card.transform(), "Options", "OPTIONS", {128, -58}, {236, 84}, art.buttonBlue,
+                                    [] { OpenOptionsPage(); }, lc, art.iconGear, 24);
   kel::Button& home = WideButton(card.transform(), "Home", "HOME", {-128, -170}, {236, 78}, art.buttonBlue,
                                  Call(lc, &LevelComplete::OnHomeClick), lc, art.iconHome, 26);
   kel::Button& more = WideButton(card.transform(), "MoreGames", "MORE GAMES", {128, -170}, {236, 78}, art.buttonPurple,
                                  Call(lc, &LevelComplete::pausemoregames), lc, art.iconGames, 22);
-  FocusOn(root.gameObject(), {&resume.gameObject(), &retry.gameObject(), &home.gameObject(), &more.gameObject()});
+  FocusOn(root.gameObject(),
+          {&resume.gameObject(), &retry.gameObject(), &options.gameObject(), &home.gameObject(), &more.gameObject()});
   // Escape (or B) resumes, as the resume button does.
   root.gameObject().AddComponent<BackButtonAction>()->action = Call(lc, &LevelComplete::pauseClose);
 }

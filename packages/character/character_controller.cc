@@ -21,8 +21,9 @@ void CharacterController::Awake() {
 void CharacterController::Update() {
   turn_ = Input::GetAxis("Horizontal");
   walk_ = Input::GetAxis("Vertical");
-  run_ = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
-  if (Input::GetKeyDown(Key::Space)) jumpRequested_ = true;
+  Engine::Current().Input().Bindings().Define("Run", Key::LeftShift);  // kept when the game bound it already
+  run_ = Input::GetButton("Run");
+  if (Input::GetButtonDown("Jump")) jumpRequested_ = true;
   GameObject* controlsObject = onFootControls.Get();
   FootControls* controls = controlsObject && controlsObject->ActiveInHierarchy() ? controlsObject->GetComponent<FootControls>() : nullptr;
   if (controls) {

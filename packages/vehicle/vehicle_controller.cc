@@ -81,7 +81,7 @@ void VehicleController::ReadInput() {
   float throttle = std::max({0.f, vertical, in.GetGamepadAxis(GamepadAxis::RightTrigger)});
   float brake = std::max({0.f, -vertical, in.GetGamepadAxis(GamepadAxis::LeftTrigger)});
   float steer = in.GetAxis("Horizontal");
-  bool handbrake = in.GetKey(Key::Space) || in.GetGamepadButton(GamepadButton::South);
+  bool handbrake = in.GetButton("Jump") || in.GetGamepadButton(GamepadButton::South);
   if (MobileControls* mc = MobileControls::Active()) {
     throttle = std::max(throttle, mc->throttle);
     brake = std::max(brake, mc->brake);

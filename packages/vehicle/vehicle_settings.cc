@@ -9,8 +9,9 @@ namespace kel::vehicle {
 VehicleSettings& VehicleSettings::Get() { return ContextState<VehicleSettings>(); }
 
 bool VehicleSettings::EnterExitPressed() const {
-  const InputState& in = Engine::Current().Input();
-  return in.GetKeyDown(enterExitKey) || in.GetGamepadButtonDown(enterExitButton);
+  InputState& in = Engine::Current().Input();
+  in.Bindings().Define(enterExitAction, enterExitDefaultKey);  // kept when the game bound it already
+  return in.GetButtonDown(enterExitAction) || in.GetGamepadButtonDown(enterExitButton);
 }
 
 }  // namespace kel::vehicle

@@ -1,13 +1,16 @@
 // The vehicle package's global settings, shared by every vehicle in the run.
 #pragma once
 
+#include <string>
+
 #include "engine/input/input.h"
 
 namespace kel::vehicle {
 
 struct VehicleSettings {
-  /// The keyboard key that gets the player in and out of a vehicle.
-  Key enterExitKey = Key::F;
+  /// The keyboard action that gets the player in and out of a vehicle, and its default key.
+  std::string enterExitAction = "EnterExit";
+  Key enterExitDefaultKey = Key::F;
   /// The gamepad button that does the same.
   GamepadButton enterExitButton = GamepadButton::North;
   /// An overturned vehicle that has nearly stopped is set upright after `resetDelay` seconds.

@@ -47,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"WordForFrames", false, {"--frames", "ten"}, 2, "not 'ten'"},
         Case{"NegativeFrameCap", false, {"--max-fps", "-3"}, 2, "--max-fps: wants a whole number from 0 to 1000"},
         Case{"HalfASize", false, {"--size", "12x"}, 2, "wants WIDTHxHEIGHT in pixels, at least 320x240, e.g. 1280x720"},
+        Case{"UnknownBenchmark", false, {"--benchmark", "fast"}, 2, "--benchmark: wants nothing (the demo scene) or 'level' (the stunt level), not 'fast'"},
         Case{"UnknownScene", false, {"--scene", "nosuch"}, 2, "--scene: no scene 'nosuch'; the scenes are SampleScene"},
         Case{"UnknownUntilScene", false, {"--until-scene", "Nosuch"}, 2, "--until-scene: no scene 'Nosuch'; the scenes are"},
         Case{"MissingSettingsFile", false, {"--settings", "/missing.json"}, 2, "no settings file at '/missing.json'"},

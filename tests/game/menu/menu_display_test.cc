@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <set>
 
+#include "engine/app/application.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "game/core/pref_keys.h"
+#include "game/localization/language_handler.h"
+#include "game/localization/text_reader.h"
 #include "game/menu/menu.h"
 #include "game/scenes/menu_scene.h"
 #include "tests/engine/render/display_fixture.h"
@@ -31,6 +34,15 @@ class MenuDisplayTest : public kel::test::DisplayTest, public ::testing::WithPar
     engine->AddSystem(std::make_unique<kel::TweenSystem>());
     store = kel::PreferenceStore::OpenInMemory();
     kel::PreferenceStore::SetCurrent(store.get());
+    // The shipped text table, read in a first scene as the game's start-up reads it, so the
+    // pages show their words.
+    kel::Application::Configure({.productName = "Kelvora", .assetsPath = KELVORA_ASSETS_DIR});
+    LoadScene("SampleScene", [] {
+      auto* texts = kel::GameObject::Create("PluginManager");
+      texts->AddComponent<TextReader>();
+      texts->AddComponent<LanguageHandler>()->deviceLanguage = "English";
+    });
+    Frames(1);
     LoadScene("Menu", BuildMenuScene);
   }
   void Shot(const std::string& page) {
@@ -114,7 +126,24 @@ TEST_P(MenuDisplayTest, EveryPageIsDrawnWhereItIsPressed) {
   menu.OnSettingsClick();
   RunFor(1);
   Shot("settings");
-  ClickEveryButtonOf("settings", {"MenuCanvas/SettingsPage/Fit/Panel/SoundRow/Sound", "MenuCanvas/SettingsPage/Fit/Panel/Back"});
+  ClickEveryButtonOf("settings", {"MenuCanvas/SettingsPage/Fit/Panel/SoundRow/Sound", "MenuCanvas/SettingsPage/Fit/Panel/Options",
+                                  "MenuCanvas/SettingsPage/Fit/Panel/Back"});
+  ASSERT_TRUE(events->Click(*kel::GameObject::Find("MenuCanvas/SettingsPage/Fit/Panel/Options")));
+  RunFor(0.5);
+  Shot("options");
+  const std::string card = "OptionsCanvas/OptionsPage/Fit/OptionsCard";
+  const std::string keys = "OptionsCanvas/OptionsPage/Fit/ControlsCard";
+  ClickEveryButtonOf("options", {card + "/DISPLAY/Full screen/Less", card + "/DISPLAY/Render scale/More",
+                                 card + "/QUALITY AND SOUND/Effects volume/More", card + "/Language", card + "/Controls",
+                                 card + "/Back"});
+  ASSERT_TRUE(events->Click(*kel::GameObject::Find(card + "/Controls")));
+  RunFor(0.5);
+  Shot("controls");
+  ClickEveryButtonOf("controls", {keys + "/Forward/Key", keys + "/EnterExit/Key", keys + "/Reset", keys + "/Done"});
+  ASSERT_TRUE(events->Click(*kel::GameObject::Find(keys + "/Forward/Key")));
+  Frames(2);
+  Shot("controls_waiting");
+  kel::GameObject::Find("OptionsCanvas/OptionsPage")->SetActive(false);
   menu.OnHomeClick();
   menu.OnHelpClick();
   RunFor(1);

@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "game/localization/observers.h"
 #include "game/scenes/language_page.h"
+#include "game/scenes/options_page.h"
 #include "game/scenes/scene_list.h"
 #include "game/scenes/service_pages.h"
 #include "tests/game/scenes/pages_fixture.h"
@@ -23,6 +24,8 @@ const char* const kMessages[] = {
     "Authentication Failed", "Please Select At Least One Friend", "Cash Received",
     "Do you want to exit?", "Yes", "No", "Please Rate this game", "Rate US", "Cancel", "Share",
     "Please Update The Game To Latest Version!!!", "Update",
+    // The controls' toasts and the options' values.
+    "{key} was taken from {action}", "{key} is kept for the menus", "Press a key...", "None", "On", "Off", "No cap",
 };
 
 class ShippedTableTest : public PagesTest {
@@ -42,6 +45,7 @@ TEST_F(ShippedTableTest, EveryKeyTheGameShowsIsInEveryLanguage) {
     BuildSharePopUp(canvas);
     BuildExitPage(canvas);
     BuildLanguagePage(canvas);
+    BuildOptionsPage(canvas);
   });
   Collect(keys, "pages");
   RegisterScenes();
