@@ -156,7 +156,7 @@ std::shared_ptr<kel::Texture> AvatarMap(const StuntCourse& course) {
 
 }  // namespace
 
-void BuildAvatarLevel() {
+LevelDef BuildAvatarCity() {
   BuildSkyAndSun();
   const StuntCourse course(AvatarCourseDef());
   // Streets and pavements cover everything inside the ring road but the park's lawn.
@@ -189,11 +189,36 @@ void BuildAvatarLevel() {
   def.playerStart = {-58.f, 0.15f, kBlockNear + 1.2f};  // by "C1", free to drive
   def.playerYawDeg = 180.f;
   def.bays = KerbBays();
+<<<<<<< HEAD
   def.mapPicture = AvatarMap(course);
   def.mapCenter = {110, 0};
   def.mapSize = 440;
   const Level level = BuildLevelCore(def);
   course.Build(level.registry->carcamera.Get());
+=======
+  def.mapPicture = AvatarMap();
+  def.mapCenter = {0, 0};
+  def.mapSize = 170;
+  return def;
+}
+
+std::shared_ptr<StreetMap> AvatarStreets() {
+  auto map = std::make_shared<StreetMap>();
+  // The crossings of the ring road and the two middle streets, row by row from the south-west.
+  for (float z : {-kRing, 0.f, kRing})
+    for (float x : {-kRing, 0.f, kRing}) map->crossings.push_back({x, z});
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      const int i = row * 3 + col;
+      if (col < 2) map->Link(i, i + 1);
+      if (row < 2) map->Link(i, i + 3);
+    }
+  return map;
+}
+
+void BuildAvatarLevel() {
+  BuildLevelCore(BuildAvatarCity());
+>>>>>>> main
   AddAvatarLevelDressing();
 }
 
