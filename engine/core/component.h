@@ -20,6 +20,7 @@
 // being destroyed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -91,9 +92,11 @@ class Behaviour : public Component {
 
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The frame hooks a behaviour does not override are not called again after the first time:
+  // the base versions below note that they were reached (so an override never calls them).
+  virtual void FixedUpdate() { unusedHooks_ |= kFixedUpdateHook; }
+  virtual void Update() { unusedHooks_ |= kUpdateHook; }
+  virtual void LateUpdate() { unusedHooks_ |= kLateUpdateHook; }
   virtual void OnDisable() {}
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
@@ -141,8 +144,10 @@ class Behaviour : public Component {
     std::string name;
     std::function<void(Behaviour&, const std::string&)> handler;
   };
+  enum : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
   bool enabled_ = true;
   bool started_ = false;
+  std::uint8_t unusedHooks_ = 0;  // the frame hooks found not overridden
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   std::vector<Message> messages_;
 };

@@ -98,11 +98,13 @@ void Engine::BeginFrame() {
 }
 
 template <class Fn>
-void Engine::ForEachBehaviour(Fn&& fn) {
+void Engine::ForEachBehaviour(std::uint8_t hook, Fn&& fn) {
   // Behaviours added while this walks the list are left for the next walk.
   for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabled_ && !b->destroying_ && b->gameObject_->activeInHierarchy_) fn(*b);
+    if (b && !(b->unusedHooks_ & hook) && b->started_ && b->enabled_ && !b->destroying_ &&
+        b->gameObject_->activeInHierarchy_)
+      fn(*b);
   }
 }
 
@@ -176,7 +178,7 @@ void Engine::StepFixed() {
     time_.fixedAccumulator -= step;
     time_.fixedTime += step;
     time_.inFixedStep = true;
-    ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+    ForEachBehaviour(Behaviour::kFixedUpdateHook, [](Behaviour& b) { b.FixedUpdate(); });
     for (auto& s : systems_) s->FixedStep(static_cast<float>(step));
     time_.inFixedStep = false;
   }
@@ -185,7 +187,7 @@ void Engine::StepFixed() {
 void Engine::RunUpdate() {
   const FrameTime frame = Frame();
   for (auto& s : systems_) s->PreUpdate(frame);
-  ForEachBehaviour([](Behaviour& b) { b.Update(); });
+  ForEachBehaviour(Behaviour::kUpdateHook, [](Behaviour& b) { b.Update(); });
   for (auto& s : systems_) s->Update(frame);
 }
 
@@ -215,7 +217,7 @@ void Engine::RunDueRoutinesAndInvokes() {
 }
 
 void Engine::RunLateUpdate() {
-  ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
+  ForEachBehaviour(Behaviour::kLateUpdateHook, [](Behaviour& b) { b.LateUpdate(); });
   const FrameTime frame = Frame();
   for (auto& s : systems_) s->LateUpdate(frame);
 }

@@ -215,7 +215,7 @@ class Engine {
   static void MarkPersistent(GameObject& root);
   void DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> components);
   template <class Fn>
-  void ForEachBehaviour(Fn&& fn);
+  void ForEachBehaviour(std::uint8_t hook, Fn&& fn);
   template <class Fn>
   void ForEachAwakeBehaviour(Fn&& fn);
   void LoadSceneImmediately(int buildIndex);

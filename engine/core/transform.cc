@@ -13,6 +13,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;
+  Touch();
 }
 
 bool Transform::IsChildOf(const Transform& other) const {
@@ -33,11 +34,13 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   DetachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  Touch();
   if (keepWorld) {
     SetPositionAndRotation(pos, rot);
     Vector3 ps = parent_ ? parent_->LossyScale() : Vector3::One();
     auto div = [](float a, float b) { return b != 0.f ? a / b : a; };
     localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+    Touch();
   }
   owner_->OnParentChanged();
 }
@@ -95,6 +98,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(Vector3 positionWS) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(positionWS) : positionWS;
+  Touch();
 }
 
 Quaternion Transform::Rotation() const {
@@ -103,6 +107,7 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(Quaternion rotationWS) {
   localRotation_ = (parent_ ? parent_->Rotation().Inverse() * rotationWS : rotationWS).Normalized();
+  Touch();
 }
 
 void Transform::SetPositionAndRotation(Vector3 positionWS, Quaternion rotationWS) {
@@ -125,7 +130,7 @@ void Transform::Rotate(Vector3 eulerDeg, bool worldSpace) {
   if (worldSpace)
     SetRotation(q * Rotation());
   else
-    localRotation_ = (localRotation_ * q).Normalized();
+    SetLocalRotation(localRotation_ * q);
 }
 
 void Transform::LookAt(Vector3 targetWS, Vector3 up) {

@@ -1,6 +1,7 @@
 // Transform: an object's place in the hierarchy and in the world.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -37,13 +38,25 @@ class Transform {
 
   // Local space: relative to the parent.
   Vector3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Touch();
+  }
   Quaternion LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion r) { localRotation_ = r.Normalized(); }
+  void SetLocalRotation(Quaternion r) {
+    localRotation_ = r.Normalized();
+    Touch();
+  }
   Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vector3 deg) { localRotation_ = Quaternion::Euler(deg); }
+  void SetLocalEulerAngles(Vector3 deg) {
+    localRotation_ = Quaternion::Euler(deg);
+    Touch();
+  }
   Vector3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Touch();
+  }
 
   // World space.
   Vector3 Position() const;
@@ -69,6 +82,18 @@ class Transform {
   void LookAt(Vector3 targetWS, Vector3 up = Vector3::Up());
 
   Matrix4 LocalToWorldMatrix() const;
+
+  // Change stamps, for systems that keep copies of world poses (physics): every change of a
+  // transform's local values or parent takes the next number of one process-wide count.
+  /// The latest stamp handed out (0 before any change).
+  static std::uint64_t ChangeClock() { return changeClock_; }
+  /// Whether this transform or an ancestor changed after `stamp` (an earlier ChangeClock()):
+  /// if not, its world position, rotation and scale are exactly what they were then.
+  bool ChangedSince(std::uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->lastChange_ > stamp) return true;
+    return false;
+  }
   Matrix4 WorldToLocalMatrix() const { return LocalToWorldMatrix().InverseAffine(); }
   Vector3 TransformPoint(Vector3 pointLS) const { return LocalToWorldMatrix().MultiplyPoint(pointLS); }
   Vector3 InverseTransformPoint(Vector3 pointWS) const { return WorldToLocalMatrix().MultiplyPoint(pointWS); }
@@ -79,13 +104,18 @@ class Transform {
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
+  void Touch() { lastChange_ = ++changeClock_; }
 
+  // Process-wide, like the handles' generations, so a stamp read in one engine never passes
+  // for a later change in the next. Main thread only, as transforms are.
+  inline static std::uint64_t changeClock_ = 0;
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
+  std::uint64_t lastChange_ = ++changeClock_;  // a new transform counts as changed
 };
 
 }  // namespace kel

@@ -39,7 +39,9 @@ struct ColliderEntry {
   bool live = false;
   ShapeDesc desc;
   Vector3 scale;
+  Vector3 centerSeen;
   Transform* parentSeen = nullptr;
+  std::uint64_t syncedAt = 0;  // the transforms' change clock when last synced (see Transform::ChangedSince)
   bool triggerSeen = false;
   int layerSeen = 0;
   BodyEntry* body = nullptr;  // the body it moves with (also for a trigger on a body)
@@ -78,6 +80,7 @@ struct BodyEntry {
   Pose prev, cur;
   Pose written;
   bool hasWritten = false;
+  std::uint64_t syncedAt = 0;  // the change clock when `written` last matched the transform
   Pose displayed;
   // Settings the Bullet body was made with.
   float massSeen = -1.f;

@@ -158,6 +158,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorldDef d) : def(d) {
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(ToBt(def.gravity));
+  world->setForceUpdateAllAabbs(false);  // boxes of awake objects only; the others are kept by Sync
   filter = std::make_unique<PairFilter>(this);
   world->getPairCache()->setOverlapFilterCallback(filter.get());
   // Vehicles act at the start of each step, before gravity and the solver: their suspension
@@ -278,7 +279,10 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderEntry& e) {
     e.object->setActivationState(DISABLE_DEACTIVATION);
     world->addCollisionObject(e.object.get(), kTriggerGroup, kAll);
   } else {
+    // Asleep, as Bullet keeps its own static bodies: its box is refreshed only when the
+    // collider moves (SyncCollider), and it meets only bodies that are awake.
     e.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    e.object->setActivationState(ISLAND_SLEEPING);
     world->addCollisionObject(e.object.get(), kStaticGroup, kAll ^ kStaticGroup);
   }
 }
@@ -332,10 +336,16 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
     return;
   }
   ShapeDesc desc = c.Shape();
+  bool same = e.live && desc == e.desc && c.isTrigger == e.triggerSeen && go.Layer() == e.layerSeen;
+  // Most colliders stand still: nothing up their hierarchy changed, so their pose and scale
+  // are as last seen and need no working out.
+  bool placed = same && c.center == e.centerSeen && !c.transform().ChangedSince(e.syncedAt);
+  e.syncedAt = Transform::ChangeClock();
+  if (placed) return;
+  e.centerSeen = c.center;
   Vector3 scale = Abs(c.transform().LossyScale());
   Transform* parent = c.transform().Parent();
-  if (e.live && desc == e.desc && scale == e.scale && parent == e.parentSeen && c.isTrigger == e.triggerSeen &&
-      go.Layer() == e.layerSeen) {
+  if (same && scale == e.scale && parent == e.parentSeen) {
     if (e.object) {
       Pose p = ShapePose(c, scale);
       if (!(p == e.poseSeen)) {
@@ -444,6 +454,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
   b.prev = b.cur = b.displayed = bodyPose;
   b.written = objectPose;
   b.hasWritten = true;
+  b.syncedAt = Transform::ChangeClock();
   if (b.children.empty()) return;  // nothing to collide with: it stays out of the world
   world->addRigidBody(b.body.get(), kBodyGroup, kAll);
   if (!rb.useGravity) b.body->setGravity(btVector3(0, 0, 0));
@@ -458,7 +469,10 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
 
 void PhysicsWorld::Impl::SyncBody(BodyEntry& b) {
   Rigidbody& rb = *b.rb;
-  Pose now = TransformPose(rb.transform());
+  // A transform that no one touched since it matched the body's pose still does.
+  bool untouched = !rb.transform().ChangedSince(b.syncedAt);
+  Pose now = untouched ? b.written : TransformPose(rb.transform());
+  b.syncedAt = Transform::ChangeClock();
   if (now == b.written) {
     if (rb.isKinematic && !b.body->getLinearVelocity().isZero()) b.body->setLinearVelocity(btVector3(0, 0, 0));
     return;

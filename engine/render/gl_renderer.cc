@@ -22,6 +22,7 @@
 #include "engine/core/log.h"
 #include "engine/render/font.h"
 #include "engine/render/gl_shaders.h"
+#include "engine/render/mipmaps.h"
 
 namespace kel {
 namespace {
@@ -617,9 +618,22 @@ GLuint GlRenderer::Impl::TextureFor(const Texture* tex) {
   if (!t.id) glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   std::size_t needed = static_cast<std::size_t>(tex->Width()) * static_cast<std::size_t>(tex->Height()) * 4;
-  const void* pixels = tex->Pixels().size() >= needed ? tex->Pixels().data() : nullptr;
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  const std::uint8_t* pixels = tex->Pixels().size() >= needed ? tex->Pixels().data() : nullptr;
+  int w = tex->Width(), h = tex->Height();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  if (!pixels) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+  } else {
+    // The levels below, made here rather than by the driver (see mipmaps.h).
+    std::vector<std::uint8_t> level;
+    for (int i = 1; w > 1 || h > 1; ++i) {
+      level = NextMipLevel(pixels, w, h);
+      w = std::max(1, w / 2);
+      h = std::max(1, h / 2);
+      glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+      pixels = level.data();
+    }
+  }
   const_cast<Texture*>(tex)->rendererVersion = tex->Version();
   return t.id;
 }

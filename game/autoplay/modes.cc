@@ -6,10 +6,12 @@ namespace kelvora {
 
 void AddMenuAutoplay(AutoplayRegistry& registry);
 void AddGarageAutoplay(AutoplayRegistry& registry);
+void AddTaskAutoplay(AutoplayRegistry& registry);
 
 void RegisterAutoplayModes(AutoplayRegistry& registry) {
   AddMenuAutoplay(registry);
   AddGarageAutoplay(registry);
+  AddTaskAutoplay(registry);
 }
 
 }  // namespace kelvora

@@ -135,7 +135,7 @@ std::shared_ptr<kel::Texture> AvatarMap() {
 
 }  // namespace
 
-void BuildAvatarLevel() {
+LevelDef BuildAvatarCity() {
   BuildSkyAndSun();
   // Streets and pavements cover everything inside the ring road but the park's lawn.
   const float outer = kRing + kStreet * 0.5f, lawnNear = kBlockNear + kPavement, lawnFar = kBlockFar - kPavement;
@@ -158,7 +158,25 @@ void BuildAvatarLevel() {
   def.mapPicture = AvatarMap();
   def.mapCenter = {0, 0};
   def.mapSize = 170;
-  BuildLevelCore(def);
+  return def;
+}
+
+std::shared_ptr<StreetMap> AvatarStreets() {
+  auto map = std::make_shared<StreetMap>();
+  // The crossings of the ring road and the two middle streets, row by row from the south-west.
+  for (float z : {-kRing, 0.f, kRing})
+    for (float x : {-kRing, 0.f, kRing}) map->crossings.push_back({x, z});
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      const int i = row * 3 + col;
+      if (col < 2) map->Link(i, i + 1);
+      if (row < 2) map->Link(i, i + 3);
+    }
+  return map;
+}
+
+void BuildAvatarLevel() {
+  BuildLevelCore(BuildAvatarCity());
   AddAvatarLevelDressing();
 }
 

@@ -398,7 +398,7 @@ void WindTurbine(Vector3 at, float yawDeg, float step) {
     blades.Add(white, PrimitiveType::Box, {std::sin(r) * 7.f, std::cos(r) * 7.f, 0}, {0.9f, 13.f, 0.2f}, {0, 0, -a});
   }
   blades.Add(Paint({0.9f, 0.2f, 0.15f, 1}, "Blade Tip"), *Made().sphere, {0, 13.2f, 0}, {0.6f, 1.4f, 0.3f});
-  blades.Emit("Blades", &rotor->transform());
+  blades.Emit("Blades", &rotor->transform(), false);  // moving: kept out of the cached shadow map
   auto* spin = rotor->AddComponent<RotateObject>();
   spin->r_type = RotateObject::Typee::Rotation;
   spin->axis = RotateObject::RotationAxis::Z;
@@ -429,7 +429,7 @@ void WelcomeArch(Vector3 at, float yawDeg, float halfWidth) {
   poster->name = "Sign Face";
   poster->mainTexture = Poster({0.98f, 0.82f, 0.12f, 1}, {0.1f, 0.1f, 0.1f, 1}, {0.85f, 0.15f, 0.12f, 1}, "Sign Face");
   for (float face : {-1.f, 1.f}) sign.Quad(poster, {0, -1.9f, face * 0.08f}, {face * -2.1f, 0, 0}, {0, 0.6f, 0});
-  sign.Emit("Sign", &pivot->transform());
+  sign.Emit("Sign", &pivot->transform(), false);
   auto* swing = pivot->AddComponent<RotateObject>();
   swing->r_type = RotateObject::Typee::Pendulum;
   swing->axis = RotateObject::RotationAxis::X;
@@ -468,7 +468,7 @@ void TracksideCamera(const std::string& name, Vector3 at) {
   body.Add(Paint({0.85f, 0.85f, 0.88f, 1}, "Camera Body"), PrimitiveType::Box, {0, 0, -0.1f}, {0.4f, 0.45f, 0.8f});
   body.Add(black, *Made().cylinder, {0, 0, 0.45f}, {0.26f, 0.4f, 0.26f}, {90, 0, 0});
   body.Add(Glow({0.9f, 0.1f, 0.1f, 1}, "Tally Light"), PrimitiveType::Box, {0, 0.26f, 0.2f}, {0.08f, 0.06f, 0.08f});
-  body.Emit("Camera", &head->transform());
+  body.Emit("Camera", &head->transform(), false);
   head->AddComponent<Lookout>();
 }
 
@@ -553,7 +553,7 @@ kel::GameObject* FlagSet(const std::string& name, const std::vector<Vector3>& sp
     Props cloth;
     cloth.Add(i % 2 == 0 ? clothA : clothB, PrimitiveType::Box, {0.85f, 0, 0}, {1.6f, 1.f, 0.04f});
     cloth.Add(i % 2 == 0 ? clothB : clothA, PrimitiveType::Box, {0.85f, 0, 0}, {1.62f, 0.3f, 0.05f});
-    cloth.Emit("Cloth", &hinge->transform());
+    cloth.Emit("Cloth", &hinge->transform(), false);
     auto* flutter = hinge->AddComponent<RotateObject>();
     flutter->r_type = RotateObject::Typee::Pendulum;
     flutter->axis = RotateObject::RotationAxis::Y;
@@ -578,6 +578,7 @@ void Billboard(Vector3 at, float yawDeg) {
   frame.Add(steel, PrimitiveType::Box, {0, 6.5f, 0.1f}, {12.4f, 4.4f, 0.2f});
   frame.Quad(poster, {0, 6.5f, -0.02f}, {-6.f, 0, 0}, {0, 2.f, 0});
   frame.Emit("Board", &root->transform());
+  for (float side : {-4.f, 4.f}) Child("Billboard Post", root->transform(), {side, 3.f, 0.2f})->AddComponent<kel::BoxCollider>()->size = {0.3f, 6.f, 0.3f};
   auto* selector = root->AddComponent<RandomSelector>();
   selector->Mat = poster;
   selector->AllTextures = {Poster({0.1f, 0.35f, 0.8f, 1}, {1.f, 0.8f, 0.1f, 1}, {1.f, 1.f, 1.f, 1}, "Poster Blue"),
@@ -719,7 +720,7 @@ void AddStuntLevelDressing() {
   WindTurbine({110, 0, 320}, -90.f, 1.1f);
   WelcomeArch({0, 0, 34}, 0.f, 9.2f);
   Billboard({26, 0, 32}, 0.f);
-  ConeRows({-10.5f, 0, 44}, 0.f);
+  ConeRows({-9.8f, 0, 50}, 0.f);
   TracksideCamera<WheelCamera>("WheelCamera", {11.5f, 0, 120});
   TracksideCamera<SKR_EngineCamera>("SKR_EngineCamera", {-12.f, 0, 228});
   std::vector<Vector3> flags;
@@ -750,8 +751,8 @@ void AddAvatarLevelDressing() {
   Billboard({-36.f, 0.15f, 20.f}, 180.f);
   std::vector<Vector3> flags;
   for (float t = -24.f; t <= -12.f; t += 6.f) flags.push_back({t - 30.f, 0.15f, 54.f});
-  const std::vector<Vector3> ring = RoundedLoop({{-66, 0, -66}, {-66, 0, 66}, {66, 0, 66}, {66, 0, -66}}, 8.f);
-  std::vector<Vector3> ringInner = RoundedLoop({{-63, 0, -63}, {63, 0, -63}, {63, 0, 63}, {-63, 0, 63}}, 8.f);
+  const std::vector<Vector3> ring = RoundedLoop({{-68.5f, 0, -68.5f}, {-68.5f, 0, 68.5f}, {68.5f, 0, 68.5f}, {68.5f, 0, -68.5f}}, 8.f);
+  std::vector<Vector3> ringInner = RoundedLoop({{-63.5f, 0, -63.5f}, {63.5f, 0, -63.5f}, {63.5f, 0, 63.5f}, {-63.5f, 0, 63.5f}}, 8.f);
   kel::GameObject* police1 = PoliceCar("PoliceCar1", ring, 1);
   kel::GameObject* police2 = PoliceCar("PoliceCar2", ringInner, 7);
   Paintwork(FlagSets(flags), police1, police2);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,66 @@ TEST_F(PhysicsTest, MovedStaticColliderFollowsItsTransform) {
   EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
   wall->GetComponent<BoxCollider>()->SetEnabled(false);
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::Forward(), 20.f));
+}
+
+// Static colliders are placed again only when something up their hierarchy changed: each way
+// of moving one is seen by the next ray.
+TEST_F(PhysicsTest, AStaticColliderIsHitWhereItsHierarchyNowPutsIt) {
+  GameObject* rig = nullptr;
+  GameObject* wall = nullptr;
+  GameObject* dolly = nullptr;
+  LoadScene("Rig", [&] {
+    rig = GameObject::Create("Rig");
+    dolly = GameObject::Create("Dolly");
+    dolly->transform().SetPosition({0, 0, 2});
+    wall = Box("Wall", {0, 0, 10}, {1, 1, 1});
+    wall->transform().SetParent(&rig->transform());
+  });
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    float distance;  // to the wall's near face along +z from the origin
+  };
+  const Case cases[] = {
+      {"as built", [] {}, 9.5f},
+      {"the parent moves", [&] { rig->transform().SetPosition({0, 0, -2}); }, 7.5f},
+      // At z -2 + 2 × 10 = 18, two long.
+      {"the parent scales", [&] { rig->transform().SetLocalScale({1, 1, 2}); }, 17.f},
+      {"the shape's centre moves", [&] { wall->GetComponent<BoxCollider>()->center = {0, 0, -1}; }, 16.f - 1.f},
+      {"the collider is resized", [&] { wall->GetComponent<BoxCollider>()->size = {1, 1, 3}; }, 16.f - 3.f},
+      // Its local place kept: at z 2 + 10 = 12, unscaled.
+      {"re-parented", [&] { wall->transform().SetParent(&dolly->transform(), false); }, 11.f - 1.5f},
+      {"the new parent moves", [&] { dolly->transform().SetPosition({0, 0, 0}); }, 9.f - 1.5f},
+  };
+  for (const Case& k : cases) {
+    k.change();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::Forward(), hit, 50.f)) << k.name;
+    EXPECT_NEAR(hit.distance, k.distance, 1e-3f) << k.name;
+    Frames(1);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::Forward(), hit, 50.f)) << k.name;
+    EXPECT_NEAR(hit.distance, k.distance, 1e-3f) << k.name << ", after a step";
+  }
+}
+
+// Static colliders rest as Bullet's own static bodies do; a body woken on one, or dropped on
+// one long at rest, still stands on it.
+TEST_F(PhysicsTest, BodiesStandOnStaticCollidersThatHaveLongBeenStill) {
+  GameObject* crate = nullptr;
+  LoadScene("Floor", [&] {
+    Ground();
+    crate = Box("Crate", {0, 1.5f, 0}, {1, 1, 1}, 10.f);
+  });
+  RunFor(5.0);
+  auto* rb = crate->GetComponent<Rigidbody>();
+  ASSERT_TRUE(rb->IsSleeping());
+  rb->AddForce({0, 0, 3000}, ForceMode::Force);
+  RunFor(2.0);
+  EXPECT_GT(crate->transform().Position().z, 0.1f) << "it slid";
+  EXPECT_NEAR(crate->transform().Position().y, 0.5f, 0.02f) << "on the ground";
+  GameObject* late = Box("Late", {5, 3, 0}, {1, 1, 1}, 10.f);
+  RunFor(3.0);
+  EXPECT_NEAR(late->transform().Position().y, 0.5f, 0.02f);
 }
 
 TEST_F(PhysicsTest, SameSceneSameResults) {

@@ -328,33 +328,55 @@ class DressedLevelTest : public LevelTest {
   }
 };
 
+// How far a point is from the middle of the road a level's police patrol: the stunt level's
+// side roads at x = ±60, the city's ring road at ±66.
+struct PatrolCase {
+  const char* scene;
+  void (*build)();
+  float (*offRoad)(kel::Vector3);
+};
+
+void BuildAvatarLevelWithHub() {
+  kel::GameObject::Create("PluginManager")->AddComponent<PluginManager>()->SetEnabled(false);
+  BuildAvatarLevel();
+}
+
 TEST_F(DressedLevelTest, ThePoliceWaitUntilThePlayerDrivesOffThenPatrolTheirLoop) {
-  LoadStuntLevel();
-  ASSERT_TRUE(MaterialChange::instance);
-  kel::GameObject* police[] = {MaterialChange::instance->PoliceCar1.Get(), MaterialChange::instance->PoliceCar2.Get()};
-  for (kel::GameObject* car : police) {
-    ASSERT_NE(car, nullptr);
-    EXPECT_FALSE(car->ActiveSelf());
-  }
-  FaceVehicle("C1");
-  Tap(player->StartDriveBtn);
-  Frames(1);
-  for (kel::GameObject* car : police) {
-    SCOPED_TRACE(car->Name());
-    ASSERT_TRUE(car->ActiveSelf());
-    const PatrolRoute& route = *car->GetComponent<PatrolRoute>();
-    // Round the loop and back: every point is passed close by, and the car never strays from
-    // the road it patrols.
-    std::vector<float> closest(route.points.size(), 1e9f);
-    float farthest = 0.f;
-    for (int frame = 0; frame < 60 * 90; ++frame) {
-      Frames(1);
-      const kel::Vector3 at = car->transform().Position();
-      for (std::size_t i = 0; i < closest.size(); ++i) closest[i] = std::min(closest[i], kel::Vector3::Distance(at, route.points[i]));
-      farthest = std::max(farthest, std::fabs(std::fabs(at.x) - 60.f));
+  const PatrolCase cases[] = {
+      {"KelvoraGame", BuildStuntLevelWithHub, [](kel::Vector3 p) { return std::fabs(std::fabs(p.x) - 60.f); }},
+      {"Avatar1", BuildAvatarLevelWithHub, [](kel::Vector3 p) { return std::fabs(std::max(std::fabs(p.x), std::fabs(p.z)) - 66.f); }},
+  };
+  for (const PatrolCase& c : cases) {
+    SCOPED_TRACE(c.scene);
+    LoadScene(c.scene, c.build);
+    Frames(1);
+    player = kel::GameObject::Find("Player")->GetComponent<EnterExitPlayer>();
+    ASSERT_TRUE(MaterialChange::instance);
+    kel::GameObject* police[] = {MaterialChange::instance->PoliceCar1.Get(), MaterialChange::instance->PoliceCar2.Get()};
+    for (kel::GameObject* car : police) {
+      ASSERT_NE(car, nullptr);
+      EXPECT_FALSE(car->ActiveSelf());
     }
-    for (std::size_t i = 0; i < closest.size(); ++i) EXPECT_LT(closest[i], 4.5f) << "point " << i;
-    EXPECT_LT(farthest, 6.f);
+    FaceVehicle("C1");
+    Tap(player->StartDriveBtn);
+    Frames(1);
+    for (kel::GameObject* car : police) {
+      SCOPED_TRACE(car->Name());
+      ASSERT_TRUE(car->ActiveSelf());
+      const PatrolRoute& route = *car->GetComponent<PatrolRoute>();
+      // Round the loop and back: every point is passed close by, and the car never strays
+      // from the road it patrols (6 m from its middle is the kerb).
+      std::vector<float> closest(route.points.size(), 1e9f);
+      float farthest = 0.f;
+      for (int frame = 0; frame < 60 * 90; ++frame) {
+        Frames(1);
+        const kel::Vector3 at = car->transform().Position();
+        for (std::size_t i = 0; i < closest.size(); ++i) closest[i] = std::min(closest[i], kel::Vector3::Distance(at, route.points[i]));
+        farthest = std::max(farthest, c.offRoad(at));
+      }
+      for (std::size_t i = 0; i < closest.size(); ++i) EXPECT_LT(closest[i], 4.5f) << "point " << i;
+      EXPECT_LT(farthest, 6.f);
+    }
   }
 }
 

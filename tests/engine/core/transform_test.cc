@@ -1,0 +1,63 @@
+// Transforms' change stamps: every way of moving, turning, scaling or re-parenting a transform
+// or one of its ancestors shows as a change since an earlier stamp; reading them does not.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/game_object.h"
+#include "tests/support/engine_fixture.h"
+
+namespace kel {
+namespace {
+
+class TransformStampTest : public test::EngineTest {};
+
+TEST_F(TransformStampTest, EveryChangeOfTheHierarchyAboveShowsAndReadsDoNot) {
+  GameObject* other = GameObject::Create("Other");
+  GameObject* root = GameObject::Create("Root");
+  GameObject* child = GameObject::Create("Child");
+  child->transform().SetParent(&root->transform());
+  Transform& r = root->transform();
+  Transform& c = child->transform();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool shows;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"reads", [&] { (void)c.Position(), (void)c.Rotation(), (void)c.LossyScale(), (void)c.LocalToWorldMatrix(); }, false},
+      {"another root moves", [&] { other->transform().SetPosition({1, 2, 3}); }, false},
+      {"local position", [&] { c.SetLocalPosition({1, 0, 0}); }, true},
+      {"local rotation", [&] { c.SetLocalRotation(Quaternion::Euler({0, 30, 0})); }, true},
+      {"local euler angles", [&] { c.SetLocalEulerAngles({0, 40, 0}); }, true},
+      {"local scale", [&] { c.SetLocalScale({2, 2, 2}); }, true},
+      {"world position", [&] { c.SetPosition({0, 5, 0}); }, true},
+      {"world rotation", [&] { c.SetRotation(Quaternion::Euler({10, 0, 0})); }, true},
+      {"translate", [&] { c.Translate({0, 0, 1}); }, true},
+      {"rotate about local axes", [&] { c.Rotate({0, 5, 0}); }, true},
+      {"rotate about world axes", [&] { c.Rotate({0, 5, 0}, true); }, true},
+      {"look at", [&] { c.LookAt({10, 0, 10}); }, true},
+      {"the parent moves", [&] { r.SetPosition({4, 0, 0}); }, true},
+      {"the parent scales", [&] { r.SetLocalScale({3, 1, 1}); }, true},
+      {"re-parented", [&] { c.SetParent(&other->transform()); }, true},
+      {"the new parent turns", [&] { other->transform().Rotate({0, 90, 0}); }, true},
+      {"the old parent moves", [&] { r.SetPosition({9, 0, 0}); }, false},
+      {"made a root", [&] { c.SetParent(nullptr); }, true},
+  };
+  for (const Case& k : cases) {
+    std::uint64_t stamp = Transform::ChangeClock();
+    k.change();
+    EXPECT_EQ(c.ChangedSince(stamp), k.shows) << k.name;
+    EXPECT_FALSE(c.ChangedSince(Transform::ChangeClock())) << k.name << ": nothing after the latest stamp";
+  }
+}
+
+TEST_F(TransformStampTest, ANewTransformCountsAsChanged) {
+  std::uint64_t stamp = Transform::ChangeClock();
+  GameObject* go = GameObject::Create("New");
+  EXPECT_TRUE(go->transform().ChangedSince(stamp));
+}
+
+}  // namespace
+}  // namespace kel
