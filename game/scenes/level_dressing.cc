@@ -742,7 +742,7 @@ void AddAvatarLevelDressing() {
   for (float t = -70.f; t <= 70.f; t += 20.f)
     for (float s : {-78.f, 78.f}) {
       site.groundSpots.push_back({t, 0, s});
-      site.groundSpots.push_back({s, 0, t + 10.f});
+      if (s < 0.f || std::fabs(t + 10.f) > 12.f) site.groundSpots.push_back({s, 0, t + 10.f});  // the course's run-up leaves east
     }
   Themes(site);
   Clouds(site);

@@ -10,9 +10,10 @@
 
 namespace kelvora {
 
-/// The stunt-ramp level: a parking lot of the 35 vehicles, and a runway of ramps to the north.
+/// The stunt-ramp level: a parking lot of the 35 vehicles, and the stunt course to the north.
 void BuildStuntLevel();
-/// The avatar scene: four city blocks with a park, the same vehicles parked along the kerbs.
+/// The avatar scene: four city blocks with a park, the same vehicles parked along the kerbs,
+/// and a second stunt course east of the city.
 void BuildAvatarLevel();
 /// The avatar scene's city without its vehicles and player: sky, ground, streets, blocks and
 /// the park. Returns where the player starts, the kerb bays and the map picture.

@@ -286,6 +286,8 @@ void BuildPopUps(kel::Transform& canvas, LevelComplete& lc) {
   page::OnClick(*rate.rate, Call(lc, &LevelComplete::OnRateClickOnPopup), lc);
   page::OnClick(*rate.thankYou, Call(lc, &LevelComplete::OnRateClickOnPopup), lc);
   page::OnClick(*rate.later, Call(lc, &LevelComplete::RateNShareCLose), lc);
+  // The back button leaves the offer as later does, and moves on (above the pop-up's own entry).
+  rate.root->AddComponent<BackButtonAction>()->action = Call(lc, &LevelComplete::RateNShareCLose);
   std::vector<kel::GameObject*> order{&rate.rate->gameObject(), &rate.thankYou->gameObject()};
   for (auto it = rate.popUp->Stars.rbegin(); it != rate.popUp->Stars.rend(); ++it) order.push_back(it->Get());
   order.push_back(&rate.later->gameObject());
