@@ -136,8 +136,8 @@ void DressPavementEdges(Dressing& d) {
     }
 }
 
-std::shared_ptr<kel::Texture> AvatarMap(const StuntCourse& course) {
-  MapPainter map({110, 0}, 440);
+std::shared_ptr<kel::Texture> AvatarMap(const StuntCourse* course) {
+  MapPainter map(course ? kel::Vector2{110, 0} : kel::Vector2{0, 0}, course ? 440.f : 170.f);
   const kel::Color asphalt{0.3f, 0.3f, 0.33f, 1}, block{0.68f, 0.66f, 0.6f, 1};
   for (float sx : {-1.f, 1.f})
     for (float sz : {-1.f, 1.f})
@@ -150,32 +150,34 @@ std::shared_ptr<kel::Texture> AvatarMap(const StuntCourse& course) {
     map.Line({-ext, s}, {ext, s}, kStreet, asphalt);
     map.Line({s, -ext}, {s, ext}, kStreet, asphalt);
   }
-  course.Draw(map);
+  if (course) course->Draw(map);
   return map.Take();
 }
 
 }  // namespace
 
-LevelDef BuildAvatarCity() {
+LevelDef BuildAvatarCity(const StuntCourse* course) {
   BuildSkyAndSun();
-  const StuntCourse course(AvatarCourseDef());
   // Streets and pavements cover everything inside the ring road but the park's lawn.
   const float outer = kRing + kStreet * 0.5f, lawnNear = kBlockNear + kPavement, lawnFar = kBlockFar - kPavement;
   std::vector<GroundHole> holes = {{{-outer, -outer}, {outer, lawnNear}},
                                    {{-outer, lawnFar}, {outer, outer}},
                                    {{-outer, lawnNear}, {-lawnFar, lawnFar}},
                                    {{-lawnNear, lawnNear}, {outer, lawnFar}}};
-  for (const GroundHole& h : course.Holes()) holes.push_back(h);
+  if (course)
+    for (const GroundHole& h : course->Holes()) holes.push_back(h);
   BuildGround(kGround, holes);
   Dressing dressing;
-  course.Dress(dressing);
-  // Trees on both sides of the course beyond the city.
-  for (float along = -60.f; along < course.Layout().end; along += 17.f) {
-    const bool byWater = along > -6.f && along < course.Layout().lastLanding + 10.f;
-    const float off = byWater ? CourseLayout::kWaterHalf + 6.f : CourseLayout::kRoadWidth * 0.5f + 6.f;
-    const float wobble = std::sin(along * 0.31f) * 2.5f;
-    dressing.Tree(course.At(along, -off - wobble), 1.f + 0.2f * std::fabs(std::sin(along)));
-    dressing.Tree(course.At(along + 8.f, off + wobble), 1.1f + 0.2f * std::fabs(std::cos(along)));
+  if (course) {
+    course->Dress(dressing);
+    // Trees on both sides of the course beyond the city.
+    for (float along = -60.f; along < course->Layout().end; along += 17.f) {
+      const bool byWater = along > -6.f && along < course->Layout().lastLanding + 10.f;
+      const float off = byWater ? CourseLayout::kWaterHalf + 6.f : CourseLayout::kRoadWidth * 0.5f + 6.f;
+      const float wobble = std::sin(along * 0.31f) * 2.5f;
+      dressing.Tree(course->At(along, -off - wobble), 1.f + 0.2f * std::fabs(std::sin(along)));
+      dressing.Tree(course->At(along + 8.f, off + wobble), 1.1f + 0.2f * std::fabs(std::cos(along)));
+    }
   }
   DressStreets(dressing);
   int colour = 0;
@@ -189,16 +191,9 @@ LevelDef BuildAvatarCity() {
   def.playerStart = {-58.f, 0.15f, kBlockNear + 1.2f};  // by "C1", free to drive
   def.playerYawDeg = 180.f;
   def.bays = KerbBays();
-<<<<<<< HEAD
   def.mapPicture = AvatarMap(course);
-  def.mapCenter = {110, 0};
-  def.mapSize = 440;
-  const Level level = BuildLevelCore(def);
-  course.Build(level.registry->carcamera.Get());
-=======
-  def.mapPicture = AvatarMap();
-  def.mapCenter = {0, 0};
-  def.mapSize = 170;
+  def.mapCenter = course ? kel::Vector2{110, 0} : kel::Vector2{0, 0};
+  def.mapSize = course ? 440.f : 170.f;
   return def;
 }
 
@@ -217,8 +212,9 @@ std::shared_ptr<StreetMap> AvatarStreets() {
 }
 
 void BuildAvatarLevel() {
-  BuildLevelCore(BuildAvatarCity());
->>>>>>> main
+  const StuntCourse course(AvatarCourseDef());
+  const Level level = BuildLevelCore(BuildAvatarCity(&course));
+  course.Build(level.registry->carcamera.Get());
   AddAvatarLevelDressing();
 }
 
