@@ -212,7 +212,8 @@ Level BuildLevelCore(const LevelDef& def) {
   level.player->TPSCamera = footCamera;
 
   level.ui = BuildLevelUi({.player = level.player, .mapPicture = def.mapPicture, .mapCenter = def.mapCenter, .mapSize = def.mapSize,
-                          .onNext = def.onNext});
+                          .onNext = def.onNext,
+                          .damageDisplay = def.damageDisplay});
   level.registry->mobilecontrols = level.ui.drivingControls;
 
   return level;
