@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <random>
 #include <thread>
 
 #include "app/command_line.h"
@@ -16,6 +18,7 @@
 #include "app/build_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/net/network_pacing.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
@@ -45,6 +48,7 @@ struct Options {
   std::string reportFile;
   std::string untilScene;
   std::string autoplay;
+  std::optional<std::uint32_t> seed;
 };
 
 bool HasDisplay() {
@@ -146,6 +150,8 @@ int main(int argc, char** argv) {
       ->type_name("FILE")
       ->check(kelvora::FileInExistingFolder("report"));
   cli.add_option("--until-scene", opt.untilScene, "Stop once this scene has loaded")->type_name("SCENE");
+  cli.add_option("--seed", opt.seed, "Seed the game's random draws, to play a run again exactly (the report gives each run's seed)")
+      ->type_name("N");
   kelvora::AutoplayRegistry autoplayModes;
   kelvora::RegisterAutoplayModes(autoplayModes);
   std::string modeList = "all";
@@ -210,6 +216,8 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     kel::Engine engine(std::move(def));
+    const std::uint32_t seed = opt.seed ? *opt.seed : std::random_device{}();
+    kel::Random::InitState(seed);
     auto& events = engine.AddSystem(std::make_unique<kel::EventSystem>());
     engine.AddSystem(std::make_unique<kel::TweenSystem>());
     kel::PhysicsWorld::Install(engine);
@@ -219,8 +227,9 @@ int main(int argc, char** argv) {
     if (headless) engine.AddSystem(std::make_unique<kel::NetworkPacing>(1.0 / 60.0));
     kelvora::RunReport::Begin(processStart);
     engine.AddSystem(std::make_unique<LaunchTimes>(processStart));
-    auto writeReport = [&opt, &events, &engine, headless] {
+    auto writeReport = [&opt, &events, &engine, headless, seed] {
       kelvora::RunReport::Set("headless", headless);
+      kelvora::RunReport::Set("seed", seed);
       kelvora::RunReport::Set("analyticsEvents", AnalyticsEventCounts());
       kelvora::RunReport::Set("clicks", events.ClickLog());
       kelvora::RunReport::Set("storeVisits", kelvora::StoreVisits());
@@ -262,7 +271,8 @@ int main(int argc, char** argv) {
     if (!opt.autoplay.empty()) {
       for (const auto& line : autoplay.summary) std::printf("autoplay %s\n", line.c_str());
       if (!autoplay.finished) std::printf("autoplay: stopped before the end\n");
-      else std::printf("autoplay: %s\n", autoplay.ok ? "all modes played" : "FAILED (see the report and the log)");
+      else if (autoplay.ok) std::printf("autoplay: all modes played\n");
+      else std::printf("autoplay: FAILED (see the report and the log; --seed %u plays the same run)\n", seed);
       if (exitCode == 0 && autoplay.finished && !autoplay.ok) exitCode = 1;
     }
     if (!opt.reportFile.empty() && !writeReport()) exitCode = 1;
