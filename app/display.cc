@@ -207,7 +207,6 @@ DesktopOptions Display::OptionsFallback() const {
 
 DesktopOptions Display::StartOptions(const kel::PreferenceStore& prefs) const {
   const DesktopOptions fallback = OptionsFallback();
-  if (options_.benchmark) return fallback;  // every benchmark run draws the same way
   DesktopOptions o = LoadDesktopOptions(prefs, fallback);
   // What the command line says holds for this run, over the stored choice.
   if (options_.maxFpsGiven) o.frameCap = fallback.frameCap;

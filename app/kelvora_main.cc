@@ -262,8 +262,9 @@ int main(int argc, char** argv) {
       // Ctrl-C and SIGTERM quit as the window's close button does.
       kelvora::QuitOnSignals signals(engine);
       display->Install(engine);
-      // The player's options and keys, as the options page left them.
-      kelvora::ApplyDesktopOptions(engine, display->StartOptions(*prefs), false);
+      // The player's options and keys, as the options page left them; the benchmark draws as the
+      // settings say, whatever the page chose, so every run of it draws the same way.
+      if (!displayOptions.benchmark) kelvora::ApplyDesktopOptions(engine, display->StartOptions(*prefs), false);
       kelvora::ControlBindings::Load(*prefs, engine.Input().Bindings());
       exitCode = display->Run(engine, opt.frames);
     }
