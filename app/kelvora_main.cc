@@ -48,6 +48,7 @@ struct Options {
   std::string reportFile;
   std::string untilScene;
   std::string autoplay;
+  int levels = 1;
   std::optional<std::uint32_t> seed;
 };
 
@@ -164,6 +165,10 @@ int main(int argc, char** argv) {
                    ? std::string()
                    : "no autoplay mode '" + v + "'; the modes are " + modeList;
       });
+  cli.add_option("--levels", opt.levels, "Levels the stunt and avatar autoplays play in a row (default: 1)")
+      ->type_name("N")
+      ->check(kelvora::WholeNumber(1, 1000))
+      ->needs("--autoplay");
   if (auto code = kelvora::ParseCommandLine(cli, argc, argv)) return *code;
   // The terminal shows what a player needs: warnings and errors. kelvora.log keeps every line.
   if (!opt.verbose) kel::Log::SetStderrLevel(kel::LogLevel::Warning);
@@ -194,11 +199,14 @@ int main(int argc, char** argv) {
   // The window opens (the longest wait before the first frame) while a helper thread reads the
   // settings and opens the log and the preference store. Nothing of the window's needs them.
   std::unique_ptr<kel::PreferenceStore> prefs;
-  std::thread prepare([&opt, &dataDir, &prefs] {
+  // The level benchmark plays on a store of its own in memory: every run starts alike, and the
+  // player's cash and vehicles are not touched.
+  const bool ownStore = displayOptions.benchmarkLevel;
+  std::thread prepare([&opt, &dataDir, &prefs, ownStore] {
     LoadSettings(opt);
     kel::Log::OpenFile(dataDir / "kelvora.log");
     kel::Log::Info("APP: Packaged files in " + kel::Application::AssetsPath().string());
-    prefs = kel::PreferenceStore::Open(dataDir / "prefs.db");
+    prefs = ownStore ? kel::PreferenceStore::OpenInMemory() : kel::PreferenceStore::Open(dataDir / "prefs.db");
     if (!prefs) {
       kel::Log::Error("APP: The preference store cannot be opened; the game keeps its state in memory");
       prefs = kel::PreferenceStore::OpenInMemory();
@@ -212,7 +220,8 @@ int main(int argc, char** argv) {
   headless = display->Headless();
 
   kel::EngineDef def;
-  if (headless) def.clock = std::make_unique<kel::VirtualClock>(1.0 / 60.0);
+  // The level benchmark's run steps by frames too, so that every run draws the same views.
+  if (headless || displayOptions.benchmarkLevel) def.clock = std::make_unique<kel::VirtualClock>(1.0 / 60.0);
   int exitCode = 0;
   {
     kel::Engine engine(std::move(def));
@@ -247,7 +256,7 @@ int main(int argc, char** argv) {
         std::vector<std::unique_ptr<kelvora::AutoplayMode>> modes;
         for (const auto& name : autoplayModes.Names())
           if (opt.autoplay == "all" || opt.autoplay == name) modes.push_back(autoplayModes.Make(name));
-        kelvora::AutoplayDriver::Create(std::move(modes), &autoplay);
+        kelvora::AutoplayDriver::Create(std::move(modes), &autoplay)->levels = opt.levels;
       }
     });
     kelvora::RegisterScenes();
