@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -161,22 +162,35 @@ std::vector<Vector3> StuntRun::CourseFrom(const kel::Transform& car) const {
   Vector3 lead = at;
   if (ClearWay(at + car.Forward() * 2.5f, at + car.Forward() * 9.5f)) lead = at + car.Forward() * 7.f;
   // Onto the course where the way there is clear and the rest of the course shortest: the
-  // course leads from beside one vehicle, and a vehicle parked elsewhere joins it on the way.
+  // course leads from beside one vehicle, and a vehicle parked elsewhere joins it on the way —
+  // straight to one of its points, or lined up first a few metres short of it, along the
+  // course's way on from there (a turn it can take rather than a hairpin).
   std::size_t join = 0;
+  std::optional<Vector3> lineUp;
   float best = std::numeric_limits<float>::infinity(), rest = 0.f;
-  for (std::size_t i = course.size(); i-- > 0;) {
-    if (i + 1 < course.size()) rest += Vector3::Distance(course[i], course[i + 1]);
-    // Off the line counts half again: the course's own way is the one known to be clear.
-    const float cost = 1.5f * Vector3::Distance(lead, course[i]) + rest + (ClearWay(lead, course[i]) ? 0.f : 1000.f);
-    if (cost < best) best = cost, join = i;
-  }
-  // A point the way out has already passed would mean turning back to it.
-  auto turnAt = [&](std::size_t i) {
-    return std::fabs(pilot::WrapDegrees(pilot::YawOf(course[i + 1] - course[i]) - pilot::YawOf(course[i] - lead)));
+  auto consider = [&](std::size_t i, std::optional<Vector3> via) {
+    const Vector3 first = via ? *via : course[i];
+    if (!ClearWay(lead, first) || (via && !ClearWay(*via, course[i]))) return;
+    const float off = Vector3::Distance(lead, first) + (via ? Vector3::Distance(*via, course[i]) : 0.f);
+    const float turn =
+        i + 1 < course.size() ? std::fabs(pilot::WrapDegrees(pilot::YawOf(course[i + 1] - course[i]) - pilot::YawOf(course[i] - first))) : 0.f;
+    // Off the line counts half again (the course's own way is the one known to be clear), and
+    // a sharp turn onto it a little.
+    const float cost = 1.5f * off + rest + 0.15f * turn + (turn > 120.f ? 1000.f : 0.f);
+    if (cost < best) best = cost, join = i, lineUp = via;
   };
-  while (join + 1 < course.size() && turnAt(join) > 120.f && ClearWay(lead, course[join + 1])) ++join;
+  for (std::size_t i = course.size(); i-- > 0;) {
+    if (i + 1 < course.size()) {
+      rest += Vector3::Distance(course[i], course[i + 1]);
+      Vector3 on = course[i + 1] - course[i];
+      on.y = 0;
+      if (on.Magnitude() > 1.f) consider(i, course[i] - on * (7.f / on.Magnitude()));
+    }
+    consider(i, std::nullopt);
+  }
   std::vector<Vector3> line = {at};
   if (Vector3::Distance(lead, at) > 1.f) line.push_back(lead);
+  if (lineUp) line.push_back(*lineUp);
   line.insert(line.end(), course.begin() + static_cast<std::ptrdiff_t>(join), course.end());
   return line;
 }
