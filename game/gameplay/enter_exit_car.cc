@@ -15,6 +15,7 @@
 #include "game/gameplay/r_vehicle_starter.h"
 #include "game/gameplay/scene_dressing.h"
 #include "game/gameplay/stunt_triggers.h"
+#include "game/gameplay/thief.h"
 #include "game/result/level_complete.h"
 #include "packages/vehicle/dashboard.h"
 #include "packages/vehicle/driving_camera.h"
@@ -33,6 +34,8 @@ void SetActive(const kel::Ref<kel::GameObject>& go, bool active) {
 }
 
 }  // namespace
+
+EnterExitCar::EnterExitCar() { RegisterMessage("CompleteOnMissions", &EnterExitCar::CompleteOnMissions); }
 
 void EnterExitCar::Awake() {
   carController = GetComponent<kel::vehicle::VehicleController>();
@@ -184,6 +187,15 @@ void EnterExitCar::OnCollisionEnter(const kel::Collision&) {
     controller->canControl = false;
     if (!VehicleSettings::Get().keepEnginesAlive) controller->engineRunning = false;
   }
+}
+
+void EnterExitCar::OnTriggerEnter(kel::Collider& other) {
+  if (!other.gameObject().CompareTag("Thief")) return;
+  if (LevelComplete* page = LevelComplete::obj.Get(); page && page->LevelFailBg && page->LevelFailBg->ActiveSelf()) return;
+  // The thief stops where it is caught: no more contacts, no more running.
+  if (auto* capsule = other.gameObject().GetComponent<kel::CapsuleCollider>()) capsule->SetEnabled(false);
+  if (auto* runner = other.gameObject().GetComponentInParent<ThiefRunner>()) runner->SetEnabled(false);
+  Invoke("CompleteOnMissions", 2.f);
 }
 
 kel::Routine EnterExitCar::DisableDashboard() {

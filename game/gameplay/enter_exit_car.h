@@ -48,12 +48,16 @@ class EnterExitCar : public kel::Behaviour {
   /// The screenshot, loaded once it is taken (empty until then).
   std::shared_ptr<kel::Texture> damageShot;
 
+  EnterExitCar();
   void Awake() override;
   void Start() override;
   void Update() override;
   void RemapReferences(const kel::ObjectRemap& remap) override;
   /// Once the stunt run has started, the first contact takes control away.
   void OnCollisionEnter(const kel::Collision& collision) override;
+  /// Running into the thief (tagged "Thief") stops it and completes the mission 2 s later,
+  /// unless the fail page shows.
+  void OnTriggerEnter(kel::Collider& other) override;
 
   /// The enter request, with the player's root object: seats the player unless an entry is
   /// already under way, then blocks getting out for `waitTime` seconds.

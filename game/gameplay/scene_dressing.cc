@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -88,7 +89,8 @@ void AmbiColor::ThemsOn() {
 void AmbiColor::Update() {
   if (!kel::Input::GetKeyDown(kel::Key::Z) || !kel::PreferenceStore::HasCurrent()) return;
   kel::PreferenceStore& prefs = kel::PreferenceStore::Current();
-  const int n = prefs.GetInt(kKeyLevelNo) + 1;
+  const int stored = prefs.GetInt(kKeyLevelNo);
+  const int n = stored == std::numeric_limits<int>::max() ? stored : stored + 1;  // no wrap into negatives
   prefs.SetInt(kKeyLevelNo, n);
   kel::Log::Error("AmbiColor: LevelNo " + std::to_string(n));
 }

@@ -1,9 +1,12 @@
-// The stunt start trigger.
+// The triggers of the stunt run: its start, cash penalties, fail volumes, camera distances.
 #include "game/gameplay/stunt_triggers.h"
+
+#include <algorithm>
 
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "game/gameplay/enter_exit_car.h"
 #include "game/result/level_complete.h"
 #include "packages/vehicle/dashboard.h"
 #include "packages/vehicle/driving_camera.h"
@@ -69,9 +72,39 @@ void PlayerCarReverseFall::OnTriggerEnter(kel::Collider& other) {
   if (o.CompareTag("FallOut")) page->earnedStuntCash = scoreValArray[static_cast<std::size_t>(kel::Random::Range(0, 3))];
 }
 
+void FailCheck::OnTriggerEnter(kel::Collider& other) {
+  LevelComplete* page = LevelComplete::obj.Get();
+  if (!page || !IsPlayerBody(other)) return;
+  // A finished run stays finished: the vehicle rolling on into the water after it completed
+  // the level (its page opening, or open) does not turn it into a failure.
+  if (const EnterExitCar* car = EnterExitCar::obj.Get(); car && car->alreadyShownLevelComplete) return;
+  if (const kel::GameObject* done = page->LCPage.Get(); done && done->ActiveInHierarchy()) return;
+  page->ShowLevelFail();
+}
+
+void GravelTrap::OnTriggerEnter(kel::Collider& other) {
+  kel::Rigidbody* body = other.attachedRigidbody();
+  if (!body || body->isKinematic) return;
+  for (const auto& [b, own] : inside_)
+    if (b.Get() == body) return;  // another of its colliders came in first
+  inside_.emplace_back(body, body->drag);
+  body->drag = std::max(body->drag, drag);
+}
+
+void GravelTrap::OnTriggerExit(kel::Collider& other) {
+  kel::Rigidbody* body = other.attachedRigidbody();
+  for (auto it = inside_.begin(); it != inside_.end(); ++it)
+    if (it->first.Get() == body) {
+      body->drag = it->second;
+      inside_.erase(it);
+      return;
+    }
+}
+
 void charFail::OnTriggerEnter(kel::Collider& other) {
   if (!other.gameObject().CompareTag("MyChar")) return;
-  EnterStartStunts::startedstunts = false;
+  // The reload is a fresh run, as when the result page moves on.
+  LevelComplete::ResetVars();
   kel::SceneManager::LoadScene(kel::SceneManager::GetActiveScene().name);
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -51,6 +53,29 @@ class PlayerCarReverseFall : public kel::Behaviour {
   void Start() override;
   void OnTriggerEnter(kel::Collider& other) override;
 };
+
+/// A fail volume beside the course: the player's vehicle (or the player) reaching it fails the
+/// level. Once the level-complete page shows, the run is over and a fail volume does nothing.
+class FailCheck : public kel::Behaviour {
+ public:
+  void OnTriggerEnter(kel::Collider& other) override;
+};
+
+/// The gravel bed before a run-out's tyre wall: a vehicle rolling into it is slowed down to a
+/// stop (its body's drag is raised while it is inside).
+class GravelTrap : public kel::Behaviour {
+ public:
+  /// The drag a body has inside the bed.
+  float drag = 0.6f;
+  void OnTriggerEnter(kel::Collider& other) override;
+  void OnTriggerExit(kel::Collider& other) override;
+
+ private:
+  std::vector<std::pair<kel::Ref<kel::Rigidbody>, float>> inside_;  // each body and its own drag
+};
+
+/// A marker the course carries; it does nothing.
+class Re : public kel::Behaviour {};
 
 /// Where the on-foot character ("MyChar") falls off the world: the level starts again, as a
 /// fresh run (the stunts-started flag is cleared, or the reloaded run would end at once).

@@ -56,11 +56,16 @@ void RatePopUp_Vantrel::OnEnable() {
   }
 }
 
-void RatePopUp_Vantrel::Hide(kel::GameObject* popUp) {
-  StackManager* stack = StackManager::Registered.Get();
-  if (stack && backEntry_ && stack->Top() == backEntry_) stack->RemoveLast();
+void RatePopUp_Vantrel::OnDisable() {
+  // An entry left behind would keep taking the back button once the pop-up is gone.
+  if (StackManager* stack = StackManager::Registered.Get(); stack && backEntry_) std::erase(stack->pages, backEntry_);
   backEntry_.reset();
+}
+
+void RatePopUp_Vantrel::Hide(kel::GameObject* popUp) {
+  // Hiding takes the entry off the back stack (OnDisable), wherever a host's entry put it.
   (popUp ? popUp : &gameObject())->SetActive(false);
+  OnDisable();
 }
 
 void RatePopUp_Vantrel::RateButtonClicked(kel::GameObject* popUp) {

@@ -28,6 +28,8 @@ class RatePopUp_Vantrel : public kel::Behaviour {
   /// Each showing: the later button only when the document allows it, every star dark,
   /// nothing chosen, and the pop-up on the back stack (the back button answers later).
   void OnEnable() override;
+  /// However it is hidden (its host closing it, a scene load), its back-stack entry goes too.
+  void OnDisable() override;
 
   /// The buttons; each passes the pop-up's own object.
   void RateButtonClicked(kel::GameObject* popUp);

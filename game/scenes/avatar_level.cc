@@ -1,12 +1,14 @@
 // "Avatar1": a city block to roam on foot. Two streets cross at the middle of four blocks —
 // three built up, one a fenced park — inside a ring road; the 35 vehicles stand parked along
-// the kerbs of the two middle streets. The player starts on the pavement by the park.
+// the kerbs of the two middle streets. The player starts on the pavement by the park. East of
+// the city the middle street runs on into a stunt course of two jumps.
 #include <cmath>
 
 #include "engine/core/game_object.h"
 #include "game/scenes/level_common.h"
 #include "game/scenes/level_dressing.h"
 #include "game/scenes/level_scenes.h"
+#include "game/scenes/stunt_course.h"
 
 namespace kelvora {
 namespace {
@@ -19,6 +21,23 @@ constexpr float kPavement = 4.f;    // pavement width
 constexpr float kRing = 66.f;       // the ring road's centre line, from the middle
 constexpr float kBlockNear = kStreet * 0.5f;            // a block's edge along the middle streets
 constexpr float kBlockFar = kRing - kStreet * 0.5f;     // its edge along the ring road
+constexpr float kGround = 900.f;
+
+// The stunt course leaves the middle street eastwards past the ring road: a run-up, two jumps
+// and a run-out into the open ground beyond the city.
+CourseDef AvatarCourseDef() {
+  const float runUpStart = kRing + kStreet * 0.5f;
+  return CourseDef{
+      .foot = {runUpStart + 76.f, 0, 0},
+      .yawDeg = 90.f,
+      // From the street in front of "C1" (free to drive, the player starts beside it), east
+      // along the middle street and across both crossings.
+      .approach = {{-56.f, 0, 3.4f}, {-49.f, 0, 1.2f}, {-40.f, 0, 0.5f}, {-10.f, 0, 0}, {20.f, 0, 0}, {50.f, 0, 0}, {kRing, 0, 0}},
+      .runUp = 76.f,
+      .runOut = 120.f,
+      .jumps = {{14.f, 1.9f, 14.f, 30.f, 2.f, 10.f}, {16.f, 2.6f, 17.f, 34.f, 2.8f, 0.f}},
+  };
+}
 
 // Parallel parking along the kerbs of the two middle streets, clear of the crossings.
 std::vector<ParkingBay> KerbBays() {
@@ -112,12 +131,13 @@ void DressPavementEdges(Dressing& d) {
   for (float t = -80.f; t <= 80.f; t += 40.f)
     for (float s : {-1.f, 1.f}) {
       d.Building({t, 0, s * (kRing + 22.f)}, {22.f, 10.f + 10.f * std::fabs(std::sin(t)), 14.f}, colour++);
+      if (s > 0 && t == 0.f) continue;  // the course's run-up leaves the city here
       d.Building({s * (kRing + 22.f), 0, t + 15.f}, {14.f, 8.f + 12.f * std::fabs(std::cos(t)), 22.f}, colour++);
     }
 }
 
-std::shared_ptr<kel::Texture> AvatarMap() {
-  MapPainter map({0, 0}, 170);
+std::shared_ptr<kel::Texture> AvatarMap(const StuntCourse* course) {
+  MapPainter map(course ? kel::Vector2{110, 0} : kel::Vector2{0, 0}, course ? 440.f : 170.f);
   const kel::Color asphalt{0.3f, 0.3f, 0.33f, 1}, block{0.68f, 0.66f, 0.6f, 1};
   for (float sx : {-1.f, 1.f})
     for (float sz : {-1.f, 1.f})
@@ -130,35 +150,71 @@ std::shared_ptr<kel::Texture> AvatarMap() {
     map.Line({-ext, s}, {ext, s}, kStreet, asphalt);
     map.Line({s, -ext}, {s, ext}, kStreet, asphalt);
   }
+  if (course) course->Draw(map);
   return map.Take();
 }
 
 }  // namespace
 
-void BuildAvatarLevel() {
+LevelDef BuildAvatarCity(const StuntCourse* course) {
   BuildSkyAndSun();
   // Streets and pavements cover everything inside the ring road but the park's lawn.
   const float outer = kRing + kStreet * 0.5f, lawnNear = kBlockNear + kPavement, lawnFar = kBlockFar - kPavement;
-  BuildGround(600.f, {{{-outer, -outer}, {outer, lawnNear}},
-                      {{-outer, lawnFar}, {outer, outer}},
-                      {{-outer, lawnNear}, {-lawnFar, lawnFar}},
-                      {{-lawnNear, lawnNear}, {outer, lawnFar}}});
+  std::vector<GroundHole> holes = {{{-outer, -outer}, {outer, lawnNear}},
+                                   {{-outer, lawnFar}, {outer, outer}},
+                                   {{-outer, lawnNear}, {-lawnFar, lawnFar}},
+                                   {{-lawnNear, lawnNear}, {outer, lawnFar}}};
+  if (course)
+    for (const GroundHole& h : course->Holes()) holes.push_back(h);
+  BuildGround(kGround, holes);
   Dressing dressing;
+  if (course) {
+    course->Dress(dressing);
+    // Trees on both sides of the course beyond the city.
+    for (float along = -60.f; along < course->Layout().end; along += 17.f) {
+      const bool byWater = along > -6.f && along < course->Layout().lastLanding + 10.f;
+      const float off = byWater ? CourseLayout::kWaterHalf + 6.f : CourseLayout::kRoadWidth * 0.5f + 6.f;
+      const float wobble = std::sin(along * 0.31f) * 2.5f;
+      dressing.Tree(course->At(along, -off - wobble), 1.f + 0.2f * std::fabs(std::sin(along)));
+      dressing.Tree(course->At(along + 8.f, off + wobble), 1.1f + 0.2f * std::fabs(std::cos(along)));
+    }
+  }
   DressStreets(dressing);
   int colour = 0;
   for (float sx : {-1.f, 1.f})
     for (float sz : {-1.f, 1.f}) DressBlock(dressing, sx, sz, sx < 0 && sz > 0, colour);
   DressPavementEdges(dressing);
   dressing.Emit();
+  BuildWorldEdge(kGround);
 
   LevelDef def;
   def.playerStart = {-58.f, 0.15f, kBlockNear + 1.2f};  // by "C1", free to drive
   def.playerYawDeg = 180.f;
   def.bays = KerbBays();
-  def.mapPicture = AvatarMap();
-  def.mapCenter = {0, 0};
-  def.mapSize = 170;
-  BuildLevelCore(def);
+  def.mapPicture = AvatarMap(course);
+  def.mapCenter = course ? kel::Vector2{110, 0} : kel::Vector2{0, 0};
+  def.mapSize = course ? 440.f : 170.f;
+  return def;
+}
+
+std::shared_ptr<StreetMap> AvatarStreets() {
+  auto map = std::make_shared<StreetMap>();
+  // The crossings of the ring road and the two middle streets, row by row from the south-west.
+  for (float z : {-kRing, 0.f, kRing})
+    for (float x : {-kRing, 0.f, kRing}) map->crossings.push_back({x, z});
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      const int i = row * 3 + col;
+      if (col < 2) map->Link(i, i + 1);
+      if (row < 2) map->Link(i, i + 3);
+    }
+  return map;
+}
+
+void BuildAvatarLevel() {
+  const StuntCourse course(AvatarCourseDef());
+  const Level level = BuildLevelCore(BuildAvatarCity(&course));
+  course.Build(level.registry->carcamera.Get());
   AddAvatarLevelDressing();
 }
 

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/app/application.h"
 #include "engine/audio/audio.h"
+#include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render.h"
@@ -194,6 +196,14 @@ Level BuildLevelCore(const LevelDef& def) {
   kel::GameObject* player = kel::character::CreateCharacter("Player", def.playerStart);
   player->SetTag("Player");
   player->transform().SetEulerAngles({0, def.playerYawDeg, 0});
+  // The body a fall zone looks for: a sensor inside the character's capsule.
+  kel::GameObject* body = kel::GameObject::Create("MyChar");
+  body->SetTag("MyChar");
+  body->transform().SetParent(&player->transform(), false);
+  body->transform().SetLocalPosition({0, 0.9f, 0});
+  auto* sensor = body->AddComponent<kel::BoxCollider>();
+  sensor->isTrigger = true;
+  sensor->size = {0.4f, 1.6f, 0.4f};
   DressPlayer(*player);
   level.player = player->AddComponent<EnterExitPlayer>();
   level.player->playerType = PlayerType::TPS;
@@ -210,9 +220,20 @@ Level BuildLevelCore(const LevelDef& def) {
   follow->distance = 4.2f;
   follow->height = 2.1f;
   level.player->TPSCamera = footCamera;
+  // A fixed view for looking at a level (screenshots of its course): "x,y,z,yaw,pitch".
+  if (const std::string view = Settings::GetString("Level.viewCamera", ""); !view.empty()) {
+    float v[5] = {};
+    if (std::sscanf(view.c_str(), "%f,%f,%f,%f,%f", &v[0], &v[1], &v[2], &v[3], &v[4]) == 5) {
+      follow->SetEnabled(false);
+      footCamera->transform().SetPositionAndRotation({v[0], v[1], v[2]}, kel::Quaternion::Euler(v[4], v[3], 0));
+    } else {
+      kel::Log::Error("LEVEL: Level.viewCamera wants x,y,z,yaw,pitch; the camera follows the player");
+    }
+  }
 
   level.ui = BuildLevelUi({.player = level.player, .mapPicture = def.mapPicture, .mapCenter = def.mapCenter, .mapSize = def.mapSize,
-                          .onNext = def.onNext});
+                          .onNext = def.onNext,
+                          .damageDisplay = def.damageDisplay});
   level.registry->mobilecontrols = level.ui.drivingControls;
 
   return level;
@@ -249,6 +270,16 @@ Dressing::Dressing() {
       {"Concrete", {0.6f, 0.6f, 0.58f, 1}, kCasting, false},
       {"Ramp", {0.95f, 0.52f, 0.1f, 1}, kCasting, true},
       {"Ramp Stripe", {0.95f, 0.95f, 0.95f, 1}, kFlat, false},
+      {"Barrier Red", {0.82f, 0.12f, 0.1f, 1}, kCasting, false},
+      {"Barrier White", {0.94f, 0.94f, 0.92f, 1}, kCasting, false},
+      {"Tyre", {0.07f, 0.07f, 0.08f, 1}, kCasting, false},
+      {"Flag Blue", {0.14f, 0.34f, 0.86f, 1}, kCasting, false},
+      {"Flag Yellow", {0.98f, 0.8f, 0.1f, 1}, kCasting, false},
+      {"Banner Black", {0.06f, 0.06f, 0.07f, 1}, kCasting, false},
+      {"Arrow", {0.98f, 0.84f, 0.14f, 1}, kFlat, false},
+      {"Hazard Red", {0.78f, 0.14f, 0.12f, 1}, kFlat, false},
+      {"Water", {0.16f, 0.44f, 0.64f, 1}, kFlat, true},
+      {"Gravel", {0.7f, 0.6f, 0.44f, 1}, kFlat, true},
   };
   Palette palette;
   const char* names[kGroups] = {"Scenery", "Scenery Flat", "Scenery Lamps"};
@@ -384,30 +415,13 @@ void Dressing::Solid(int kind, Vector3 center, Vector3 size, Vector3 eulerDeg) {
   Collider(center, size, eulerDeg);
 }
 
-void Dressing::Ramp(Vector3 c, Vector3 s, float yawDeg) {
-  // Drawn from the shared wedge (it climbs along +Z), solid as a static triangle mesh.
-  const kel::Quaternion r = kel::Quaternion::Euler(0, yawDeg, 0);
-  const float slope = std::atan2(s.y, s.z) * kel::mathf::kRad2Deg;
-  const float along = std::sqrt(s.y * s.y + s.z * s.z);
-  for (int i = 1; i < 6; ++i) {
-    const float t = static_cast<float>(i) / 6.f;
-    const Vector3 local{0, s.y * t + 0.02f, -s.z * 0.5f + s.z * t};
-    K("Ramp Stripe", c).Add(PrimitiveType::Box, c + r * local, {s.x * 0.9f, 0.03f, along * 0.05f}, {-slope, yawDeg, 0});
-  }
-  auto mesh = std::make_shared<kel::MeshData>();
-  const float w = s.x * 0.5f, z0 = -s.z * 0.5f, z1 = s.z * 0.5f;
-  const Vector3 corners[] = {{-w, 0, z0}, {w, 0, z0}, {-w, 0, z1}, {w, 0, z1}, {-w, 0, z0}, {w, 0, z0}, {-w, s.y, z1}, {w, s.y, z1}};
-  for (const Vector3& v : corners) mesh->vertices.push_back(c + r * v);
-  mesh->triangles = {4, 6, 5, 5, 6, 7, 0, 1, 2, 1, 3, 2, 2, 3, 6, 3, 7, 6, 0, 2, 4, 2, 6, 4, 1, 5, 3, 3, 5, 7};
-  kel::GameObject* go = kel::GameObject::Create("Ramp");
-  go->SetTag("Ramp");
-  go->transform().SetParent(&colliders_->transform(), false);
-  go->AddComponent<kel::MeshCollider>()->mesh = mesh;
-  // Each ramp draws itself, so that a level can paint its ramps one by one.
-  MeshBatch wedge;
-  wedge.Add(PrimitiveType::Wedge, {c.x, c.y + s.y * 0.5f, c.z}, s, {0, yawDeg, 0});
-  for (const Kind& k : kinds_)
-    if (k.name == "Ramp") go->AddComponent<kel::MeshRenderer>(wedge.Take("Ramp"), materials_[static_cast<std::size_t>(k.group)].material);
+void Dressing::Block(const std::string& kind, Vector3 center, Vector3 size, Vector3 eulerDeg, bool solid, PrimitiveType shape) {
+  K(kind, center).Add(shape, center, size, eulerDeg);
+  if (solid) Collider(center, size, eulerDeg);
+}
+
+void Dressing::Patch(const std::string& kind, Vector3 center, Vector2 size, float yawDeg) {
+  K(kind, center).AddGroundQuad(center, size, yawDeg);
 }
 
 void Dressing::Emit() {

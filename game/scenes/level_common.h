@@ -38,6 +38,8 @@ struct LevelDef {
   float mapSize = 400.f;
   /// What the level-complete page's next button does; empty: the result controller's own.
   std::function<void()> onNext;
+  /// Whether the level-complete page shows (and so assesses) the vehicle's damage.
+  bool damageDisplay = true;
 };
 
 struct Level {
@@ -73,8 +75,14 @@ class Dressing {
   void Fence(kel::Vector3 a, kel::Vector3 b);
   /// A solid box of `material` kind: 0 concrete, 1 ramp paint, 2 ramp stripes, 3 asphalt.
   void Solid(int kind, kel::Vector3 center, kel::Vector3 size, kel::Vector3 eulerDeg = {});
-  /// A ramp: a wedge rising along its forward from height 0 to `size.y`, solid, striped.
-  void Ramp(kel::Vector3 center, kel::Vector3 size, float yawDeg);
+  /// A box (or another shape) of the named kind ("Barrier Red", "Tyre", "Flag Blue", …),
+  /// solid (with a box collider) or only drawn.
+  void Block(const std::string& kind, kel::Vector3 center, kel::Vector3 size, kel::Vector3 eulerDeg = {}, bool solid = false,
+             kel::PrimitiveType shape = kel::PrimitiveType::Box);
+  /// A flat rectangle of the named kind on the ground ("Water", "Gravel", …), `size` (x, z).
+  void Patch(const std::string& kind, kel::Vector3 center, kel::Vector2 size, float yawDeg = 0.f);
+  /// An invisible solid box (a wall along a row of drawn pieces).
+  void Wall(kel::Vector3 center, kel::Vector3 size, kel::Vector3 eulerDeg = {}) { Collider(center, size, eulerDeg); }
   /// Emits every batch as objects under one "Dressing" root.
   void Emit();
 

@@ -706,9 +706,12 @@ void AddStuntLevelDressing() {
   ThemeSite site;
   site.skyCentre = {0, 0, 200};
   site.skyRadius = 240.f;
-  // Open grass: inside the loop road either side of the runway, and beyond the lot's fence.
-  for (float z = 55.f; z < 420.f; z += 26.f)
-    for (float x : {-22.f, 24.f, -46.f, 47.f}) site.groundSpots.push_back({x + 3.f * std::sin(z), 0, z + (x > 0 ? 11.f : 0.f)});
+  // Open grass: beside the run-up, between the course's water and the service roads, and
+  // beyond the lot's fence.
+  for (float z = 58.f; z < 126.f; z += 22.f)
+    for (float x : {-18.f, 19.f, -40.f, 41.f}) site.groundSpots.push_back({x + 2.f * std::sin(z), 0, z + (x > 0 ? 9.f : 0.f)});
+  for (float z = 140.f; z < 470.f; z += 26.f)
+    for (float x : {-45.f, 45.f}) site.groundSpots.push_back({x + 2.f * std::sin(z), 0, z + (x > 0 ? 13.f : 0.f)});
   for (float z = -14.f; z <= 14.f; z += 9.f)
     for (float x : {-54.f, 54.f}) site.groundSpots.push_back({x, 0, z});
   for (float x = -36.f; x <= 36.f; x += 12.f) site.groundSpots.push_back({x, 0, -33.f});
@@ -722,7 +725,7 @@ void AddStuntLevelDressing() {
   Billboard({26, 0, 32}, 0.f);
   ConeRows({-9.8f, 0, 50}, 0.f);
   TracksideCamera<WheelCamera>("WheelCamera", {11.5f, 0, 120});
-  TracksideCamera<SKR_EngineCamera>("SKR_EngineCamera", {-12.f, 0, 228});
+  TracksideCamera<SKR_EngineCamera>("SKR_EngineCamera", {-23.f, 0, 228});  // on the water's bank
   std::vector<Vector3> flags;
   for (float x = -38.f; x <= 38.f; x += 6.f)
     if (std::fabs(x) > 12.f) flags.push_back({x, 0, 24.5f});
@@ -742,7 +745,7 @@ void AddAvatarLevelDressing() {
   for (float t = -70.f; t <= 70.f; t += 20.f)
     for (float s : {-78.f, 78.f}) {
       site.groundSpots.push_back({t, 0, s});
-      site.groundSpots.push_back({s, 0, t + 10.f});
+      if (s < 0.f || std::fabs(t + 10.f) > 12.f) site.groundSpots.push_back({s, 0, t + 10.f});  // the course's run-up leaves east
     }
   Themes(site);
   Clouds(site);
@@ -771,19 +774,28 @@ void BuildRecordingScene() {
   auto* light = sun->AddComponent<kel::Light>();
   light->color = {1.f, 0.75f, 0.5f, 1};
   light->shadows = kel::LightShadows::Hard;
-  // The set: a road along x at z = 455, the car at its west end; the camera starts north of
-  // it looking south-west at the car and ends looking south-east, where the car drives to.
+  // The set: a straight road heading 115 degrees from the car's start, where the camera first
+  // looks; the camera flies round to the east and ends looking down the road after the car.
+  const Vector3 start{668, 0, 452};
+  constexpr float kRoadYaw = 115.f;
+  const float ry = kRoadYaw * kel::mathf::kDeg2Rad;
+  const Vector3 along{std::sin(ry), 0, std::cos(ry)}, across{-along.z, 0, along.x};  // across points to the cameras' side
   Props set;
-  set.Add(Paint({0.34f, 0.42f, 0.28f, 1}, "Field"), PrimitiveType::Plane, {650, 0, 450}, {400, 1, 300});
-  set.Add(Paint({0.18f, 0.18f, 0.2f, 1}, "Road"), PrimitiveType::Box, {650, 0.01f, 455}, {400, 0.02f, 10});
-  for (float x = 460.f; x < 850.f; x += 8.f) set.Add(Paint({0.95f, 0.95f, 0.9f, 1}, "Road Line"), PrimitiveType::Box, {x, 0.03f, 455}, {3.f, 0.02f, 0.2f});
-  for (int k = 0; k < 30; ++k) {
-    const float x = 480.f + static_cast<float>(k) * 12.f, z = 420.f - 14.f * Hash(k) - static_cast<float>(k % 3) * 16.f;
-    set.Add(Paint({0.2f, 0.45f, 0.2f, 1}, "Tree"), *Made().cone, {x, 0, z}, {5.f, 9.f + 4.f * Hash(k + 9), 5.f});
+  set.Add(Paint({0.34f, 0.42f, 0.28f, 1}, "Field"), PrimitiveType::Plane, start + along * 80.f, {500, 1, 500});
+  set.Add(Paint({0.18f, 0.18f, 0.2f, 1}, "Road"), PrimitiveType::Box, start + along * 80.f + Vector3{0, 0.01f, 0}, {10, 0.02f, 400}, {0, kRoadYaw, 0});
+  const auto line = Paint({0.95f, 0.95f, 0.9f, 1}, "Road Line");
+  for (float t = -110.f; t < 280.f; t += 8.f) set.Add(line, PrimitiveType::Box, start + along * t + Vector3{0, 0.03f, 0}, {0.2f, 0.02f, 3.f}, {0, kRoadYaw, 0});
+  const auto pine = Paint({0.2f, 0.45f, 0.2f, 1}, "Tree");
+  for (int k = 0; k < 44; ++k) {
+    const float t = -60.f + static_cast<float>(k) * 8.f;
+    const bool near = k % 2 == 0 && t > 110.f;  // the cameras' side only far down the road
+    const float off = (near ? 1.f : -1.f) * (12.f + 16.f * Hash(k) + static_cast<float>(k % 3) * 9.f);
+    set.Add(pine, *Made().cone, start + along * t + across * off, {5.f, 9.f + 4.f * Hash(k + 9), 5.f});
   }
   set.Emit("Set", nullptr);
   kel::GameObject* carRoot = kel::GameObject::Create("Car Path");
-  carRoot->transform().SetPosition({605, 0, 455});
+  carRoot->transform().SetPosition(start);
+  carRoot->transform().SetEulerAngles({0, kRoadYaw - 90.f, 0});  // its x axis runs down the road
   kel::GameObject* car = PoliceCar("Car", {{0, 0, 0}, {1, 0, 0}}, 0);
   car->transform().SetParent(&carRoot->transform(), false);
   car->transform().SetLocalPosition({0, 0, 0});
@@ -813,7 +825,7 @@ void BuildRecordingScene() {
   kel::GameObject* cam = kel::GameObject::Create("Camera");
   cam->SetTag("MainCamera");
   cam->transform().SetPosition({640, 4.5f, 500});
-  cam->transform().SetEulerAngles({6, 215, 0});
+  cam->transform().SetEulerAngles({6, 150, 0});
   cam->AddComponent<kel::Camera>()->farClipPlane = 600.f;
   cam->AddComponent<kel::AudioListener>();
   auto* script = kel::GameObject::Create("forvideo")->AddComponent<forvideo>();

@@ -1,5 +1,4 @@
-// The build list. Each scene is made by its builder; scenes still to come are plain
-// placeholders that keep the build indexes stable.
+// The build list. Each scene is made by its builder.
 #include "game/scenes/scene_list.h"
 
 #include "game/scenes/base_scene.h"
@@ -127,8 +126,6 @@ void BuildSampleScene() {
   BuildSplash();
 }
 
-void BuildPlaceholder() {}
-
 }  // namespace
 
 void LoadTextsWithoutStartup() {
@@ -145,7 +142,7 @@ void RegisterScenes() {
   SceneManager::AddToBuild(kBaseScene, BuildBaseScene);
   SceneManager::AddToBuild(kMenuScene, BuildMenuScene);
   SceneManager::AddToBuild(kStuntScene, BuildStuntLevel);
-  SceneManager::AddToBuild(kTaskModeScene, BuildPlaceholder);
+  SceneManager::AddToBuild(kTaskModeScene, BuildTaskLevel);
   SceneManager::AddToBuild(kAvatarScene, BuildAvatarLevel);
   SceneManager::AddToBuild(kLoginScene, BuildLoginScene);
   SceneManager::AddToBuild(kFriendsScene, BuildFriendsScene);

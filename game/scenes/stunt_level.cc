@@ -1,7 +1,7 @@
 // "KelvoraGame": the stunt-ramp level. The player starts on foot in the middle of a fenced
-// parking lot with the 35 vehicles in two rows; the lot opens north onto a long runway of
-// three ramp jumps, each with its landing, between rows of buildings, trees and lamp posts.
-// The stunt start gate stands over the first take-off.
+// parking lot with the 35 vehicles in two rows; the lot opens north onto the stunt course: a
+// run-up, the start gate over the first kicker, three jumps between walls with water beyond
+// them, and a run-out to a tyre wall, between rows of buildings, trees and lamp posts.
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -10,6 +10,7 @@
 #include "game/scenes/level_common.h"
 #include "game/scenes/level_dressing.h"
 #include "game/scenes/level_scenes.h"
+#include "game/scenes/stunt_course.h"
 #include "game/scenes/vehicle_models.h"
 
 namespace kelvora {
@@ -19,24 +20,26 @@ using kel::Vector2;
 using kel::Vector3;
 
 constexpr float kLotHalfX = 40.f, kLotHalfZ = 20.f;
-constexpr float kRoadWidth = 14.f;
-constexpr float kRunwayEnd = 430.f;
+constexpr float kRoadWidth = CourseLayout::kRoadWidth;
+constexpr float kGround = 1000.f;
 
-// Ramp jumps along the runway: take-off centre, size, and the landing's centre and size.
-struct Jump {
-  float z;
-  Vector3 size;
-  float landingZ;
-  Vector3 landingSize;
-};
-constexpr Jump kJumps[] = {
-    {90.f, {10.f, 2.6f, 13.f}, 124.f, {10.f, 2.2f, 16.f}},
-    {190.f, {10.f, 4.2f, 18.f}, 232.f, {10.f, 3.4f, 22.f}},
-    {310.f, {12.f, 6.f, 24.f}, 366.f, {12.f, 5.f, 30.f}},
-};
-// The stunt start volume stands a few metres up the first take-off: a vehicle passing it is
-// already climbing, so it does not come to rest on level ground before the jump.
-constexpr float kStuntStartZ = 86.5f;
+// The course runs north out of the lot's gate: a run-up from z = 50, three jumps from z = 130
+// that grow from a small first kicker to a big third, then the run-out to the tyre wall.
+constexpr float kRunUpStart = 50.f;
+// The service roads beside the course, from the lot's side up to past the last jump.
+constexpr float kServiceRoadX = 60.f, kServiceRoadEnd = 430.f;
+CourseDef StuntCourseDef() {
+  return CourseDef{
+      .foot = {0, 0, 130.f},
+      .yawDeg = 0.f,
+      // From the aisle in front of "C1" (free to drive, the player starts beside it), east
+      // along the aisle, then north through the gate.
+      .approach = {{-34.f, 0, 5.f}, {-30.f, 0, 1.5f}, {-18.f, 0, 0.f}, {-8.f, 0, 1.f}, {-2.f, 0, 8.f}, {0, 0, 20.f}, {0, 0, 38.f}},
+      .runUp = 130.f - kRunUpStart,
+      .runOut = 130.f,
+      .jumps = {{14.f, 1.9f, 14.f, 30.f, 2.f, 10.f}, {16.f, 2.6f, 17.f, 34.f, 2.8f, 10.f}, {18.f, 3.4f, 20.f, 40.f, 3.6f, 0.f}},
+  };
+}
 
 std::vector<ParkingBay> LotBays() {
   std::vector<ParkingBay> bays;
@@ -75,68 +78,53 @@ void DressLot(Dressing& d) {
   }
 }
 
-void DressRunway(Dressing& d) {
-  d.Road({0, 0, kLotHalfZ}, {0, 0, kRunwayEnd}, kRoadWidth);
-  // The turning circle at the end, and a cross road back towards the lot.
-  d.Road({-60, 0, kRunwayEnd}, {60, 0, kRunwayEnd}, kRoadWidth);
-  d.Road({-60, 0, kRunwayEnd + kRoadWidth * 0.5f}, {-60, 0, 40}, kRoadWidth);
-  d.Road({60, 0, kRunwayEnd + kRoadWidth * 0.5f}, {60, 0, 40}, kRoadWidth);
-  d.Road({-60 - kRoadWidth * 0.5f, 0, 40}, {60 + kRoadWidth * 0.5f, 0, 40}, kRoadWidth);
-  // The stunt start gate over the first take-off, with the chequered line at the ramp's foot.
-  for (float side : {-1.f, 1.f}) d.Solid(0, {side * (kRoadWidth * 0.5f + 0.8f), 3.f, kStuntStartZ}, {1.2f, 6.f, 1.2f});
-  d.Solid(1, {0, 6.4f, kStuntStartZ}, {kRoadWidth + 2.8f, 1.0f, 1.2f});
-  const float footZ = kJumps[0].z - kJumps[0].size.z * 0.5f - 0.7f;
-  for (int i = 0; i < 8; ++i)
-    d.Marking({-kRoadWidth * 0.5f + 0.875f + static_cast<float>(i) * 1.75f, 0.01f, footZ}, {0.875f, 1.2f}, 0.f, i % 2 == 0);
-  for (const Jump& j : kJumps) {
-    d.Ramp({0, 0, j.z}, j.size, 0.f);
-    d.Ramp({0, 0, j.landingZ}, j.landingSize, 180.f);
-    // Barriers beside each take-off and landing keep the line.
-    for (float side : {-1.f, 1.f}) {
-      d.Solid(0, {side * (j.size.x * 0.5f + 0.6f), 0.5f, j.z}, {0.6f, 1.f, j.size.z});
-      d.Solid(2, {side * (j.size.x * 0.5f + 0.6f), 1.02f, j.z}, {0.62f, 0.04f, j.size.z});
-      d.Solid(0, {side * (j.landingSize.x * 0.5f + 0.6f), 0.5f, j.landingZ}, {0.6f, 1.f, j.landingSize.z});
-    }
-  }
-  for (float z = 60.f; z < kRunwayEnd; z += 30.f) {
+void DressRunway(Dressing& d, const StuntCourse& course) {
+  // World z of the tyre wall, and of the walls' end past the last landing.
+  const float end = course.At(course.Layout().end).z + 12.f, walled = course.At(course.Layout().lastLanding).z + 8.f;
+  d.Road({0, 0, kLotHalfZ}, {0, 0, kRunUpStart}, kRoadWidth);
+  course.Dress(d);
+  // Lamp posts and trees along the run-up; the water and its flags line the jumps.
+  for (float z = 40.f; z < 120.f; z += 24.f) {
     d.LampPost({-kRoadWidth * 0.5f - 1.5f, 0, z}, 90.f);
-    d.LampPost({kRoadWidth * 0.5f + 1.5f, 0, z + 15.f}, -90.f);
+    d.LampPost({kRoadWidth * 0.5f + 1.5f, 0, z + 12.f}, -90.f);
   }
-  for (float z = 30.f; z < kRunwayEnd - 10.f; z += 18.f) {
+  // Stands for the crowd by the big jump, behind the water, and trees along the way.
+  const float bigLanding = walled - 28.f;  // the middle of the last landing
+  for (float side : {-1.f, 1.f})
+    for (int step = 0; step < 4; ++step)
+      d.Block(step % 2 == 0 ? "Concrete" : "Flag Blue",
+              {side * (CourseLayout::kWaterHalf + 7.f + 1.6f * static_cast<float>(step)), 0.5f + 0.6f * static_cast<float>(step), bigLanding},
+              {1.6f, 1.f + 1.2f * static_cast<float>(step), 40.f}, {}, true);
+  for (float z = 30.f; z < end; z += 18.f) {
     const float wobble = std::sin(z * 0.37f) * 2.f;
-    d.Tree({-kRoadWidth * 0.5f - 6.f - wobble, 0, z}, 1.f + 0.2f * std::fabs(std::sin(z)));
-    d.Tree({kRoadWidth * 0.5f + 6.f + wobble, 0, z + 9.f}, 1.f + 0.2f * std::fabs(std::cos(z)));
+    const bool byWater = z > 120.f && z < walled + 6.f;
+    if (byWater && std::fabs(z - bigLanding) < 24.f) continue;
+    const float off = byWater ? CourseLayout::kWaterHalf + 11.f : kRoadWidth * 0.5f + 6.f;
+    d.Tree({-off - wobble, 0, z}, 1.f + 0.2f * std::fabs(std::sin(z)));
+    d.Tree({off + wobble, 0, z + 9.f}, 1.f + 0.2f * std::fabs(std::cos(z)));
   }
-  // Buildings outside the loop road on both sides, and a row south of the lot.
+  // The service roads either side, for the patrols, with buildings beyond them; a row of
+  // buildings south of the lot.
+  for (float x : {-kServiceRoadX, kServiceRoadX}) d.Road({x, 0, 40.f}, {x, 0, kServiceRoadEnd}, kRoadWidth);
   int colour = 0;
-  for (float z = 20.f; z < kRunwayEnd; z += 34.f) {
+  for (float z = 20.f; z < end + 20.f; z += 34.f) {
     const float h = 10.f + 14.f * std::fabs(std::sin(z * 0.11f));
     d.Building({-84.f, 0, z}, {16.f, h, 24.f}, colour++);
     d.Building({84.f, 0, z + 12.f}, {16.f, 24.f - h * 0.5f, 22.f}, colour++);
   }
   for (float x = -60.f; x <= 60.f; x += 24.f) d.Building({x, 0, -44.f}, {18.f, 9.f + 6.f * std::fabs(std::cos(x)), 12.f}, colour++);
-  // Grass islands inside the loop with trees.
-  for (float z = 70.f; z < kRunwayEnd - 20.f; z += 40.f)
-    for (float x : {-34.f, 34.f}) d.Tree({x + std::sin(z) * 6.f, 0, z}, 1.2f);
 }
 
-std::shared_ptr<kel::Texture> StuntMap() {
-  MapPainter map({0, 190}, 520);
+std::shared_ptr<kel::Texture> StuntMap(const StuntCourse& course) {
+  MapPainter map({0, 230}, 560);
   const kel::Color asphalt{0.3f, 0.3f, 0.33f, 1};
   map.Rect({-kLotHalfX, -kLotHalfZ}, {kLotHalfX, kLotHalfZ}, asphalt);
-  map.Line({0, kLotHalfZ}, {0, kRunwayEnd}, kRoadWidth, asphalt);
-  map.Line({-60, kRunwayEnd}, {60, kRunwayEnd}, kRoadWidth, asphalt);
-  map.Line({-60, 40}, {-60, kRunwayEnd}, kRoadWidth, asphalt);
-  map.Line({60, 40}, {60, kRunwayEnd}, kRoadWidth, asphalt);
-  map.Line({-60, 40}, {60, 40}, kRoadWidth, asphalt);
-  for (const Jump& j : kJumps) {
-    map.Rect({-j.size.x * 0.5f, j.z - j.size.z * 0.5f}, {j.size.x * 0.5f, j.z + j.size.z * 0.5f}, {0.95f, 0.55f, 0.1f, 1});
-    map.Rect({-j.landingSize.x * 0.5f, j.landingZ - j.landingSize.z * 0.5f}, {j.landingSize.x * 0.5f, j.landingZ + j.landingSize.z * 0.5f},
-             {0.95f, 0.55f, 0.1f, 1});
-  }
-  for (float z = 20.f; z < kRunwayEnd; z += 34.f) {
+  map.Line({0, kLotHalfZ}, {0, kRunUpStart}, kRoadWidth, asphalt);
+  for (float x : {-kServiceRoadX, kServiceRoadX}) map.Line({x, 40.f}, {x, kServiceRoadEnd}, kRoadWidth, asphalt);
+  course.Draw(map);
+  for (float z = 20.f; z < course.At(course.Layout().end).z + 32.f; z += 34.f) {
     map.Rect({-92, z - 12}, {-76, z + 12}, {0.7f, 0.68f, 0.62f, 1});
-    map.Rect({76, z}, {92, z + 23}, {0.7f, 0.68f, 0.62f, 1});
+    map.Rect({76, z + 1}, {92, z + 23}, {0.7f, 0.68f, 0.62f, 1});
   }
   return map.Take();
 }
@@ -145,35 +133,28 @@ std::shared_ptr<kel::Texture> StuntMap() {
 
 void BuildStuntLevel() {
   BuildSkyAndSun();
+  const StuntCourse course(StuntCourseDef());
   // No grass under the lot and the roads.
   const float r = kRoadWidth * 0.5f;
-  BuildGround(900.f, {{{-kLotHalfX, -kLotHalfZ}, {kLotHalfX, kLotHalfZ}},
-                      {{-r, kLotHalfZ}, {r, kRunwayEnd + r}},
-                      {{-60 - r, 40 - r}, {-60 + r, kRunwayEnd + r}},
-                      {{60 - r, 40 - r}, {60 + r, kRunwayEnd + r}},
-                      {{-60 - r, kRunwayEnd - r}, {60 + r, kRunwayEnd + r}},
-                      {{-60 - r, 40 - r}, {60 + r, 40 + r}}});
+  std::vector<GroundHole> holes = {{{-kLotHalfX, -kLotHalfZ}, {kLotHalfX, kLotHalfZ}}, {{-r, kLotHalfZ}, {r, kRunUpStart}}};
+  for (float x : {-kServiceRoadX, kServiceRoadX}) holes.push_back({{x - r, 40.f}, {x + r, kServiceRoadEnd}});
+  for (const GroundHole& h : course.Holes()) holes.push_back(h);
+  BuildGround(kGround, holes);
   Dressing dressing;
   DressLot(dressing);
-  DressRunway(dressing);
+  DressRunway(dressing, course);
   dressing.Emit();
-  // Where the stunt run begins: a thin volume across the first take-off, between its barriers.
-  kel::GameObject* start = kel::GameObject::Create("Stunt Start");
-  start->transform().SetPosition({0, 0, kStuntStartZ});
-  auto* gate = start->AddComponent<kel::BoxCollider>();
-  gate->isTrigger = true;
-  gate->center = {0, 2.5f, 0};
-  gate->size = {kJumps[0].size.x, 5.f, 1.2f};
-  start->AddComponent<EnterStartStunts>();
+  BuildWorldEdge(kGround);
 
   LevelDef def;
   def.playerStart = {-34.f, 0.f, 0.f};
   def.playerYawDeg = 0.f;
   def.bays = LotBays();
-  def.mapPicture = StuntMap();
-  def.mapCenter = {0, 190};
-  def.mapSize = 520;
-  BuildLevelCore(def);
+  def.mapPicture = StuntMap(course);
+  def.mapCenter = {0, 230};
+  def.mapSize = 560;
+  const Level level = BuildLevelCore(def);
+  course.Build(level.registry->carcamera.Get());
   AddStuntLevelDressing();
 }
 

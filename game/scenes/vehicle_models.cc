@@ -293,6 +293,23 @@ const VehicleModel& ModelOf(BodyShape shape, const Dims& d, bool withWheels) {
   return models.emplace(key, std::move(model)).first->second;
 }
 
+// The "Model" child of `vehicle` whose ground is `modelY` below the vehicle's origin.
+void DrawModel(int index, const VehicleModel& model, kel::Transform& vehicle, float modelY) {
+  const LevelAssets& a = Assets();
+  const Materials mats = MaterialsOf(index);
+  kel::GameObject* root = kel::GameObject::Create("Model");
+  root->transform().SetParent(&vehicle, false);
+  root->transform().SetLocalPosition({0.f, modelY, 0.f});
+  kel::Transform& t = root->transform();
+  Draw("Paint", model.paint, mats.paint, t);
+  Draw("Trim", model.trim, mats.trim, t);
+  Draw("Glass", model.glass, a.glass, t);
+  Draw("Rubber", model.rubber, a.rubber, t);
+  Draw("Hubs", model.hubs, a.hub, t);
+  Draw("Lamps", model.lamps, a.lamp, t, false);
+  Draw("Tail Lamps", model.tails, a.tail, t, false);
+}
+
 // The vehicle object with its physics and a "Model" child whose ground is the vehicle's
 // ground; the chassis collider is fitted to the body.
 kel::GameObject* MakeVehicle(int index, std::string name, Vector3 positionWS, kel::Quaternion rotationWS, bool withWheels, Dims& dims,
@@ -309,19 +326,7 @@ kel::GameObject* MakeVehicle(int index, std::string name, Vector3 positionWS, ke
     body->SetLocalPosition({0.f, modelY + (bottom + model.roof) * 0.5f, 0.f});
     if (auto* box = body->gameObject().GetComponent<kel::BoxCollider>()) box->size = {dims.w, model.roof - bottom, dims.l};
   }
-  const LevelAssets& a = Assets();
-  const Materials mats = MaterialsOf(index);
-  kel::GameObject* root = kel::GameObject::Create("Model");
-  root->transform().SetParent(&go->transform(), false);
-  root->transform().SetLocalPosition({0.f, modelY, 0.f});
-  kel::Transform& t = root->transform();
-  Draw("Paint", model.paint, mats.paint, t);
-  Draw("Trim", model.trim, mats.trim, t);
-  Draw("Glass", model.glass, a.glass, t);
-  Draw("Rubber", model.rubber, a.rubber, t);
-  Draw("Hubs", model.hubs, a.hub, t);
-  Draw("Lamps", model.lamps, a.lamp, t, false);
-  Draw("Tail Lamps", model.tails, a.tail, t, false);
+  DrawModel(index, model, go->transform(), modelY);
   return go;
 }
 
@@ -484,6 +489,22 @@ kel::GameObject* BuildDrivableVehicle(int index, std::string name, Vector3 posit
     if (auto* box = body->gameObject().GetComponent<kel::BoxCollider>()) volume->size = box->size + Vector3{0.2f, 0.4f, 0.2f};
   }
   go->AddComponent<PlayerCarReverseFall>();
+  return go;
+}
+
+kel::GameObject* BuildVehicleLook(int index, std::string name, Vector3 positionWS, kel::Quaternion rotationWS) {
+  const VehicleHandling h = HandlingOf(index);
+  const BodyShape shape = LookOf(index).shape;
+  const Dims d = DimsOf(shape, h);
+  const VehicleModel& model = ModelOf(shape, d, true);
+  kel::GameObject* go = kel::GameObject::Create(std::move(name));
+  go->transform().SetPositionAndRotation(positionWS, rotationWS);
+  DrawModel(index, model, go->transform(), 0.f);
+  kel::GameObject* body = kel::GameObject::Create("Body");
+  body->transform().SetParent(&go->transform(), false);
+  const float bottom = d.r * 0.7f;
+  body->transform().SetLocalPosition({0.f, (bottom + model.roof) * 0.5f, 0.f});
+  body->AddComponent<kel::BoxCollider>()->size = {d.w, model.roof - bottom, d.l};
   return go;
 }
 

@@ -34,6 +34,9 @@ kel::GameObject* BuildDrivableVehicle(int index, std::string name, kel::Vector3 
 /// The parked display copy of template `index`: the same body with its wheels merged in, a
 /// lock sign above it, and EnterExitCar.
 kel::GameObject* BuildParkedVehicle(int index, kel::Vector3 positionWS, kel::Quaternion rotationWS);
+/// The look of template `index` without its physics or controller (its origin on the ground),
+/// with a solid box "Body" fitted to it: a vehicle that something else moves.
+kel::GameObject* BuildVehicleLook(int index, std::string name, kel::Vector3 positionWS, kel::Quaternion rotationWS);
 /// Height of the vehicle's origin above the ground it stands on, metres.
 float RideHeight(const kel::vehicle::VehicleHandling& h);
 

@@ -197,12 +197,15 @@ TEST_F(StuntRunTest, OnLevelGroundBeforeTheStartTheLevelGoesOn) {
 }
 
 TEST_F(StuntRunTest, ARunOverTheFirstRampEndsUncontrolledAndCompletesOnceAtRest) {
-  LaunchFrom(60.f, 22.f);
+  LaunchFrom(100.f, 22.f);
   float highest = 0.f;
   bool startedBeforeTheTop = false;
-  for (int i = 0; i < 60 * 20 && page->shown == 0; ++i) {
+  int cashAfterTheFirstJump = -1;  // as the vehicle rolls off the first landing
+  const float firstLandingEnd = kel::GameObject::Find("Landing 1")->transform().Position().z + 15.f;
+  for (int i = 0; i < 60 * 60 && page->shown == 0; ++i) {
     Frames(1);
     highest = std::max(highest, car->transform().Position().y);
+    if (cashAfterTheFirstJump < 0 && car->transform().Position().z > firstLandingEnd) cashAfterTheFirstJump = page->earnedStuntCash;
     if (EnterStartStunts::startedstunts && highest < 1.5f) startedBeforeTheTop = true;
   }
   EXPECT_TRUE(startedBeforeTheTop);
@@ -210,9 +213,10 @@ TEST_F(StuntRunTest, ARunOverTheFirstRampEndsUncontrolledAndCompletesOnceAtRest)
   EXPECT_EQ(page->shown, 1);
   EXPECT_FALSE(car->carController->canControl);
   EXPECT_FALSE(kel::vehicle::VehicleSettings::Get().autoReset);
-  // The take-off and the landing cost cash, 20 a contact.
-  EXPECT_LT(page->earnedStuntCash, 800);
-  EXPECT_EQ(page->earnedStuntCash % 20, 0);
+  // The first take-off and its landing cost cash, 20 a contact.
+  EXPECT_LT(cashAfterTheFirstJump, 800);
+  EXPECT_GT(cashAfterTheFirstJump, 700);
+  EXPECT_EQ(cashAfterTheFirstJump % 20, 0);
   RunFor(2.0);
   EXPECT_EQ(page->shown, 1);
 }

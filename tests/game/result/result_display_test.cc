@@ -129,6 +129,13 @@ TEST_F(ResultDisplayTest, EveryPageIsDrawnAtBothSizes) {
     page->ShowCompletenFx();
     RunFor(1.0);
     Shoot("result_" + size);
+    // The keyboard's focus: Next first, then up to the doubled reward's button.
+    ASSERT_EQ(kel::EventSystem::Current()->CurrentSelectedGameObject()->Name(), "Next");
+    engine->Input().QueueKey(kel::Key::Up, true);
+    Frames(1);
+    engine->Input().QueueKey(kel::Key::Up, false);
+    Frames(2);
+    Shoot("result_focus_" + size);
     page->sharetext->text = "Jump the mega ramps with me in Kelvora!";
     page->ShowSharePopup();
     Frames(3);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -14,6 +16,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/gameplay/stunt_triggers.h"
+#include "game/menu/purchase_checr.h"
 #include "game/native/stack_manager.h"
 #include "game/native/vantrel_lib_handler_vantrel.h"
 #include "game/result/level_complete.h"
@@ -57,11 +60,11 @@ class ResultPagesTest : public AdsTest {
     hub->gameObject().AddComponent<VantrelLibHandler_Vantrel>();
     OpenLevel();
   }
-  void OpenLevel() {
-    LoadScene("KelvoraGame", [this] {
+  void OpenLevel(ResultPagesDef def = {}) {
+    LoadScene("KelvoraGame", [this, def] {
       ++builds;
       kel::GameObject* canvas = ui_kit::MakeCanvas("Level Canvas", 10);
-      BuildResultPages(canvas->transform());
+      BuildResultPages(canvas->transform(), def);
     });
     Frames(1);
     EXPECT_TRUE(Shown("loading"));
@@ -223,9 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OfferCase{"BothDue", {3}, true, {3}, false, "Next", true, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ResultPagesTest, ClosingEitherPopUpClosesBothAndStartsTheLevelAfresh) {
+TEST_F(ResultPagesTest, ClosingEitherPopUpOrPressingBackClosesBothAndStartsTheLevelAfresh) {
   Open(WithOffers({1}, true, {1}));
-  for (const char* close : {"sharepopup/Card/LaterButton", "ratepopup/Card/LaterButton", "sharepopup/Card/ShareButton"}) {
+  for (const std::string close :
+       {"sharepopup/Card/LaterButton", "ratepopup/Card/LaterButton", "sharepopup/Card/ShareButton", "back"}) {
     SCOPED_TRACE(close);
     builds = 0;
     OpenLevel();
@@ -235,9 +239,12 @@ TEST_F(ResultPagesTest, ClosingEitherPopUpClosesBothAndStartsTheLevelAfresh) {
     Tap("LCPage/Card/nxtbtns/Next");
     RunFor(0.6);
     ASSERT_TRUE(Shown("sharepopup") && Shown("ratepopup"));
-    Tap(close);
+    if (close == "back") PressBack();
+    else Tap(close);
     Frames(1);
     EXPECT_EQ(builds, 2);
+    // Nothing the pop-ups put on the back stack outlives them.
+    EXPECT_TRUE(StackManager::Registered->pages.empty());
     EXPECT_FALSE(EnterStartStunts::startedstunts);
     EXPECT_FALSE(LevelComplete::obj->LCPage->ActiveSelf());
   }
@@ -297,24 +304,97 @@ TEST_F(ResultPagesTest, RetryFromThePauseReloadsTheLevelUnpausedWithTheRunCleare
 TEST_F(ResultPagesTest, EachPageGivesItsFirstButtonTheFocusWhenItOpens) {
   Open();
   kel::EventSystem* events = kel::EventSystem::Current();
-  const struct {
-    void (LevelComplete::*open)();
-    const char* first;
-  } pages[] = {{&LevelComplete::ShowLevelFail, "LevelFailBg/Card/Retry"},
-               {&LevelComplete::ShowCompletenFx, "LCPage/Card/nxtbtns/Next"},
-               {&LevelComplete::OnPauseClick, "pausePage/Card/Resume"},
-               {&LevelComplete::ShowSharePopup, "sharepopup/Card/ShareButton"}};
-  for (const auto& p : pages) {
-    (page->*p.open)();
+  const auto expectFocus = [&](const std::string& first) {
     Frames(1);
-    EXPECT_EQ(events->CurrentSelectedGameObject(), &Find(p.first)) << p.first;
+    EXPECT_EQ(events->CurrentSelectedGameObject(), &Find(first)) << first;
     EXPECT_TRUE(events->sendNavigationEvents);
-  }
+  };
+  page->ShowLevelFail();
+  expectFocus("LevelFailBg/Card/Retry");
+  page->ShowCompletenFx();
+  expectFocus("LCPage/Card/nxtbtns/Next");
+  page->OnPauseClick();
+  expectFocus("pausePage/Card/Resume");
+  page->ShowSharePopup();
+  expectFocus("sharepopup/Card/ShareButton");
   // Enter presses the selected button: the share pop-up's share moves on.
   engine->Input().QueueKey(kel::Key::Return, true);
   Frames(2);
   EXPECT_EQ(builds, 2);
 }
+
+TEST_F(ResultPagesTest, ASceneMayGiveTheNextButtonItsOwnHandler) {
+  Open();
+  int ownNext = 0;
+  builds = 0;
+  OpenLevel({.onNext = [&ownNext] { ++ownNext; }});
+  page->ShowCompletenFx();
+  Tap("LCPage/Card/nxtbtns/Next");
+  RunFor(0.6);
+  EXPECT_EQ(ownNext, 1);
+  EXPECT_EQ(builds, 1);  // the page's own next did not run
+}
+
+TEST_F(ResultPagesTest, TheSmallButtonsOpenThePublishersPages) {
+  std::vector<std::string> opened;
+  kel::Application::SetUrlOpener([&opened](std::string_view url) { opened.emplace_back(url); });
+  kel::Application::SetSchemeHandler("market", [&opened](std::string_view url) { opened.emplace_back(url); });
+  Open();
+  page->ShowCompletenFx();
+  Tap("LCPage/Card/flikeBtn/Like");
+  Tap("LCPage/Card/TryMoreBtn/MoreGames");
+  page->LCPage->SetActive(false);
+  page->OnPauseClick();
+  Tap("pausePage/Card/MoreGames");
+  page->pauseClose();
+  page->ShowLevelFail();
+  Tap("LevelFailBg/Card/MoreGames");
+  const std::string store = "market://search?q=pub:" + data->CommonData->MoreGames;
+  EXPECT_EQ(opened, (std::vector<std::string>{page->likePageURL, store, store, store}));
+}
+
+TEST_F(ResultPagesTest, TheFailPageAsksForTheLevelFailedInterstitialEachTime) {
+  BaseData config = WithOffers({}, false, {});
+  config.isalterAds = true;
+  Open(std::move(config));
+  const int before = PluginManager::LevelFailCount();
+  page->ShowLevelFail();
+  page->ShowLevelFail();  // a second fail volume
+  EXPECT_TRUE(Shown("LevelFailBg"));
+  EXPECT_EQ(PluginManager::LevelFailCount(), before + 2);
+  EXPECT_EQ(log.Count("Level Failed Ad Called"), 1);  // the hub's pacing: every other failure
+  // Play goes on underneath: the fail page neither pauses nor hides the driving controls.
+  EXPECT_EQ(kel::Time::TimeScale(), 1.f);
+}
+
+struct DisplayCase {
+  const char* name;
+  bool damageDisplay;
+  int damage, rampJumps;  // after one level with 10 % damage before
+};
+
+class DamageDisplayTest : public ResultPagesTest, public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(DamageDisplayTest, OnlyAPageWithTheGaugeAssessesDamageAndCountsARampJump) {
+  const DisplayCase& c = GetParam();
+  Open();
+  builds = 0;
+  OpenLevel({.damageDisplay = c.damageDisplay});
+  PurchaseChecr::vname = "C2";
+  GameManager::SetVehDamage("C2", 10);
+  kel::Random::InitState(4);
+  const int r = kel::Random::Range(20, 50);
+  kel::Random::InitState(4);
+  page->ShowCompletenFx();
+  EXPECT_EQ(GameManager::GetVehDamage("C2"), c.damageDisplay ? 20 + r : c.damage);
+  EXPECT_EQ(GameManager::RampJumpCount(), c.rampJumps);
+  EXPECT_EQ(LevelComplete::GetLCCount(), 1);  // counted either way
+  EXPECT_EQ(Find("LCPage/Card/damageSet").ActiveSelf(), c.damageDisplay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, DamageDisplayTest,
+                         ::testing::Values(DisplayCase{"WithTheGauge", true, -1, 1}, DisplayCase{"WithoutIt", false, 10, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelvora
