@@ -48,6 +48,7 @@ struct Options {
   std::string reportFile;
   std::string untilScene;
   std::string autoplay;
+  int levels = 1;
   std::optional<std::uint32_t> seed;
 };
 
@@ -164,6 +165,10 @@ int main(int argc, char** argv) {
                    ? std::string()
                    : "no autoplay mode '" + v + "'; the modes are " + modeList;
       });
+  cli.add_option("--levels", opt.levels, "Levels the stunt and avatar autoplays play in a row (default: 1)")
+      ->type_name("N")
+      ->check(kelvora::WholeNumber(1, 1000))
+      ->needs("--autoplay");
   if (auto code = kelvora::ParseCommandLine(cli, argc, argv)) return *code;
   // The terminal shows what a player needs: warnings and errors. kelvora.log keeps every line.
   if (!opt.verbose) kel::Log::SetStderrLevel(kel::LogLevel::Warning);
@@ -247,7 +252,7 @@ int main(int argc, char** argv) {
         std::vector<std::unique_ptr<kelvora::AutoplayMode>> modes;
         for (const auto& name : autoplayModes.Names())
           if (opt.autoplay == "all" || opt.autoplay == name) modes.push_back(autoplayModes.Make(name));
-        kelvora::AutoplayDriver::Create(std::move(modes), &autoplay);
+        kelvora::AutoplayDriver::Create(std::move(modes), &autoplay)->levels = opt.levels;
       }
     });
     kelvora::RegisterScenes();

@@ -78,6 +78,8 @@ class AutoplayDriver : public kel::Behaviour {
  public:
   /// Longest a whole run may take, in seconds of game time, before it is given up.
   float runLimitSeconds = 900;
+  /// Levels a mode that plays levels in a row plays (`--levels`).
+  int levels = 1;
 
   /// Makes the driver object with the modes to play (in order) and where to tell the outcome
   /// (which must outlive the engine's run).

@@ -27,6 +27,7 @@
 #include "game/result/level_complete.h"
 #include "game/scenes/level_scenes.h"
 #include "game/scenes/vehicle_models.h"
+#include "game/services/run_report.h"
 #include "packages/vehicle/vehicle_controller.h"
 
 namespace kelvora {
@@ -35,6 +36,7 @@ namespace {
 using kel::Vector3;
 
 constexpr double kReadingSeconds = 1.5;
+constexpr float kPageLookSeconds = 3.5f;
 
 const char* StepName(TaskAutoplay::Step s) {
   using S = TaskAutoplay::Step;
@@ -312,6 +314,10 @@ void TaskAutoplay::Update() {
       return;
     }
     case Step::Chase: {
+      if (page && (Shown(page->LCPage) || Shown(page->LevelFailBg))) {
+        pageWallMs = RunReport::WallMs();
+        pageGameSeconds = kel::Time::TimeSinceStart();
+      }
       if (page && Shown(page->LCPage)) {
         chaseSeconds = now - chaseStarted_;
         return Finish("caught");
@@ -358,7 +364,6 @@ namespace {
 const char* kThemeNames[] = {"noon", "sunset", "blue hour", "overcast"};
 constexpr const char* kResultNext = "Level Canvas/LCPage/Card/nxtbtns/Next";
 constexpr const char* kFailRetry = "Level Canvas/LevelFailBg/Card/Retry";
-constexpr int kLevelsInARow = 3;
 
 // The mode: the menu's task card, then task levels in a row; after a catch the result page's
 // next button (the next theme), after a time-up the fail page's retry.
@@ -379,7 +384,7 @@ kel::Routine TaskMode::Play(AutoplayDriver* d) {
   }
   co_await d->Press("MenuCanvas/MainPage/StartGame");
   co_await d->Press("MenuCanvas/ModeSelectionBG/Fit/Panel/TaskMode");
-  const int levels = kLevelsInARow;
+  const int levels = std::max(1, d->levels);
   // A level takes up to a minute and a half of play.
   d->runLimitSeconds = std::max(d->runLimitSeconds, 300.f + 120.f * static_cast<float>(levels));
   int caught = 0;
@@ -397,7 +402,8 @@ kel::Routine TaskMode::Play(AutoplayDriver* d) {
       d->Fail("the level went away during the chase");
       co_return;
     }
-    co_await d->Wait(0.5f);
+    // A look at the page (and the toast a getaway car's catch brings, over its buttons).
+    co_await d->Wait(kPageLookSeconds);
     const int paid = GameManager::GetAvailableCash() - cashBefore;
     const nlohmann::json entry = {{"theme", theme},
                                   {"themeName", theme >= 0 && theme < 4 ? kThemeNames[theme] : "none"},
@@ -407,7 +413,9 @@ kel::Routine TaskMode::Play(AutoplayDriver* d) {
                                   {"outcome", player->outcome},
                                   {"timeLeft", std::round(static_cast<double>(player->timeLeft) * 10.0) / 10.0},
                                   {"chaseSeconds", std::round(player->chaseSeconds * 10.0) / 10.0},
-                                  {"cashPaid", paid}};
+                                  {"cashPaid", paid},
+                                  {"pageWallMs", std::round(player->pageWallMs)},
+                                  {"pageGameSeconds", std::round(player->pageGameSeconds * 10.0) / 10.0}};
     d->NoteAppend("levels", entry);
     d->Step("task level " + std::to_string(level + 1) + ": theme " + std::to_string(theme) + ", task " +
             std::to_string(TasksOn::TaskNum) + ", thief " + player->thiefKind + ", " + player->outcome + " with " +

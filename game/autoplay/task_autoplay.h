@@ -34,6 +34,9 @@ class TaskAutoplay : public kel::Behaviour {
   std::string outcome;          ///< "caught", "time up", or what stopped the run
   float timeLeft = -1.f;        ///< seconds on the count-down at the catch or the fail
   double chaseSeconds = 0.0;    ///< from the OK to the catch or the fail
+  /// When the result or fail page opened: wall milliseconds from the process start (the run
+  /// report's clock), and seconds of game time.
+  double pageWallMs = 0.0, pageGameSeconds = 0.0;
 
   Step CurrentStep() const { return step_; }
   void Update() override;
