@@ -37,6 +37,7 @@ using kel::Vector3;
 
 constexpr double kReadingSeconds = 1.5;
 constexpr float kPageLookSeconds = 3.5f;
+constexpr float kCutOffRange = 60.f;  // metres: a thief further off is cut off, not followed
 
 const char* StepName(TaskAutoplay::Step s) {
   using S = TaskAutoplay::Step;
@@ -83,11 +84,6 @@ bool Tap(kel::GameObject* button) {
 
 bool Shown(const kel::Ref<kel::GameObject>& go) { return go && go->ActiveInHierarchy(); }
 
-float TimeLeft() {
-  const Timer* timer = kel::GameObject::FindObjectOfType<Timer>();
-  return timer ? std::max(0.f, timer->TimeCount) : -1.f;
-}
-
 // The thief of the chosen task, on foot or in its car, and its start beacon.
 void FindTask(kel::Ref<kel::GameObject>& start, kel::Ref<kel::GameObject>& thief) {
   for (ThiefRunner* runner : kel::GameObject::FindObjectsOfType<ThiefRunner>()) {
@@ -95,6 +91,20 @@ void FindTask(kel::Ref<kel::GameObject>& start, kel::Ref<kel::GameObject>& thief
     if (kel::Transform* task = runner->transform().Parent())
       if (kel::Transform* beacon = task->Find("Task Start")) start = &beacon->gameObject();
   }
+}
+
+// The crossing a thief is heading for, as its heading on the map shows: the nearest one
+// ahead of it.
+Vector3 CrossingAhead(const StreetMap& streets, const kel::GameObject& thief) {
+  const Vector3 at = Flat(thief.transform().Position()), forward = Flat(thief.transform().Forward());
+  Vector3 best = at;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (const kel::Vector2& c : streets.crossings) {
+    const Vector3 p{c.x, 0.f, c.y};
+    const float d = Vector3::Distance(p, at);
+    if (d > 3.f && Vector3::Dot(p - at, forward) > 0.7f * d && d < bestDistance) bestDistance = d, best = p;
+  }
+  return best;
 }
 
 }  // namespace
@@ -241,6 +251,9 @@ void TaskAutoplay::SteerAlong(EnterExitCar& car) {
   }
   const float err = WrapDegrees(YawOf(aim - at) - YawOf(t.Forward()));
   const float steer = std::clamp(err / 28.f, -1.f, 1.f);
+  // Not facing where it goes: slow enough to make the turn.
+  if (std::fabs(err) > 45.f) limit = std::min(limit, 9.f);
+  else if (std::fabs(err) > 20.f) limit = std::min(limit, 16.f);
   // A goal behind: turn round slowly rather than race off the wrong way.
   if (std::fabs(err) > 100.f) limit = std::min(limit, 7.f);
   const float throttle = speed < limit - 0.5f ? 1.f : 0.f;
@@ -264,6 +277,12 @@ void TaskAutoplay::Update() {
       streets_ = AvatarStreets();
       FindTask(start_, thief_);
       if (!start_ || !thief_) return Finish("no task in the level");
+      if (auto* trigger = start_->GetComponent<TaskTrigger>()) {
+        map_ = trigger->MapCanvas;
+        if (kel::GameObject* popUp = trigger->TaskBg.Get())
+          if (kel::Transform* ok = popUp->transform().Find("Card/OK")) ok_ = &ok->gameObject();
+      }
+      timer_ = kel::GameObject::FindObjectOfType<Timer>(true);
       thiefKind = thief_->GetComponent<ThiefRunner>()->kind == ThiefRunner::Kind::OnFoot ? "on foot" : "vehicle";
       target_ = PickVehicle();
       if (!target_) return Finish("no free vehicle");
@@ -286,13 +305,12 @@ void TaskAutoplay::Update() {
     case Step::DriveToStart: {
       EnterExitCar* car = Driven();
       if (!car) return Finish("out of the vehicle");
-      if (kel::GameObject* ok = kel::GameObject::Find("Task Canvas/TaskBg/Card/OK")) {
+      if (Shown(ok_)) {
         SetStick(0, 0, 0, 1);
-        (void)ok;
         return Enter(Step::ConfirmTask);
       }
       // Once the map shows, the task has started: wait there for its pop-up.
-      if (page && Shown(kel::GameObject::Find("Level Canvas/Minimap"))) {
+      if (Shown(map_)) {
         SetStick(0, 0, 0, 1);
         return;
       }
@@ -301,8 +319,8 @@ void TaskAutoplay::Update() {
     }
     case Step::ConfirmTask: {
       SetStick(0, 0, 0, 1);
-      kel::GameObject* ok = kel::GameObject::Find("Task Canvas/TaskBg/Card/OK");
-      if (!ok) {
+      kel::GameObject* ok = ok_.Get();
+      if (!Shown(ok_)) {
         chaseStarted_ = now;
         return Enter(Step::Chase);
       }
@@ -336,7 +354,7 @@ void TaskAutoplay::Update() {
         SetStick(0, 0, 0, 1);
         return;
       }
-      timeLeft = TimeLeft();
+      if (const Timer* timer = timer_.Get()) timeLeft = std::max(0.f, timer->TimeCount);
       const Vector3 from = car->transform().Position() + Vector3{0, 1.f, 0};
       const Vector3 there = thief->transform().Position();
       const Vector3 to = there + Vector3{0, 1.f, 0} - from;
@@ -349,7 +367,10 @@ void TaskAutoplay::Update() {
           inSight = hit.distance > distance - 4.f;
       }
       const float lead = std::clamp(distance * 0.2f, 0.f, 8.f) * (runner ? std::min(runner->CurrentSpeed() / 10.f, 1.f) : 0.f);
-      DriveTowards(*car, there + thief->transform().Forward() * lead, inSight);
+      // Far off and out of sight: cut it off at the crossing it is heading for.
+      Vector3 goal = there + thief->transform().Forward() * lead;
+      if (!inSight && distance > kCutOffRange && streets_) goal = CrossingAhead(*streets_, *thief);
+      DriveTowards(*car, goal, inSight);
       return;
     }
     case Step::Done: return;

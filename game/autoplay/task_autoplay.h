@@ -20,6 +20,7 @@ namespace kelvora {
 class EnterExitCar;
 class EnterExitPlayer;
 struct StreetMap;
+class Timer;
 
 class TaskAutoplay : public kel::Behaviour {
  public:
@@ -62,6 +63,9 @@ class TaskAutoplay : public kel::Behaviour {
   kel::Vector3 lastPosition_;
   kel::Ref<EnterExitPlayer> player_;
   kel::Ref<kel::GameObject> target_, start_, thief_;
+  // What it looks at on the screen: the map, the pop-up's OK and the count-down.
+  kel::Ref<kel::GameObject> map_, ok_;
+  kel::Ref<Timer> timer_;
   std::shared_ptr<const StreetMap> streets_;
   std::vector<kel::Vector3> line_;
 };

@@ -116,6 +116,7 @@ std::vector<Vector3> StreetMap::Way(Vector3 from, Vector3 to) const {
 }
 
 void ThiefRunner::Start() {
+  if (kel::Collider* volume = catchVolume.Get(); volume && !fleeing_) volume->SetEnabled(false);
   const Vector3 at = transform().Position();
   groundY_ = at.y;
   if (!streets || streets->crossings.size() < 2) return;
@@ -170,6 +171,7 @@ void ThiefRunner::Update() {
     kel::GameObject* cue = startWhenShown.Get();
     if (!cue || !cue->ActiveInHierarchy()) return;
     fleeing_ = true;
+    if (kel::Collider* volume = catchVolume.Get()) volume->SetEnabled(true);
   }
   const float dt = kel::Time::DeltaTime();
   if (dt <= 0.f) return;
