@@ -199,11 +199,14 @@ int main(int argc, char** argv) {
   // The window opens (the longest wait before the first frame) while a helper thread reads the
   // settings and opens the log and the preference store. Nothing of the window's needs them.
   std::unique_ptr<kel::PreferenceStore> prefs;
-  std::thread prepare([&opt, &dataDir, &prefs] {
+  // The level benchmark plays on a store of its own in memory: every run starts alike, and the
+  // player's cash and vehicles are not touched.
+  const bool ownStore = displayOptions.benchmarkLevel;
+  std::thread prepare([&opt, &dataDir, &prefs, ownStore] {
     LoadSettings(opt);
     kel::Log::OpenFile(dataDir / "kelvora.log");
     kel::Log::Info("APP: Packaged files in " + kel::Application::AssetsPath().string());
-    prefs = kel::PreferenceStore::Open(dataDir / "prefs.db");
+    prefs = ownStore ? kel::PreferenceStore::OpenInMemory() : kel::PreferenceStore::Open(dataDir / "prefs.db");
     if (!prefs) {
       kel::Log::Error("APP: The preference store cannot be opened; the game keeps its state in memory");
       prefs = kel::PreferenceStore::OpenInMemory();
@@ -217,7 +220,8 @@ int main(int argc, char** argv) {
   headless = display->Headless();
 
   kel::EngineDef def;
-  if (headless) def.clock = std::make_unique<kel::VirtualClock>(1.0 / 60.0);
+  // The level benchmark's run steps by frames too, so that every run draws the same views.
+  if (headless || displayOptions.benchmarkLevel) def.clock = std::make_unique<kel::VirtualClock>(1.0 / 60.0);
   int exitCode = 0;
   {
     kel::Engine engine(std::move(def));
@@ -267,8 +271,9 @@ int main(int argc, char** argv) {
       // Ctrl-C and SIGTERM quit as the window's close button does.
       kelvora::QuitOnSignals signals(engine);
       display->Install(engine);
-      // The player's options and keys, as the options page left them.
-      kelvora::ApplyDesktopOptions(engine, display->StartOptions(*prefs), false);
+      // The player's options and keys, as the options page left them; the benchmark draws as the
+      // settings say, whatever the page chose, so every run of it draws the same way.
+      if (!displayOptions.benchmark) kelvora::ApplyDesktopOptions(engine, display->StartOptions(*prefs), false);
       kelvora::ControlBindings::Load(*prefs, engine.Input().Bindings());
       exitCode = display->Run(engine, opt.frames);
     }
