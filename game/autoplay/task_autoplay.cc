@@ -15,6 +15,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/event_system.h"
 #include "game/autoplay/autoplay.h"
+#include "game/autoplay/pilot.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/gameplay/enter_exit_car.h"
@@ -34,6 +35,10 @@ namespace kelvora {
 namespace {
 
 using kel::Vector3;
+using pilot::Driven;
+using pilot::SetStick;
+using pilot::WrapDegrees;
+using pilot::YawOf;
 
 constexpr double kReadingSeconds = 1.5;
 constexpr float kPageLookSeconds = 3.5f;
@@ -53,29 +58,7 @@ const char* StepName(TaskAutoplay::Step s) {
   return "";
 }
 
-float WrapDegrees(float d) {
-  while (d > 180.f) d -= 360.f;
-  while (d < -180.f) d += 360.f;
-  return d;
-}
-
-float YawOf(Vector3 v) { return std::atan2(v.x, v.z) * kel::mathf::kRad2Deg; }
-
 Vector3 Flat(Vector3 v) { return {v.x, 0.f, v.z}; }
-
-// Stick x steers and walks sideways, y walks; the triggers are the pedals.
-void SetStick(float x, float y, float throttle = 0.f, float brake = 0.f) {
-  kel::InputState& in = kel::Engine::Current().Input();
-  in.QueueGamepadAxis(kel::GamepadAxis::LeftX, x);
-  in.QueueGamepadAxis(kel::GamepadAxis::LeftY, -y);  // sticks report up as negative
-  in.QueueGamepadAxis(kel::GamepadAxis::RightTrigger, throttle);
-  in.QueueGamepadAxis(kel::GamepadAxis::LeftTrigger, brake);
-}
-
-EnterExitCar* Driven() {
-  EnterExitCar* car = EnterExitCar::obj.Get();
-  return car && car->isPlayerIn ? car : nullptr;
-}
 
 bool Tap(kel::GameObject* button) {
   kel::EventSystem* events = kel::EventSystem::Current();
@@ -143,40 +126,15 @@ kel::GameObject* TaskAutoplay::PickVehicle() const {
   return best;
 }
 
-// To the driver's door, then facing the vehicle until its panel shows it.
+// Beside the vehicle, facing it until its panel shows it; running while far off (Shift held).
 bool TaskAutoplay::WalkTo(kel::GameObject& target) {
   EnterExitPlayer* p = player_.Get();
-  const kel::Transform& car = target.transform();
-  const Vector3 at = p->transform().Position();
-  const Vector3 spots[] = {car.Position() - car.Right() * 2.4f, car.Position() + car.Right() * 2.4f,
-                           car.Position() + car.Forward() * 3.6f, car.Position() - car.Forward() * 3.6f};
-  Vector3 goal = spots[0];
-  for (const Vector3& s : spots)
-    if (Vector3::Distance(s, at) < Vector3::Distance(goal, at)) goal = s;
-  const Vector3 to = Flat(goal - at);
-  const float yaw = YawOf(p->transform().Forward());
-  const double now = kel::Time::UnscaledTime();
-  // Far off it runs (Shift held), close by it walks.
-  const bool run = to.Magnitude() > 4.f;
+  const bool run = Vector3::Distance(Flat(p->transform().Position()), Flat(target.transform().Position())) > 6.f;
   if (run != running_) {
     kel::Engine::Current().Input().QueueKey(kel::Key::LeftShift, run);
     running_ = run;
   }
-  if (to.Magnitude() > 0.4f) {
-    const float err = WrapDegrees(YawOf(to) - yaw);
-    SetStick(std::clamp(err / 25.f, -1.f, 1.f), std::fabs(err) < 35.f ? std::clamp(to.Magnitude(), 0.4f, 1.f) : 0.f);
-    if (Vector3::Distance(at, lastPosition_) > 0.3f) {
-      lastPosition_ = at;
-      lastProgressAt_ = now;
-    } else if (now - lastProgressAt_ > 1.5) {
-      SetStick(1.f, 0.6f);  // held up: a step aside
-      if (now - lastProgressAt_ > 2.2) lastProgressAt_ = now;
-    }
-    return false;
-  }
-  const float err = WrapDegrees(YawOf(Flat(car.Position() - at)) - yaw);
-  SetStick(std::clamp(err / 20.f, -1.f, 1.f), 0.f);
-  return std::fabs(err) < 5.f && p->showGui && PurchaseChecr::vname == target.Name();
+  return walker_.Approach(*p, target, kel::Time::UnscaledTime());
 }
 
 void TaskAutoplay::DriveTowards(EnterExitCar& car, Vector3 goal, bool direct) {
@@ -398,11 +356,7 @@ class TaskMode : public AutoplayMode {
 };
 
 kel::Routine TaskMode::Play(AutoplayDriver* d) {
-  co_await d->Wait(0.5f);
-  for (int day = 1; day <= 7 && d->IsShown("MenuCanvas/DailyBonus"); ++day) {
-    const std::string claim = "MenuCanvas/DailyBonus/Fit/Panel/Day" + std::to_string(day) + "/Claim";
-    if (d->IsShown(claim)) co_await d->Press(claim + "/ClaimButton");
-  }
+  co_await d->ClaimDueBonus();
   co_await d->Press("MenuCanvas/MainPage/StartGame");
   co_await d->Press("MenuCanvas/ModeSelectionBG/Fit/Panel/TaskMode");
   const int levels = std::max(1, d->levels);

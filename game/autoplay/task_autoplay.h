@@ -14,6 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "game/autoplay/pilot.h"
 
 namespace kelvora {
 
@@ -57,6 +58,7 @@ class TaskAutoplay : public kel::Behaviour {
   double nextTapAt_ = 0.0;
   double nextPlanAt_ = 0.0;
   double lastProgressAt_ = 0.0;
+  pilot::Walker walker_;
   double reverseUntil_ = 0.0;
   float reverseSteer_ = 0.f;
   bool running_ = false;

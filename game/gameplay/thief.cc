@@ -133,6 +133,9 @@ void ThiefRunner::Start() {
     std::swap(from_, to_);
     along_ = len - along_;
   }
+  // It waits in its lane, facing the way it will flee, leaving the middle of the street free.
+  const Vector3 place = LanePoint(along_), ahead = LanePoint(along_ + 1.f) - place;
+  transform().SetPositionAndRotation(place, kel::Quaternion::Euler(0.f, std::atan2(ahead.x, ahead.z) * kel::mathf::kRad2Deg, 0.f));
 }
 
 Vector3 ThiefRunner::PlayerPosition() const {
