@@ -722,7 +722,7 @@ void AddStuntLevelDressing() {
   Billboard({26, 0, 32}, 0.f);
   ConeRows({-9.8f, 0, 50}, 0.f);
   TracksideCamera<WheelCamera>("WheelCamera", {11.5f, 0, 120});
-  TracksideCamera<SKR_EngineCamera>("SKR_EngineCamera", {-12.f, 0, 228});
+  TracksideCamera<SKR_EngineCamera>("SKR_EngineCamera", {-24.f, 0, 228});  // on the bank, beyond the water
   std::vector<Vector3> flags;
   for (float x = -38.f; x <= 38.f; x += 6.f)
     if (std::fabs(x) > 12.f) flags.push_back({x, 0, 24.5f});
