@@ -19,6 +19,9 @@
 #include "engine/platform/window.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
+#include "game/autoplay/autoplay.h"
+#include "game/autoplay/stunt_autoplay.h"
+#include "game/gameplay/enter_exit_car.h"
 #include "game/options/desktop_options.h"
 #include "game/scenes/scene_list.h"
 
@@ -32,6 +35,8 @@ constexpr int kBenchmarkVehicles = 60;
 constexpr int kBenchmarkStatics = 200;
 // The benchmark's camera circles 8 degrees a second at 60 frames per second, by frames.
 constexpr float kBenchmarkOrbitDegreesPerFrame = 8.f / 60.f;
+// The longest the level benchmark's run may take, in frames of 1/60 s.
+constexpr long long kBenchmarkRunFrames = 60 * 240;
 
 double Percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
@@ -207,7 +212,6 @@ DesktopOptions Display::OptionsFallback() const {
 
 DesktopOptions Display::StartOptions(const kel::PreferenceStore& prefs) const {
   const DesktopOptions fallback = OptionsFallback();
-  if (options_.benchmark) return fallback;  // every benchmark run draws the same way
   DesktopOptions o = LoadDesktopOptions(prefs, fallback);
   // What the command line says holds for this run, over the stored choice.
   if (options_.maxFpsGiven) o.frameCap = fallback.frameCap;
@@ -280,11 +284,19 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
   }
   const double bareFps = static_cast<double>(bareFrames) / bareSeconds;
 
-  // "level": the stunt level as a player finds it, seen by its own camera; with --scene, that
-  // scene as it starts (a level: on foot among its parked vehicles).
+  // "level": a run of the stunt level as the autoplay plays it, on foot to a free vehicle and
+  // over the course to the result page; with --scene, that scene as it starts (a level: on
+  // foot among its parked vehicles).
   const std::string ownScene = options_.benchmarkLevel ? std::string(kStuntScene) : options_.scene;
   std::string what;
-  if (!ownScene.empty()) {
+  AutoplayOutcome drive;
+  if (options_.benchmarkLevel) {
+    engine.LoadSceneNow(ownScene);
+    std::vector<std::unique_ptr<AutoplayMode>> modes;
+    modes.push_back(MakeStuntLevelDrive());
+    AutoplayDriver::Create(std::move(modes), &drive);
+    what = "a run of \"" + ownScene + "\" by the autoplay, to its result page";
+  } else if (!ownScene.empty()) {
     engine.LoadSceneNow(ownScene);
     what = "the scene \"" + ownScene + "\"";
   } else {
@@ -301,16 +313,20 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
   engine.SetTargetFrameRate(0);
   for (int i = 0; i < 30; ++i) engine.RunFrame();  // warm-up: uploads, glyphs, shader variants
 
-  const long long measured = frames > 0 ? frames : 600;
+  // The level's run lasts until its result page (the autoplay then ends the run).
+  const long long measured = frames > 0 ? frames : options_.benchmarkLevel ? kBenchmarkRunFrames : 600;
   std::vector<double> ms;
   ms.reserve(static_cast<std::size_t>(measured));
   int shadowRedraws = 0;
+  std::size_t firstDrivenFrame = 0;
   auto start = clock::now();
   for (long long i = 0; i < measured && !engine.QuitRequested(); ++i) {
     auto t0 = clock::now();
     engine.RunFrame();
     ms.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
     if (render->Stats().shadowCasters > 0) ++shadowRedraws;
+    EnterExitCar* car = EnterExitCar::obj.Get();
+    if (!firstDrivenFrame && car && car->isPlayerIn) firstDrivenFrame = ms.size();
   }
   double seconds = std::chrono::duration<double>(clock::now() - start).count();
   rusage usage{};
@@ -329,6 +345,20 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
   std::printf("drawn: %d objects, %d triangles, %d draw calls, %d page vertices\n", st.objects, st.triangles, st.drawCalls,
               st.uiVertices);
   std::printf("shadow map redrawn in %d of %zu frames\n", shadowRedraws, ms.size());
+  if (options_.benchmarkLevel) {
+    const std::vector<double> onFoot(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(firstDrivenFrame));
+    const std::vector<double> driving(ms.begin() + static_cast<std::ptrdiff_t>(firstDrivenFrame), ms.end());
+    auto fpsOf = [](const std::vector<double>& v) {
+      double total = 0;
+      for (double m : v) total += m;
+      return total > 0 ? 1000.0 * static_cast<double>(v.size()) / total : 0.0;
+    };
+    std::printf("run: %s after %zu frames (%.1f s of play); on foot %zu frames at %.1f fps, driving %zu frames at %.1f fps "
+                "(p50 %.2f, p99 %.2f ms)\n",
+                drive.finished ? (drive.ok ? "result page" : "the autoplay FAILED") : "stopped", ms.size(),
+                static_cast<double>(ms.size() + 30) / 60.0, onFoot.size(), fpsOf(onFoot), driving.size(), fpsOf(driving),
+                Percentile(driving, 0.5), Percentile(driving, 0.99));
+  }
   std::printf("peak memory: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   if (!options_.screenshot.empty()) {  // what was measured, to look at
     kel::ScreenCapture::CaptureScreenshot(options_.screenshot);

@@ -55,7 +55,7 @@ class Display {
   bool Headless() const { return !window_; }
   /// The options this run starts with: the stored ones (the options page's), each not stored
   /// taken from the settings and the command line, and what the command line gave explicitly
-  /// over them. The benchmark uses none of the stored ones.
+  /// over them.
   DesktopOptions StartOptions(const kel::PreferenceStore& prefs) const;
   /// Registers the demo scene and adds the platform, render and audio systems.
   void Install(kel::Engine& engine);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <random>
 #include <thread>
 
 #include "app/command_line.h"
@@ -16,6 +18,7 @@
 #include "app/build_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/net/network_pacing.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
@@ -45,6 +48,8 @@ struct Options {
   std::string reportFile;
   std::string untilScene;
   std::string autoplay;
+  int levels = 1;
+  std::optional<std::uint32_t> seed;
 };
 
 bool HasDisplay() {
@@ -146,6 +151,8 @@ int main(int argc, char** argv) {
       ->type_name("FILE")
       ->check(kelvora::FileInExistingFolder("report"));
   cli.add_option("--until-scene", opt.untilScene, "Stop once this scene has loaded")->type_name("SCENE");
+  cli.add_option("--seed", opt.seed, "Seed the game's random draws, to play a run again exactly (the report gives each run's seed)")
+      ->type_name("N");
   kelvora::AutoplayRegistry autoplayModes;
   kelvora::RegisterAutoplayModes(autoplayModes);
   std::string modeList = "all";
@@ -158,6 +165,10 @@ int main(int argc, char** argv) {
                    ? std::string()
                    : "no autoplay mode '" + v + "'; the modes are " + modeList;
       });
+  cli.add_option("--levels", opt.levels, "Levels the stunt and avatar autoplays play in a row (default: 1)")
+      ->type_name("N")
+      ->check(kelvora::WholeNumber(1, 1000))
+      ->needs("--autoplay");
   if (auto code = kelvora::ParseCommandLine(cli, argc, argv)) return *code;
   // The terminal shows what a player needs: warnings and errors. kelvora.log keeps every line.
   if (!opt.verbose) kel::Log::SetStderrLevel(kel::LogLevel::Warning);
@@ -188,11 +199,14 @@ int main(int argc, char** argv) {
   // The window opens (the longest wait before the first frame) while a helper thread reads the
   // settings and opens the log and the preference store. Nothing of the window's needs them.
   std::unique_ptr<kel::PreferenceStore> prefs;
-  std::thread prepare([&opt, &dataDir, &prefs] {
+  // The level benchmark plays on a store of its own in memory: every run starts alike, and the
+  // player's cash and vehicles are not touched.
+  const bool ownStore = displayOptions.benchmarkLevel;
+  std::thread prepare([&opt, &dataDir, &prefs, ownStore] {
     LoadSettings(opt);
     kel::Log::OpenFile(dataDir / "kelvora.log");
     kel::Log::Info("APP: Packaged files in " + kel::Application::AssetsPath().string());
-    prefs = kel::PreferenceStore::Open(dataDir / "prefs.db");
+    prefs = ownStore ? kel::PreferenceStore::OpenInMemory() : kel::PreferenceStore::Open(dataDir / "prefs.db");
     if (!prefs) {
       kel::Log::Error("APP: The preference store cannot be opened; the game keeps its state in memory");
       prefs = kel::PreferenceStore::OpenInMemory();
@@ -206,10 +220,13 @@ int main(int argc, char** argv) {
   headless = display->Headless();
 
   kel::EngineDef def;
-  if (headless) def.clock = std::make_unique<kel::VirtualClock>(1.0 / 60.0);
+  // The level benchmark's run steps by frames too, so that every run draws the same views.
+  if (headless || displayOptions.benchmarkLevel) def.clock = std::make_unique<kel::VirtualClock>(1.0 / 60.0);
   int exitCode = 0;
   {
     kel::Engine engine(std::move(def));
+    const std::uint32_t seed = opt.seed ? *opt.seed : std::random_device{}();
+    kel::Random::InitState(seed);
     auto& events = engine.AddSystem(std::make_unique<kel::EventSystem>());
     engine.AddSystem(std::make_unique<kel::TweenSystem>());
     kel::PhysicsWorld::Install(engine);
@@ -219,8 +236,9 @@ int main(int argc, char** argv) {
     if (headless) engine.AddSystem(std::make_unique<kel::NetworkPacing>(1.0 / 60.0));
     kelvora::RunReport::Begin(processStart);
     engine.AddSystem(std::make_unique<LaunchTimes>(processStart));
-    auto writeReport = [&opt, &events, &engine, headless] {
+    auto writeReport = [&opt, &events, &engine, headless, seed] {
       kelvora::RunReport::Set("headless", headless);
+      kelvora::RunReport::Set("seed", seed);
       kelvora::RunReport::Set("analyticsEvents", AnalyticsEventCounts());
       kelvora::RunReport::Set("clicks", events.ClickLog());
       kelvora::RunReport::Set("storeVisits", kelvora::StoreVisits());
@@ -238,7 +256,7 @@ int main(int argc, char** argv) {
         std::vector<std::unique_ptr<kelvora::AutoplayMode>> modes;
         for (const auto& name : autoplayModes.Names())
           if (opt.autoplay == "all" || opt.autoplay == name) modes.push_back(autoplayModes.Make(name));
-        kelvora::AutoplayDriver::Create(std::move(modes), &autoplay);
+        kelvora::AutoplayDriver::Create(std::move(modes), &autoplay)->levels = opt.levels;
       }
     });
     kelvora::RegisterScenes();
@@ -253,8 +271,9 @@ int main(int argc, char** argv) {
       // Ctrl-C and SIGTERM quit as the window's close button does.
       kelvora::QuitOnSignals signals(engine);
       display->Install(engine);
-      // The player's options and keys, as the options page left them.
-      kelvora::ApplyDesktopOptions(engine, display->StartOptions(*prefs), false);
+      // The player's options and keys, as the options page left them; the benchmark draws as the
+      // settings say, whatever the page chose, so every run of it draws the same way.
+      if (!displayOptions.benchmark) kelvora::ApplyDesktopOptions(engine, display->StartOptions(*prefs), false);
       kelvora::ControlBindings::Load(*prefs, engine.Input().Bindings());
       exitCode = display->Run(engine, opt.frames);
     }
@@ -262,7 +281,8 @@ int main(int argc, char** argv) {
     if (!opt.autoplay.empty()) {
       for (const auto& line : autoplay.summary) std::printf("autoplay %s\n", line.c_str());
       if (!autoplay.finished) std::printf("autoplay: stopped before the end\n");
-      else std::printf("autoplay: %s\n", autoplay.ok ? "all modes played" : "FAILED (see the report and the log)");
+      else if (autoplay.ok) std::printf("autoplay: all modes played\n");
+      else std::printf("autoplay: FAILED (see the report and the log; --seed %u plays the same run)\n", seed);
       if (exitCode == 0 && autoplay.finished && !autoplay.ok) exitCode = 1;
     }
     if (!opt.reportFile.empty() && !writeReport()) exitCode = 1;

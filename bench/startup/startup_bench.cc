@@ -1,5 +1,8 @@
 // Start-up benchmarks: `kelvora --headless --until-scene Menu` as a child process, timed from
-// spawn to exit. Offline, every address points at a loopback port where nothing listens; online,
+// spawn to exit. And a stunt level played from process start: `kelvora --headless --autoplay
+// stunt` offline, timed from spawn to exit, with counters from its run report: "result_ms", the
+// wall time at which the result page opened (from the start of main), "play_s", the game time
+// by then, and "realtime_x", play_s over the wall time to the result page. Offline, every address points at a loopback port where nothing listens; online,
 // at a kelvora-server started for the benchmark, serving the packaged documents (their
 // addresses moved to its port). Counter "menu_ms": the run report's wall time of the "Menu"
 // load, counted from the start of main.
@@ -177,9 +180,46 @@ void BM_OnlineStartupWithoutPictureStep(benchmark::State& state) {
   OnlineStartups(state, "[2]", "online-no-picture", true);
 }
 
+// One stunt level by the autoplay, offline, from a fresh data folder.
+void BM_StuntLevelToResultPage(benchmark::State& state) {
+  fs::path settings = SettingsFor(FreePort(), "stunt");
+  int run = 0;
+  double resultMs = 0, playS = 0;
+  for (auto _ : state) {
+    fs::path data = Scratch() / ("stunt" + std::to_string(run++));
+    fs::path report = data.string() + ".json";
+    fs::remove_all(data);
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = Spawn({KELVORA_BIN, "--headless", "--autoplay", "stunt", "--report", report.string(), "--data-dir", data.string(),
+                       "--settings", settings.string()});
+    waitpid(pid, nullptr, 0);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    auto r = nlohmann::json::parse(std::ifstream(report), nullptr, false);
+    bool found = false;
+    if (!r.is_discarded())
+      for (const auto& level : r["autoplay"]["modes"][0].value("levels", nlohmann::json::array()))
+        for (const auto& step : level["steps"])
+          if (step["step"] == "result page") {
+            resultMs += step["wallMs"].get<double>();
+            playS += step["time"].get<double>();
+            found = true;
+          }
+    if (!found) {
+      state.SkipWithError("the run did not reach the result page");
+      break;
+    }
+    fs::remove_all(data);
+  }
+  const double n = std::max(run, 1);
+  state.counters["result_ms"] = benchmark::Counter(resultMs / n);
+  state.counters["play_s"] = benchmark::Counter(playS / n);
+  state.counters["realtime_x"] = benchmark::Counter(resultMs > 0 ? playS * 1000.0 / resultMs : 0.0);
+}
+
 BENCHMARK(BM_OfflineStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_OnlineStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_OnlineStartupWithoutPictureStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_OnlineStartupWithPictureStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_StuntLevelToResultPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -43,6 +43,9 @@ struct ColliderEntry {
   Transform* parentSeen = nullptr;
   std::uint64_t syncedAt = 0;  // the transforms' change clock when last synced (see Transform::ChangedSince)
   bool triggerSeen = false;
+  /// A trigger on a body, or one moved since it was placed: it is tested against static
+  /// colliders too (one that stands still cannot come to touch them, or leave them).
+  bool triggerMoves = false;
   int layerSeen = 0;
   BodyEntry* body = nullptr;  // the body it moves with (also for a trigger on a body)
   int childIndex = -1;        // in the body's compound; -1 for a trigger or a static collider

@@ -15,7 +15,10 @@ namespace kel {
 namespace {
 
 // Broadphase groups: bodies collide with everything, static pieces with everything but other
-// static pieces, triggers with everything (so a trigger fires against static colliders too).
+// static pieces. Triggers that move (on a body, or moved since they were placed) meet everything,
+// so a ramp sensor on a vehicle fires against static colliders; a trigger that stands still meets
+// no static piece, as their contact cannot change — testing it every step would cost a level
+// whose volumes stand over its ramps most of its frame.
 constexpr int kBodyGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
@@ -274,10 +277,11 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderEntry& e) {
   e.poseSeen = ShapePose(*e.collider, e.scale);
   e.object->setWorldTransform(ToBt(e.poseSeen));
   if (e.triggerSeen) {
-    // Always awake, so that it is tested against sleeping and static colliders as well.
+    // Always awake, so that it is tested against sleeping colliders (and, moving, static ones).
     e.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     e.object->setActivationState(DISABLE_DEACTIVATION);
-    world->addCollisionObject(e.object.get(), kTriggerGroup, kAll);
+    e.triggerMoves = e.triggerMoves || e.body;
+    world->addCollisionObject(e.object.get(), kTriggerGroup, e.triggerMoves ? kAll : kAll ^ kStaticGroup);
   } else {
     // Asleep, as Bullet keeps its own static bodies: its box is refreshed only when the
     // collider moves (SyncCollider), and it meets only bodies that are awake.
@@ -352,6 +356,12 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
         e.poseSeen = p;
         e.object->setWorldTransform(ToBt(p));
         world->updateSingleAabb(e.object.get());
+        if (e.triggerSeen && !e.triggerMoves) {
+          // A trigger on the move from now on: it meets static colliders too.
+          e.triggerMoves = true;
+          world->removeCollisionObject(e.object.get());
+          world->addCollisionObject(e.object.get(), kTriggerGroup, kAll);
+        }
       }
     }
     return;

@@ -42,6 +42,9 @@ class AutoplayMode {
   /// The script. It begins with the menu open; failures are told to the driver (d->Fail), and
   /// the script may simply end after one.
   virtual kel::Routine Play(AutoplayDriver* d) = 0;
+  /// Whether the driver brings the menu up before the script (a mode that plays the scene it
+  /// finds, as the benchmark's, does not).
+  virtual bool StartsFromMenu() const { return true; }
 };
 
 /// The modes by name, in the order they were added. Made by the application.
@@ -78,6 +81,8 @@ class AutoplayDriver : public kel::Behaviour {
  public:
   /// Longest a whole run may take, in seconds of game time, before it is given up.
   float runLimitSeconds = 900;
+  /// Levels a mode that plays levels in a row plays (`--levels`).
+  int levels = 1;
 
   /// Makes the driver object with the modes to play (in order) and where to tell the outcome
   /// (which must outlive the engine's run).
@@ -97,6 +102,8 @@ class AutoplayDriver : public kel::Behaviour {
   kel::Routine PressKey(kel::Key key);
   /// Waits real seconds (game time on the virtual clock of headless runs).
   kel::Routine Wait(float seconds);
+  /// Claims the daily bonus when its page stands in the way (the day's claim button).
+  kel::Routine ClaimDueBonus();
   /// Back to the menu as a player would (a Home button of the scene, if it has one); a scene
   /// without one is left by loading the menu, which the report notes.
   kel::Routine ReturnToMenu(float timeoutSeconds = 60);

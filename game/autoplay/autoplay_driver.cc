@@ -94,8 +94,10 @@ kel::Routine AutoplayDriver::RunAll() {
     entry_["modes"].push_back(
         {{"name", mode->Name()}, {"ok", false}, {"steps", nlohmann::json::array()}, {"failures", nlohmann::json::array()}});
     kel::Log::Info("AUTOPLAY: mode '" + mode->Name() + "': " + mode->Description());
-    co_await ReturnToMenu();
-    co_await WaitForScene("Menu");
+    if (mode->StartsFromMenu()) {
+      co_await ReturnToMenu();
+      co_await WaitForScene("Menu");
+    }
     co_await mode->Play(this);
     ModeEntry()["ok"] = !failedInMode_;
     Publish();
@@ -178,6 +180,14 @@ kel::Routine AutoplayDriver::PressKey(kel::Key key) {
 
 kel::Routine AutoplayDriver::Wait(float seconds) { co_await kel::WaitForSecondsRealtime(seconds); }
 
+kel::Routine AutoplayDriver::ClaimDueBonus() {
+  co_await Wait(0.5f);
+  for (int day = 1; day <= 7 && IsShown("MenuCanvas/DailyBonus"); ++day) {
+    const std::string claim = "MenuCanvas/DailyBonus/Fit/Panel/Day" + std::to_string(day) + "/Claim";
+    if (IsShown(claim)) co_await Press(claim + "/ClaimButton");
+  }
+}
+
 kel::Routine AutoplayDriver::ReturnToMenu(float timeoutSeconds) {
   if (kel::SceneManager::GetActiveScene().name == "Menu") co_return;
   // Start-up still running: the menu comes by itself.
@@ -196,20 +206,27 @@ kel::Routine AutoplayDriver::ReturnToMenu(float timeoutSeconds) {
     co_await WaitForScene("Menu", timeoutSeconds);
     co_return;
   }
+  // A Home button a tap reaches, given a moment to come up (a level's opening overlay covers it).
+  // After a failure the mode presses nothing more: the menu is loaded below.
   std::string home;
-  if (kel::EventSystem* events = kel::EventSystem::Current())
-    for (kel::Selectable* s : events->NavigableSelectables())
-      if (s->Name().find("Home") != std::string::npos) {
-        home = kel::EventSystem::PathOf(s->gameObject());
-        break;
-      }
+  for (double until = kel::Time::UnscaledTime() + 3; !failedInMode_ && home.empty() && kel::Time::UnscaledTime() < until;) {
+    if (kel::EventSystem* events = kel::EventSystem::Current())
+      for (kel::Selectable* s : events->NavigableSelectables())
+        if (s->Name().find("Home") != std::string::npos) {
+          home = kel::EventSystem::PathOf(s->gameObject());
+          break;
+        }
+    if (home.empty()) co_await kel::NextFrame{};
+  }
   if (!home.empty()) {
     co_await Press(home);
     co_await WaitForScene("Menu", timeoutSeconds);
     co_return;
   }
-  // A scene with no way home on screen (a placeholder level): the autoplay loads the menu.
-  Step("no Home button in \"" + scene + "\"; the autoplay loads the menu");
+  // A scene with no way home on screen (a placeholder level, or the run failed): the autoplay
+  // loads the menu.
+  Step(failedInMode_ ? "the mode failed in \"" + scene + "\"; the autoplay loads the menu"
+                     : "no Home button in \"" + scene + "\"; the autoplay loads the menu");
   NoteAppend("menuLoadedByAutoplay", scene);
   kel::SceneManager::LoadScene("Menu");
   co_await WaitForScene("Menu", timeoutSeconds);

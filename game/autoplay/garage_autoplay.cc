@@ -8,6 +8,7 @@
 
 #include "engine/core/scene.h"
 #include "game/autoplay/autoplay.h"
+#include "game/autoplay/pilot.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -27,7 +28,6 @@ namespace kelvora {
 namespace {
 
 using kel::Vector3;
-constexpr float kApproachGap = 1.3f;  // metres between the player and the vehicle's side
 
 const char* StepName(GarageAutoplay::Step s) {
   using S = GarageAutoplay::Step;
@@ -49,32 +49,10 @@ const char* StepName(GarageAutoplay::Step s) {
   return "";
 }
 
-float WrapDegrees(float d) {
-  while (d > 180.f) d -= 360.f;
-  while (d < -180.f) d += 360.f;
-  return d;
-}
-
-float YawOf(Vector3 v) { return std::atan2(v.x, v.z) * kel::mathf::kRad2Deg; }
-
-float HalfExtent(const kel::GameObject& vehicle, bool length) {
-  kel::Transform* body = vehicle.transform().Find("Body");
-  auto* box = body ? body->gameObject().GetComponent<kel::BoxCollider>() : nullptr;
-  if (!box) return length ? 2.2f : 1.f;
-  return (length ? box->size.z : box->size.x) * 0.5f;
-}
-
-std::vector<kel::GameObject*> ParkedVehicles() {
-  std::vector<kel::GameObject*> out;
-  for (ParkedLockSign* sign : kel::GameObject::FindObjectsOfType<ParkedLockSign>())
-    if (kel::Transform* parent = sign->transform().Parent()) out.push_back(&parent->gameObject());
-  return out;
-}
-
-EnterExitCar* Driven() {
-  EnterExitCar* car = EnterExitCar::obj.Get();
-  return car && car->isPlayerIn ? car : nullptr;
-}
+using pilot::Driven;
+using pilot::ParkedVehicles;
+using pilot::WrapDegrees;
+using pilot::YawOf;
 
 kel::GameObject* ButtonIn(const kel::Ref<kel::GameObject>& group, int child, const char* name) {
   kel::GameObject* g = group.Get();
@@ -95,7 +73,7 @@ EnterExitPlayer* GarageAutoplay::Player() const { return player_.Get(); }
 void GarageAutoplay::Enter(Step step) {
   step_ = step;
   stepStarted_ = kel::Time::UnscaledTime();
-  lastProgressAt_ = stepStarted_;
+  walker_ = {};
   kel::Log::Info(std::string("AUTOPLAY: garage: ") + StepName(step));
 }
 
@@ -106,12 +84,7 @@ void GarageAutoplay::Finish(const std::string& outcome) {
   kel::Log::Info("AUTOPLAY: garage: " + outcome);
 }
 
-void GarageAutoplay::SetStick(float x, float y, float throttle) {
-  kel::InputState& in = kel::Engine::Current().Input();
-  in.QueueGamepadAxis(kel::GamepadAxis::LeftX, x);
-  in.QueueGamepadAxis(kel::GamepadAxis::LeftY, -y);  // sticks report up as negative
-  in.QueueGamepadAxis(kel::GamepadAxis::RightTrigger, throttle);
-}
+void GarageAutoplay::SetStick(float x, float y, float throttle) { pilot::SetStick(x, y, throttle); }
 
 // A key press lasts one frame: down now, up on the next.
 void GarageAutoplay::TapF() {
@@ -160,40 +133,7 @@ kel::GameObject* GarageAutoplay::PickLocked() const {
 }
 
 bool GarageAutoplay::Approach(kel::GameObject& vehicle) {
-  EnterExitPlayer* p = Player();
-  const kel::Transform& car = vehicle.transform();
-  const Vector3 at = p->transform().Position();
-  // The nearest of the nose, the tail and the two sides, a step away from the body.
-  const float halfL = HalfExtent(vehicle, true), halfW = HalfExtent(vehicle, false);
-  const Vector3 f = car.Forward(), r = car.Right();
-  const Vector3 spots[] = {car.Position() + f * (halfL + kApproachGap), car.Position() - f * (halfL + kApproachGap),
-                           car.Position() + r * (halfW + kApproachGap), car.Position() - r * (halfW + kApproachGap)};
-  Vector3 goal = spots[0];
-  for (const Vector3& s : spots)
-    if (Vector3::Distance(s, at) < Vector3::Distance(goal, at)) goal = s;
-  Vector3 to = goal - at;
-  to.y = 0;
-  const float yaw = YawOf(p->transform().Forward());
-  if (to.Magnitude() > 0.35f) {
-    const float err = WrapDegrees(YawOf(to) - yaw);
-    const float walk = std::fabs(err) < 35.f ? std::clamp(to.Magnitude(), 0.35f, 1.f) : 0.f;
-    SetStick(std::clamp(err / 25.f, -1.f, 1.f), walk);
-    // Held up by something on the way: step aside for a moment.
-    const double now = kel::Time::UnscaledTime();
-    if (Vector3::Distance(at, lastPosition_) > 0.3f) {
-      lastPosition_ = at;
-      lastProgressAt_ = now;
-    } else if (now - lastProgressAt_ > 1.5) {
-      SetStick(1.f, 0.6f);
-      if (now - lastProgressAt_ > 2.2) lastProgressAt_ = now;
-    }
-    return false;
-  }
-  Vector3 look = car.Position() - at;
-  look.y = 0;
-  const float err = WrapDegrees(YawOf(look) - yaw);
-  SetStick(std::clamp(err / 20.f, -1.f, 1.f), 0.f);
-  return std::fabs(err) < 4.f && p->showGui && PurchaseChecr::vname == vehicle.Name();
+  return walker_.Approach(*Player(), vehicle, kel::Time::UnscaledTime());
 }
 
 bool GarageAutoplay::DriveAhead() {
@@ -356,12 +296,7 @@ class GarageMode : public AutoplayMode {
 };
 
 kel::Routine GarageMode::Play(AutoplayDriver* d) {
-  // A daily bonus that is due stands in the way: the day's claim button takes it.
-  co_await d->Wait(0.5f);
-  for (int day = 1; day <= 7 && d->IsShown("MenuCanvas/DailyBonus"); ++day) {
-    const std::string claim = "MenuCanvas/DailyBonus/Fit/Panel/Day" + std::to_string(day) + "/Claim";
-    if (d->IsShown(claim)) co_await d->Press(claim + "/ClaimButton");
-  }
+  co_await d->ClaimDueBonus();
   co_await d->Press("MenuCanvas/MainPage/StartGame");
   co_await d->Press("MenuCanvas/ModeSelectionBG/Fit/Panel/StuntRamps");
   co_await d->WaitForScene("KelvoraGame", 30);

@@ -16,6 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "game/autoplay/pilot.h"
 
 namespace kelvora {
 
@@ -82,8 +83,7 @@ class GarageAutoplay : public kel::Behaviour {
   kel::Ref<kel::GameObject> target_;
   std::string targetName_;
   kel::Vector3 driveStart_, driveGoal_;
-  kel::Vector3 lastPosition_;
-  double lastProgressAt_ = 0.0;
+  pilot::Walker walker_;
   double nextTapAt_ = 0.0;
   int videosWatched_ = 0;
   int videosBefore_ = 0;

@@ -6,11 +6,13 @@ namespace kelvora {
 
 void AddMenuAutoplay(AutoplayRegistry& registry);
 void AddGarageAutoplay(AutoplayRegistry& registry);
+void AddStuntAutoplay(AutoplayRegistry& registry);
 void AddTaskAutoplay(AutoplayRegistry& registry);
 
 void RegisterAutoplayModes(AutoplayRegistry& registry) {
   AddMenuAutoplay(registry);
   AddGarageAutoplay(registry);
+  AddStuntAutoplay(registry);
   AddTaskAutoplay(registry);
 }
 

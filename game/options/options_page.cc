@@ -110,6 +110,10 @@ void OptionsPage::EndCapture() {
 }
 
 void OptionsPage::Update() {
+  if (kel::Window* window = RunningWindow(); window && window->IsFullscreen() != options.fullScreen) {
+    options.fullScreen = window->IsFullscreen();
+    Refresh();
+  }
   if (capturing_ < 0 || kel::Time::FrameCount() < captureFrom_) return;
   kel::InputState& in = kel::Engine::Current().Input();
   for (int k = static_cast<int>(kel::Key::A); k < static_cast<int>(kel::Key::Count); ++k) {
@@ -146,6 +150,10 @@ void OptionsPage::Refresh() {
     if (i < keyButtons.size())
       if (kel::Image* image = keyButtons[i].Get()) image->sprite = waiting ? keyWaiting : keyNormal;
   }
+}
+
+void OptionValuesObserver::OnLanguageChanged(const std::string&) {
+  if (OptionsPage* p = page.Get()) p->Refresh();
 }
 
 void KeyHintObserver::OnLanguageChanged(const std::string& value) {

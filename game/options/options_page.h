@@ -44,7 +44,7 @@ class OptionsPage : public kel::Behaviour {
   /// Reads the options in effect, shows the options card and takes the back button.
   void OnEnable() override;
   void OnDisable() override;
-  /// Reads a key while one is awaited.
+  /// Reads a key while one is awaited; follows full screen switched with F11.
   void Update() override;
 
   /// Moves option `id` one choice up (1) or down (-1), stores and applies it.
@@ -69,6 +69,13 @@ class OptionsPage : public kel::Behaviour {
   std::shared_ptr<CallMethod> callMethod_, captureMethod_;
   int capturing_ = -1;
   long long captureFrom_ = 0;  // the first frame whose key presses count
+};
+
+/// Words the options page's values again when the language changes (its key is the title's).
+class OptionValuesObserver : public Observer {
+ public:
+  kel::Ref<OptionsPage> page;
+  void OnLanguageChanged(const std::string& value) override;
 };
 
 /// A label whose text-table key holds "{Action}" marks (say "{Run}: run"): each is shown as the

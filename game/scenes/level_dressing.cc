@@ -706,9 +706,12 @@ void AddStuntLevelDressing() {
   ThemeSite site;
   site.skyCentre = {0, 0, 200};
   site.skyRadius = 240.f;
-  // Open grass: inside the loop road either side of the runway, and beyond the lot's fence.
-  for (float z = 55.f; z < 420.f; z += 26.f)
-    for (float x : {-22.f, 24.f, -46.f, 47.f}) site.groundSpots.push_back({x + 3.f * std::sin(z), 0, z + (x > 0 ? 11.f : 0.f)});
+  // Open grass: beside the run-up, between the course's water and the service roads, and
+  // beyond the lot's fence.
+  for (float z = 58.f; z < 126.f; z += 22.f)
+    for (float x : {-18.f, 19.f, -40.f, 41.f}) site.groundSpots.push_back({x + 2.f * std::sin(z), 0, z + (x > 0 ? 9.f : 0.f)});
+  for (float z = 140.f; z < 470.f; z += 26.f)
+    for (float x : {-45.f, 45.f}) site.groundSpots.push_back({x + 2.f * std::sin(z), 0, z + (x > 0 ? 13.f : 0.f)});
   for (float z = -14.f; z <= 14.f; z += 9.f)
     for (float x : {-54.f, 54.f}) site.groundSpots.push_back({x, 0, z});
   for (float x = -36.f; x <= 36.f; x += 12.f) site.groundSpots.push_back({x, 0, -33.f});
@@ -722,7 +725,7 @@ void AddStuntLevelDressing() {
   Billboard({26, 0, 32}, 0.f);
   ConeRows({-9.8f, 0, 50}, 0.f);
   TracksideCamera<WheelCamera>("WheelCamera", {11.5f, 0, 120});
-  TracksideCamera<SKR_EngineCamera>("SKR_EngineCamera", {-24.f, 0, 228});  // on the bank, beyond the water
+  TracksideCamera<SKR_EngineCamera>("SKR_EngineCamera", {-23.f, 0, 228});  // on the water's bank
   std::vector<Vector3> flags;
   for (float x = -38.f; x <= 38.f; x += 6.f)
     if (std::fabs(x) > 12.f) flags.push_back({x, 0, 24.5f});

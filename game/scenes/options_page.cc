@@ -141,6 +141,9 @@ OptionsPage& BuildOptionsPage(kel::Transform& canvas) {
   kel::RectTransform& root = page::Cover(canvas, "OptionsPage");
   // Built hidden: its creation waits for the first opening.
   auto& page = *root.gameObject().AddComponent<OptionsPage>();
+  auto* words = root.gameObject().AddComponent<OptionValuesObserver>();
+  words->key = "OPTIONS";
+  words->page = &page;
   kel::RectTransform& fit = page::Place(root.transform(), "Fit", {0, -24}, kCard);
   fit.gameObject().AddComponent<FitInside>()->size = {kCard.x, kCard.y + 70};
   BuildOptionsCard(page, fit.transform());

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <utility>
 
+#include "engine/core/context.h"
 #include "game/art/picture.h"
 
 namespace kelvora::art {
@@ -55,6 +59,12 @@ class Pen {
 };
 
 constexpr float kPi = 3.14159265f;
+
+// The cards drawn so far this run, by size.
+struct DrawnCards {
+  std::mutex lock;
+  std::map<std::pair<int, int>, std::shared_ptr<kel::Sprite>> bySize;
+};
 
 }  // namespace
 
@@ -137,7 +147,9 @@ std::shared_ptr<kel::Sprite> PhotoSlot(int width, int height) {
   return p.Done("Photo Slot");
 }
 
-std::shared_ptr<kel::Sprite> Card(int width, int height) {
+namespace {
+
+std::shared_ptr<kel::Sprite> DrawCard(int width, int height) {
   // The menu's dialog panel, drawn at this card's own size so its corners keep their round.
   Pen p(width, height);
   const auto w = static_cast<float>(width), h = static_cast<float>(height);
@@ -147,6 +159,18 @@ std::shared_ptr<kel::Sprite> Card(int width, int height) {
   // A soft sheen over the upper part, as a lit glass panel has.
   p.RoundedRect(16, h - 90, w - 32, 74, 18, {1, 1, 1, 0.10f}, {1, 1, 1, 0.0f});
   return p.Done("Card");
+}
+
+}  // namespace
+
+std::shared_ptr<kel::Sprite> Card(int width, int height) {
+  // Every page has one and a level builds its pages anew at each load: each size is drawn once
+  // in the run.
+  auto& drawn = kel::ContextState<DrawnCards>();
+  std::lock_guard hold(drawn.lock);
+  std::shared_ptr<kel::Sprite>& card = drawn.bySize[{width, height}];
+  if (!card) card = DrawCard(width, height);
+  return card;
 }
 
 std::shared_ptr<kel::Sprite> ButtonFace(int width, int height, Color color) {

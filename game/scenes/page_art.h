@@ -12,7 +12,7 @@
 
 namespace kelvora::art {
 
-/// A page's card: deep blue, lighter at the top, with a golden rim.
+/// A page's card: deep blue, lighter at the top, with a golden rim (drawn once per size and run).
 std::shared_ptr<kel::Sprite> Card(int width, int height);
 /// A glossy button in `color`.
 std::shared_ptr<kel::Sprite> ButtonFace(int width, int height, kel::Color color);

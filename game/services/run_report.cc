@@ -2,6 +2,7 @@
 #include "game/services/run_report.h"
 
 #include <fstream>
+#include <optional>
 
 #include "engine/core/context.h"
 #include "engine/core/log.h"
@@ -14,6 +15,7 @@ namespace {
 // The report of the run, kept with the engine.
 struct ReportRoot {
   nlohmann::json root = nlohmann::json::object();
+  std::optional<std::chrono::steady_clock::time_point> processStart;
 };
 
 nlohmann::json& Root() { return kel::ContextState<ReportRoot>().root; }
@@ -21,14 +23,21 @@ nlohmann::json& Root() { return kel::ContextState<ReportRoot>().root; }
 }  // namespace
 
 void RunReport::Begin(std::chrono::steady_clock::time_point processStart) {
+  kel::ContextState<ReportRoot>().processStart = processStart;
   Root()["scenes"] = nlohmann::json::array();
-  kel::SceneManager::SceneLoaded().Add([processStart](const kel::Scene& scene) {
-    double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count();
+  kel::SceneManager::SceneLoaded().Add([](const kel::Scene& scene) {
+    const double wallMs = WallMs();
     Root()["scenes"].push_back({{"name", scene.name},
                                 {"frame", kel::Time::FrameCount()},
                                 {"time", kel::Time::RealtimeSinceStartup()},
                                 {"wallMs", wallMs}});
   });
+}
+
+double RunReport::WallMs() {
+  const auto& start = kel::ContextState<ReportRoot>().processStart;
+  if (!start) return 0.0;
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *start).count();
 }
 
 void RunReport::Clear() { Root() = nlohmann::json::object(); }

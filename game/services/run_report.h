@@ -18,6 +18,9 @@ class RunReport {
   /// Starts recording scene loads of the running engine; `processStart` is the moment wall
   /// times are counted from.
   static void Begin(std::chrono::steady_clock::time_point processStart);
+  /// Wall milliseconds since the process started (as given to Begin; 0 before it), for the
+  /// report's own timings: nothing the game does depends on it.
+  static double WallMs();
   /// Sets a top-level entry, replacing an earlier one of that key.
   static void Set(const std::string& key, nlohmann::json value);
   /// Sets `key` inside the object entry `section`.

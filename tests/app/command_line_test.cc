@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
              "the folder '/missing-folder' does not exist"},
         Case{"ScreenshotAsBitmap", false, {"--screenshot", "x.bmp"}, 2, "'x.bmp' must end in one of .jpg, .jpeg, .png"},
         Case{"UnknownAutoplayMode", false, {"--autoplay", "flying"}, 2, "no autoplay mode 'flying'; the modes are all"},
+        Case{"NoLevels", false, {"--autoplay", "stunt", "--levels", "0"}, 2, "--levels: wants a whole number from 1 to 1000, not '0'"},
+        Case{"LevelsWithoutAutoplay", false, {"--levels", "3"}, 2, "--levels requires --autoplay"},
         Case{"Help", false, {"--help"}, 0, "--max-fps FPS               Frame cap, 0 for none (default: 60)"},
         Case{"ServerVersion", true, {"--version"}, 0, "kelvora-server 1."},
         Case{"ServerMissingDocuments", true, {"--documents", "/missing"}, 2, "no documents folder at '/missing'"}),

@@ -50,3 +50,38 @@ TEST_F(InputTest, MouseIsFingerZeroAndAxesCombine) {
 
 }  // namespace
 }  // namespace kel::test
+
+namespace kel::test {
+namespace {
+
+// The binding table: one key an action, one action a key; what a player chose survives a later
+// definition; a key's name reads back as the key.
+TEST(KeyBindingsTest, AKeyPressesOneActionAndThePlayersChoiceStays) {
+  KeyBindings b;
+  EXPECT_EQ(b.KeyOf("Forward"), Key::W);
+  EXPECT_EQ(b.KeyOf("Jump"), Key::Space);
+  b.Define("Dash", Key::Space);  // taken: the new action starts without a key
+  EXPECT_EQ(b.KeyOf("Dash"), Key::Unknown);
+  EXPECT_EQ(b.Bind("Dash", Key::Space), "Jump");
+  EXPECT_EQ(b.KeyOf("Jump"), Key::Unknown);
+  EXPECT_EQ(b.ActionOf(Key::Space), "Dash");
+  b.Define("Dash", Key::Q);  // a later definition changes the default only
+  EXPECT_EQ(b.KeyOf("Dash"), Key::Space);
+  EXPECT_EQ(b.Bind("Forward", Key::I), "");
+  b.ResetToDefaults();
+  EXPECT_EQ(b.KeyOf("Forward"), Key::W);
+  EXPECT_EQ(b.KeyOf("Jump"), Key::Space);
+  EXPECT_EQ(b.KeyOf("Dash"), Key::Q);
+  for (int k = static_cast<int>(Key::A); k < static_cast<int>(Key::Count); ++k) {
+    const auto key = static_cast<Key>(k);
+    EXPECT_FALSE(KeyName(key).empty()) << k;
+    EXPECT_EQ(KeyFromName(KeyName(key)), key) << KeyName(key);
+  }
+  EXPECT_EQ(KeyFromName("left shift"), Key::LeftShift);
+  EXPECT_EQ(KeyFromName("Hyper"), Key::Unknown);
+  EXPECT_EQ(GamepadButtonName(GamepadButton::South), "A");
+  EXPECT_EQ(GamepadButtonName(GamepadButton::North), "Y");
+}
+
+}  // namespace
+}  // namespace kel::test

@@ -161,6 +161,34 @@ TEST_F(PhysicsTest, TriggerOnABodyFiresAgainstStaticCollidersAndReachesTheBodyOb
   EXPECT_EQ(lines, (std::vector<std::string>{"Car enter Ramp"}));
 }
 
+// A trigger volume standing over a static piece (a course's camera volume over its ramp) is
+// not tested against it step after step; moved, it meets static pieces as a body's does, and a
+// body still sets it off.
+TEST_F(PhysicsTest, AStillTriggerMeetsNoStaticPieceUntilItMoves) {
+  std::vector<std::string> lines;
+  GameObject* volume = nullptr;
+  Rigidbody* ball = nullptr;
+  LoadScene("Volumes", [&] {
+    Box("Ramp", {0, 0.5f, 0}, {4, 1, 4});
+    Box("Wall", {20, 0.5f, 0}, {1, 1, 4});
+    volume = Box("Volume", {0, 1, 0}, {6, 2, 6});
+    volume->GetComponent<BoxCollider>()->isTrigger = true;
+    volume->AddComponent<ContactLog>()->lines = &lines;
+    GameObject* b = Box("Ball", {0, 1, -10}, {0.5f, 0.5f, 0.5f}, 1.f);
+    ball = b->GetComponent<Rigidbody>();
+    ball->useGravity = false;
+  });
+  RunFor(0.5);
+  EXPECT_TRUE(lines.empty());
+  ball->SetVelocity({0, 0, 10});
+  RunFor(0.9);  // 9 m on: inside
+  EXPECT_EQ(lines, (std::vector<std::string>{"Volume enter Ball"}));
+  lines.clear();
+  volume->transform().SetPosition({20, 1, 0});
+  Frames(3);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Volume enter Wall"), lines.end());
+}
+
 TEST_F(PhysicsTest, CollisionEnterFiresOnTheFirstContactWithTheImpactSpeed) {
   std::vector<std::string> lines;
   ContactLog* logOfBox = nullptr;

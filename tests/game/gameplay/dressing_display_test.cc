@@ -75,8 +75,8 @@ TEST_F(DressingDisplayTest, EachThemeGivesTheLevelItsOwnLook) {
     Save("theme" + std::to_string(theme) + "_runway");
     View({24, 7, 96}, {0, 2, 128});
     Save("theme" + std::to_string(theme) + "_ramps");
-    View({-50, 5, 60}, {-60, 1, 120});
-    Save("theme" + std::to_string(theme) + "_road");
+    View({-52, 24, 130}, {0, 0, 250});
+    Save("theme" + std::to_string(theme) + "_course");
   }
   for (std::size_t a = 0; a < 4; ++a)
     for (std::size_t b = a + 1; b < 4; ++b) {

@@ -2,6 +2,7 @@
 // theme, the thief contacts, and whole chases in the real task scene on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "game/gameplay/tasks.h"
 #include "game/gameplay/thief.h"
 #include "game/result/level_complete.h"
+#include "game/scenes/task_level.h"
+#include "game/scenes/vehicle_models.h"
 #include "tests/game/gameplay/level_fixture.h"
 
 namespace kelvora {
@@ -232,6 +235,16 @@ TEST(StreetMap, RoutesTakeTheShortestWayAlongTheStreets) {
   EXPECT_EQ(map->Route(0, 2), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(map->Route(0, 8).size(), 5u);
   EXPECT_EQ(map->Nearest({60.f, 0.f, 70.f}), 8);
+}
+
+TEST(ThiefSpeed, AGetawayCarIsFasterThanTheSlowestVehicleAndSlowerThanTheFastest) {
+  float slowest = 1e9f, fastest = 0.f;
+  for (int i = 0; i < kVehicleCount; ++i) {
+    slowest = std::min(slowest, HandlingOf(i).maxSpeedKmh);
+    fastest = std::max(fastest, HandlingOf(i).maxSpeedKmh);
+  }
+  EXPECT_GT(ThiefCarSpeedKmh(), slowest + 10.f);
+  EXPECT_LT(ThiefCarSpeedKmh(), fastest - 10.f);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/localization/language_handler.h"
 #include "game/localization/text_reader.h"
 #include "game/menu/menu.h"
+#include "game/options/desktop_options.h"
 #include "game/scenes/menu_scene.h"
 #include "tests/engine/render/display_fixture.h"
 
@@ -168,6 +169,35 @@ TEST_P(MenuDisplayTest, EveryPageIsDrawnWhereItIsPressed) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MenuDisplayTest, ::testing::Values(Size{1280, 720}, Size{800, 600}, Size{1000, 1000}),
                          [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+
+}  // namespace
+}  // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+// The options that need a window: stored, then read and applied as the game starts (vsync),
+// or as the options page applies them (window size, full screen).
+class WindowOptionsTest : public kel::test::DisplayTest {};
+
+TEST_F(WindowOptionsTest, StoredWindowOptionsTakeEffect) {
+  OpenWindow(1280, 720);
+  auto prefs = kel::PreferenceStore::OpenInMemory();
+  DesktopOptions fallback;  // vsync on; Xvfb's software driver may not offer it, so only off is seen
+  prefs->SetInt(kKeyVsync, 0);
+  prefs->SetInt(kKeyWindowWidth, 1024);
+  prefs->SetInt(kKeyWindowHeight, 768);
+  ApplyDesktopOptions(*engine, LoadDesktopOptions(*prefs, fallback), true);
+  Frames(2);
+  EXPECT_FALSE(window->VsyncActive());
+  EXPECT_EQ(window->GetPlacement().width, 1024);
+  EXPECT_EQ(window->GetPlacement().height, 768);
+  prefs->SetInt(kKeyFullScreen, 1);
+  ApplyDesktopOptions(*engine, LoadDesktopOptions(*prefs, fallback), true);
+  Frames(2);
+  EXPECT_TRUE(window->IsFullscreen());
+  EXPECT_EQ(CurrentDesktopOptions().fullScreen, true);
+}
 
 }  // namespace
 }  // namespace kelvora

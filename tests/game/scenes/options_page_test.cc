@@ -130,6 +130,25 @@ TEST_F(OptionsPageTest, ResetRestoresTheDefaults) {
   for (const ControlAction& a : kControlActions) EXPECT_EQ(restarted.KeyOf(a.action), a.defaultKey) << a.action;
 }
 
+TEST_F(OptionsPageTest, TheKeyboardAndTheGamepadWalkTheRowsAndStepTheValues) {
+  Tap(*Find("OptionsCanvas/OptionsPage/Fit/ControlsCard/Done")->GetComponent<kel::Button>());
+  const std::string column = "OptionsCanvas/OptionsPage/Fit/OptionsCard/QUALITY AND SOUND/";
+  kel::EventSystem::Current()->SetSelectedGameObject(Find(column + "Music volume/Less"));
+  Press(Key::Down);
+  ASSERT_EQ(kel::EventSystem::Current()->CurrentSelectedGameObject(), Find(column + "Effects volume/Less"));
+  engine->Input().QueueGamepadButton(kel::GamepadButton::South, true);
+  Frames(1);
+  engine->Input().QueueGamepadButton(kel::GamepadButton::South, false);
+  Frames(1);
+  EXPECT_EQ(kel::AudioListener::GroupVolume(kel::SoundGroup::Effects), 0.9f);
+  EXPECT_EQ(disk->GetInt("Desktop.effectsVolume", -1), 90);
+  EXPECT_EQ(Find(column + "Effects volume/Value/Text")->GetComponent<kel::Text>()->text, "90%");
+  Press(Key::Up);
+  Press(Key::Return);
+  EXPECT_EQ(kel::AudioListener::GroupVolume(kel::SoundGroup::Music), 0.9f);
+  EXPECT_FALSE(disk->HasKey("Desktop.frameCap")) << "only what the player changed is stored";
+}
+
 // What a stored option does once the game has started with it, headless: a table of key, value
 // and what the running engine then does.
 TEST(DesktopOptionsTest, EachStoredOptionIsAppliedAtStart) {
