@@ -232,7 +232,8 @@ Level BuildLevelCore(const LevelDef& def) {
   }
 
   level.ui = BuildLevelUi({.player = level.player, .mapPicture = def.mapPicture, .mapCenter = def.mapCenter, .mapSize = def.mapSize,
-                          .onNext = def.onNext});
+                          .onNext = def.onNext,
+                          .damageDisplay = def.damageDisplay});
   level.registry->mobilecontrols = level.ui.drivingControls;
 
   return level;

@@ -38,6 +38,8 @@ struct LevelDef {
   float mapSize = 400.f;
   /// What the level-complete page's next button does; empty: the result controller's own.
   std::function<void()> onNext;
+  /// Whether the level-complete page shows (and so assesses) the vehicle's damage.
+  bool damageDisplay = true;
 };
 
 struct Level {

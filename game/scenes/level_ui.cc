@@ -235,7 +235,7 @@ LevelUi BuildLevelUi(const LevelUiDef& def) {
 
   ui.panel = BuildLockPanel(canvas, def.player, ui.startDrive);
   // The result pages above every other part of the screen; the focus mark above them.
-  const ResultPages pages = BuildResultPages(canvas, {.onNext = def.onNext});
+  const ResultPages pages = BuildResultPages(canvas, {.onNext = def.onNext, .damageDisplay = def.damageDisplay});
   ui.result = pages.controller;
   ui.next = pages.next;
   kel::Image& frame = Panel("Focus Frame", canvas, {0, 0}, {0, 0}, {10, 10}, {1.f, 0.95f, 0.5f, 0.32f});

@@ -64,6 +64,8 @@ struct LevelUiDef {
   /// What the level-complete page's next button does (task mode's own next); empty: the
   /// result controller's OnNextClick.
   std::function<void()> onNext;
+  /// Whether the level-complete page shows (and so assesses) the vehicle's damage.
+  bool damageDisplay = true;
 };
 
 struct LevelUi {

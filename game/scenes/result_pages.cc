@@ -225,6 +225,18 @@ kel::Button* BuildCompletePage(kel::Transform& canvas, LevelComplete& lc, const 
   shot.preserveAspect = true;
   lc.screenshot = &shot;
   BuildDamageGroup(card.transform(), lc);
+  if (!def.damageDisplay) {
+    // A page without the gauge: nothing is assessed, and the picture takes the column.
+    lc.damageSet->SetActive(false);
+    lc.damagetxt.Reset();
+    lc.damageneedle.Reset();
+    if (auto* rect = frame.gameObject().GetComponent<kel::RectTransform>()) {
+      rect->SetAnchoredPosition({-240, -20});
+      rect->SetSizeDelta({420, 400});
+    }
+    frame.sprite = art::PhotoSlot(420, 400);
+    if (auto* rect = shot.gameObject().GetComponent<kel::RectTransform>()) rect->SetSizeDelta({404, 384});
+  }
   BuildCashGroup(card.transform(), lc);
 
   kel::RectTransform& pulse = page::Place(card.transform(), "doubleRewardbtn", {240, -28}, {400, 92});

@@ -14,6 +14,9 @@ namespace kelvora {
 struct ResultPagesDef {
   /// What the level-complete page's next button does; empty: LevelComplete::OnNextClick.
   std::function<void()> onNext;
+  /// Whether the level-complete page shows the damage gauge; without it the page assesses no
+  /// damage and counts no ramp jump.
+  bool damageDisplay = true;
 };
 
 struct ResultPages {

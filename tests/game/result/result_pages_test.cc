@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -15,6 +16,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/gameplay/stunt_triggers.h"
+#include "game/menu/purchase_checr.h"
 #include "game/native/stack_manager.h"
 #include "game/native/vantrel_lib_handler_vantrel.h"
 #include "game/result/level_complete.h"
@@ -364,6 +366,35 @@ TEST_F(ResultPagesTest, TheFailPageAsksForTheLevelFailedInterstitialEachTime) {
   // Play goes on underneath: the fail page neither pauses nor hides the driving controls.
   EXPECT_EQ(kel::Time::TimeScale(), 1.f);
 }
+
+struct DisplayCase {
+  const char* name;
+  bool damageDisplay;
+  int damage, rampJumps;  // after one level with 10 % damage before
+};
+
+class DamageDisplayTest : public ResultPagesTest, public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(DamageDisplayTest, OnlyAPageWithTheGaugeAssessesDamageAndCountsARampJump) {
+  const DisplayCase& c = GetParam();
+  Open();
+  builds = 0;
+  OpenLevel({.damageDisplay = c.damageDisplay});
+  PurchaseChecr::vname = "C2";
+  GameManager::SetVehDamage("C2", 10);
+  kel::Random::InitState(4);
+  const int r = kel::Random::Range(20, 50);
+  kel::Random::InitState(4);
+  page->ShowCompletenFx();
+  EXPECT_EQ(GameManager::GetVehDamage("C2"), c.damageDisplay ? 20 + r : c.damage);
+  EXPECT_EQ(GameManager::RampJumpCount(), c.rampJumps);
+  EXPECT_EQ(LevelComplete::GetLCCount(), 1);  // counted either way
+  EXPECT_EQ(Find("LCPage/Card/damageSet").ActiveSelf(), c.damageDisplay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, DamageDisplayTest,
+                         ::testing::Values(DisplayCase{"WithTheGauge", true, -1, 1}, DisplayCase{"WithoutIt", false, 10, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelvora
