@@ -11,6 +11,7 @@
 #include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "game/core/game_manager.h"
 #include "game/gameplay/r_vehicle_starter.h"
 #include "game/gameplay/scene_dressing.h"
@@ -35,7 +36,7 @@ void SetActive(const kel::Ref<kel::GameObject>& go, bool active) {
 
 }  // namespace
 
-EnterExitCar::EnterExitCar() { RegisterMessage("CompleteOnMissions", &EnterExitCar::CompleteOnMissions); }
+EnterExitCar::EnterExitCar() { RegisterMessage("CompleteCaughtThief", &EnterExitCar::CompleteCaughtThief); }
 
 void EnterExitCar::Awake() {
   carController = GetComponent<kel::vehicle::VehicleController>();
@@ -114,7 +115,11 @@ void EnterExitCar::GetIn() {
 
 void EnterExitCar::GetOut() {
   isPlayerIn = false;
-  if (LevelComplete* page = LevelComplete::obj.Get()) SetActive(page->pausebtn, false);
+  // Back on foot, as at the level's start: home shows again, so the player can always leave.
+  if (LevelComplete* page = LevelComplete::obj.Get()) {
+    SetActive(page->pausebtn, false);
+    SetActive(page->HomeButton, true);
+  }
   if (kel::Light* light = ShadowLight.Get()) light->shadows = kel::LightShadows::Hard;
   kel::GameObject* p = player.Get();
   if (p) {
@@ -149,6 +154,9 @@ void EnterExitCar::Update() {
 }
 
 void EnterExitCar::CheckComplete() {
+  // While the game is paused (no game time passes) nothing moves: a vehicle frozen in mid-air
+  // on the pause page has not come to rest, and the frames before the pause still count.
+  if (kel::Time::DeltaTime() <= 0.f) return;
   const kel::Vector3 now = transform().Position();
   if (EnterStartStunts::startedstunts && isPlayerIn) {
     // Missions end by catching the thief, never by standing still.
@@ -168,6 +176,16 @@ void EnterExitCar::Complete() {
   if (dashboard) StartCoroutine(DisableDashboard());
   if (LevelComplete* page = LevelComplete::obj.Get()) page->ShowCompletenFx();
   alreadyShownLevelComplete = true;
+}
+
+bool EnterExitCar::FailPageShown() {
+  const LevelComplete* page = LevelComplete::obj.Get();
+  return page && page->LevelFailBg && page->LevelFailBg->ActiveSelf();
+}
+
+void EnterExitCar::CompleteCaughtThief() {
+  // The count-down ran out while the thief was being taken: the level has failed already.
+  if (!FailPageShown()) CompleteOnMissions();
 }
 
 void EnterExitCar::CompleteOnMissions() {
@@ -191,11 +209,11 @@ void EnterExitCar::OnCollisionEnter(const kel::Collision&) {
 
 void EnterExitCar::OnTriggerEnter(kel::Collider& other) {
   if (!other.gameObject().CompareTag("Thief")) return;
-  if (LevelComplete* page = LevelComplete::obj.Get(); page && page->LevelFailBg && page->LevelFailBg->ActiveSelf()) return;
+  if (FailPageShown()) return;
   // The thief stops where it is caught: no more contacts, no more running.
   if (auto* capsule = other.gameObject().GetComponent<kel::CapsuleCollider>()) capsule->SetEnabled(false);
   if (auto* runner = other.gameObject().GetComponentInParent<ThiefRunner>()) runner->SetEnabled(false);
-  Invoke("CompleteOnMissions", 2.f);
+  Invoke("CompleteCaughtThief", 2.f);
 }
 
 kel::Routine EnterExitCar::DisableDashboard() {
