@@ -329,7 +329,7 @@ class DressedLevelTest : public LevelTest {
 };
 
 // How far a point is from the middle of the road a level's police patrol: the stunt level's
-// side roads at x = ±60, the city's ring road at ±66.
+// service roads at x = ±60, the north and south sides of the city's ring road at z = ±66.
 struct PatrolCase {
   const char* scene;
   void (*build)();
@@ -344,7 +344,7 @@ void BuildAvatarLevelWithHub() {
 TEST_F(DressedLevelTest, ThePoliceWaitUntilThePlayerDrivesOffThenPatrolTheirLoop) {
   const PatrolCase cases[] = {
       {"KelvoraGame", BuildStuntLevelWithHub, [](kel::Vector3 p) { return std::fabs(std::fabs(p.x) - 60.f); }},
-      {"Avatar1", BuildAvatarLevelWithHub, [](kel::Vector3 p) { return std::fabs(std::max(std::fabs(p.x), std::fabs(p.z)) - 66.f); }},
+      {"Avatar1", BuildAvatarLevelWithHub, [](kel::Vector3 p) { return std::fabs(std::fabs(p.z) - 66.f); }},
   };
   for (const PatrolCase& c : cases) {
     SCOPED_TRACE(c.scene);
