@@ -11,6 +11,7 @@
 #include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "game/core/game_manager.h"
 #include "game/gameplay/r_vehicle_starter.h"
 #include "game/gameplay/scene_dressing.h"
@@ -149,6 +150,9 @@ void EnterExitCar::Update() {
 }
 
 void EnterExitCar::CheckComplete() {
+  // While the game is paused (no game time passes) nothing moves: a vehicle frozen in mid-air
+  // on the pause page has not come to rest, and the frames before the pause still count.
+  if (kel::Time::DeltaTime() <= 0.f) return;
   const kel::Vector3 now = transform().Position();
   if (EnterStartStunts::startedstunts && isPlayerIn) {
     // Missions end by catching the thief, never by standing still.

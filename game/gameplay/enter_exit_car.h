@@ -70,6 +70,7 @@ class EnterExitCar : public kel::Behaviour {
   void CompleteOnMissions();
   /// The per-frame stunt completion test: after the stunt start, the entered vehicle completes
   /// the level in the first frame in which it did not move or its height did not change.
+  /// Paused frames (no game time passed) are not tested.
   void CheckComplete();
   /// After the end of the current frame, hides the dashboard.
   kel::Routine DisableDashboard();

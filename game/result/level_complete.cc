@@ -70,6 +70,19 @@ void AnimateEntry(const LevelComplete& page) {
     if (kel::GameObject* g = go->Get()) tw->MoveFrom(*g, {.y = -1500.f}, 0.25f, {.delay = 0.3f, .ease = kel::Ease::InOutExpo});
 }
 
+// The gauge's needle points from the left end (no damage) to the right end (wrecked); it
+// swings up from rest to the damage as the page opens.
+void SweepNeedle(kel::GameObject& needle, int damage) {
+  const float rest = 90.f, target = 90.f - 180.f * static_cast<float>(std::clamp(damage, 0, 100)) / 100.f;
+  const auto turn = [ref = kel::Ref<kel::GameObject>(&needle)](float deg) {
+    if (kel::GameObject* n = ref.Get()) n->transform().SetLocalRotation(kel::Quaternion::Euler(0.f, 0.f, deg));
+  };
+  kel::TweenSystem* tw = kel::TweenSystem::Current();
+  if (!tw) return turn(target);
+  turn(rest);
+  tw->ValueTo(needle, rest, target, 0.9f, turn, {.delay = 0.35f, .ease = kel::Ease::OutBack});
+}
+
 }  // namespace
 
 LevelComplete::LevelComplete() {
@@ -131,9 +144,7 @@ void LevelComplete::ShowLCPage() {
     const int d = GameManager::GetVehDamage(vehicle);
     damagetxt->text = std::to_string(d) + " %";
     if (kel::Image* bar = damageBar.Get()) bar->SetFillAmount(static_cast<float>(d) / 100.f);
-    // The gauge's needle sweeps from the left end (no damage) to the right end (wrecked).
-    const float needleDeg = 90.f - 180.f * static_cast<float>(std::clamp(d, 0, 100)) / 100.f;
-    damageneedle->transform().SetLocalRotation(kel::Quaternion::Euler(0.f, 0.f, needleDeg));
+    SweepNeedle(*damageneedle, d);
     GameManager::SetRampJumpCount(GameManager::RampJumpCount() + 1);
   }
   if (kel::TweenSystem* tw = kel::TweenSystem::Current(); tw && doubleRewardbtn)

@@ -12,7 +12,7 @@ cmake --install "$build" --prefix "$prefix" > "$work/install.log"
 
 app=com.vantrel.kelvora
 for f in bin/kelvora bin/kelvora-server share/kelvora/settings.json share/applications/$app.desktop \
-         share/metainfo/$app.metainfo.xml share/man/man6/kelvora.6 \
+         share/metainfo/$app.metainfo.xml share/man/man6/kelvora.6.gz \
          share/icons/hicolor/48x48/apps/$app.png share/icons/hicolor/256x256/apps/$app.png; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
@@ -27,7 +27,7 @@ else
   echo "appstreamcli not present: the metadata is not validated"
 fi
 if command -v man > /dev/null; then
-  man -l "$prefix/share/man/man6/kelvora.6" 2>&1 | grep -q "F12" || { echo "the manual page does not render"; exit 1; }
+  man -l "$prefix/share/man/man6/kelvora.6.gz" 2>&1 | grep -q "F12" || { echo "the manual page does not render"; exit 1; }
 fi
 
 # The installed game must read its own copy of the packaged files.

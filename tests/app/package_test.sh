@@ -12,7 +12,7 @@ deb=$(ls "$work"/kelvora_*.deb)
 files=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/kelvora ./usr/share/kelvora/settings.json ./usr/share/applications/com.vantrel.kelvora.desktop \
          ./usr/share/icons/hicolor/256x256/apps/com.vantrel.kelvora.png ./usr/share/metainfo/com.vantrel.kelvora.metainfo.xml \
-         ./usr/share/man/man6/kelvora.6; do
+         ./usr/share/man/man6/kelvora.6.gz; do
   echo "$files" | grep -q " $f\$" || { echo "not in the package: $f"; exit 1; }
 done
 depends=$(dpkg-deb -f "$deb" Depends)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/time.h"
 #include "game/gameplay/stunt_triggers.h"
 #include "game/result/level_complete.h"
 #include "packages/vehicle/driving_camera.h"
@@ -65,6 +66,30 @@ INSTANTIATE_TEST_SUITE_P(
                       CompletionCase{"NeverInTaskMode", "KelvoraGame_TaskMode", true, true, kClimbThenRest, 0},
                       CompletionCase{"AvatarLevelToo", "Avatar1", true, true, kClimbThenRest, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The pause page stops the game's time: a vehicle frozen in mid-air is not at rest.
+TEST_F(CompletionTest, APausedRunDoesNotCompleteAndGoesOnAfterThePause) {
+  CountingPage* page = nullptr;
+  EnterExitCar* car = nullptr;
+  LoadScene("KelvoraGame", [&] {
+    page = MakePage();
+    car = kel::GameObject::Create("C1")->AddComponent<EnterExitCar>();
+  });
+  Frames(1);
+  car->isPlayerIn = true;
+  EnterStartStunts::startedstunts = true;
+  car->transform().SetPosition({0, 3, 10});
+  Frames(1);
+  kel::Time::SetTimeScale(0.f);
+  Frames(5);
+  EXPECT_EQ(page->shown, 0);
+  kel::Time::SetTimeScale(1.f);
+  car->transform().SetPosition({0, 2, 11});
+  Frames(1);
+  EXPECT_EQ(page->shown, 0);
+  Frames(1);  // then it lies still
+  EXPECT_EQ(page->shown, 1);
+}
 
 TEST_F(CompletionTest, CompleteOpensThePageOnceForRepeatedCalls) {
   CountingPage* page = nullptr;

@@ -35,8 +35,8 @@ std::vector<kel::Vector3> CoursePoints() {
   return out;
 }
 
-// The pace the jumps are built for: a good driver holds 20 to 26 m/s on the run-up.
-constexpr float kPace = 23.f;
+// The pace the jumps are built for: about 80 km/h on the run-up and over the jumps.
+constexpr float kPace = 22.5f;
 
 float Flat(kel::Vector3 a, kel::Vector3 b) {
   a.y = b.y = 0.f;
