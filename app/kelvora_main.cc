@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
                    ? std::string()
                    : "no autoplay mode '" + v + "'; the modes are " + modeList;
       });
-  cli.add_option("--levels", opt.levels, "Levels the stunt and avatar autoplays play in a row (default: 1)")
+  cli.add_option("--levels", opt.levels, "Levels the stunt, avatar and task autoplays play in a row (default: 1)")
       ->type_name("N")
       ->check(kelvora::WholeNumber(1, 1000))
       ->needs("--autoplay");

@@ -15,6 +15,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/event_system.h"
 #include "game/autoplay/autoplay.h"
+#include "game/autoplay/pilot.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/gameplay/enter_exit_car.h"
@@ -27,14 +28,21 @@
 #include "game/result/level_complete.h"
 #include "game/scenes/level_scenes.h"
 #include "game/scenes/vehicle_models.h"
+#include "game/services/run_report.h"
 #include "packages/vehicle/vehicle_controller.h"
 
 namespace kelvora {
 namespace {
 
 using kel::Vector3;
+using pilot::Driven;
+using pilot::SetStick;
+using pilot::WrapDegrees;
+using pilot::YawOf;
 
 constexpr double kReadingSeconds = 1.5;
+constexpr float kPageLookSeconds = 3.5f;
+constexpr float kCutOffRange = 60.f;  // metres: a thief further off is cut off, not followed
 
 const char* StepName(TaskAutoplay::Step s) {
   using S = TaskAutoplay::Step;
@@ -50,29 +58,7 @@ const char* StepName(TaskAutoplay::Step s) {
   return "";
 }
 
-float WrapDegrees(float d) {
-  while (d > 180.f) d -= 360.f;
-  while (d < -180.f) d += 360.f;
-  return d;
-}
-
-float YawOf(Vector3 v) { return std::atan2(v.x, v.z) * kel::mathf::kRad2Deg; }
-
 Vector3 Flat(Vector3 v) { return {v.x, 0.f, v.z}; }
-
-// Stick x steers and walks sideways, y walks; the triggers are the pedals.
-void SetStick(float x, float y, float throttle = 0.f, float brake = 0.f) {
-  kel::InputState& in = kel::Engine::Current().Input();
-  in.QueueGamepadAxis(kel::GamepadAxis::LeftX, x);
-  in.QueueGamepadAxis(kel::GamepadAxis::LeftY, -y);  // sticks report up as negative
-  in.QueueGamepadAxis(kel::GamepadAxis::RightTrigger, throttle);
-  in.QueueGamepadAxis(kel::GamepadAxis::LeftTrigger, brake);
-}
-
-EnterExitCar* Driven() {
-  EnterExitCar* car = EnterExitCar::obj.Get();
-  return car && car->isPlayerIn ? car : nullptr;
-}
 
 bool Tap(kel::GameObject* button) {
   kel::EventSystem* events = kel::EventSystem::Current();
@@ -81,11 +67,6 @@ bool Tap(kel::GameObject* button) {
 
 bool Shown(const kel::Ref<kel::GameObject>& go) { return go && go->ActiveInHierarchy(); }
 
-float TimeLeft() {
-  const Timer* timer = kel::GameObject::FindObjectOfType<Timer>();
-  return timer ? std::max(0.f, timer->TimeCount) : -1.f;
-}
-
 // The thief of the chosen task, on foot or in its car, and its start beacon.
 void FindTask(kel::Ref<kel::GameObject>& start, kel::Ref<kel::GameObject>& thief) {
   for (ThiefRunner* runner : kel::GameObject::FindObjectsOfType<ThiefRunner>()) {
@@ -93,6 +74,20 @@ void FindTask(kel::Ref<kel::GameObject>& start, kel::Ref<kel::GameObject>& thief
     if (kel::Transform* task = runner->transform().Parent())
       if (kel::Transform* beacon = task->Find("Task Start")) start = &beacon->gameObject();
   }
+}
+
+// The crossing a thief is heading for, as its heading on the map shows: the nearest one
+// ahead of it.
+Vector3 CrossingAhead(const StreetMap& streets, const kel::GameObject& thief) {
+  const Vector3 at = Flat(thief.transform().Position()), forward = Flat(thief.transform().Forward());
+  Vector3 best = at;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (const kel::Vector2& c : streets.crossings) {
+    const Vector3 p{c.x, 0.f, c.y};
+    const float d = Vector3::Distance(p, at);
+    if (d > 3.f && Vector3::Dot(p - at, forward) > 0.7f * d && d < bestDistance) bestDistance = d, best = p;
+  }
+  return best;
 }
 
 }  // namespace
@@ -131,40 +126,15 @@ kel::GameObject* TaskAutoplay::PickVehicle() const {
   return best;
 }
 
-// To the driver's door, then facing the vehicle until its panel shows it.
+// Beside the vehicle, facing it until its panel shows it; running while far off (Shift held).
 bool TaskAutoplay::WalkTo(kel::GameObject& target) {
   EnterExitPlayer* p = player_.Get();
-  const kel::Transform& car = target.transform();
-  const Vector3 at = p->transform().Position();
-  const Vector3 spots[] = {car.Position() - car.Right() * 2.4f, car.Position() + car.Right() * 2.4f,
-                           car.Position() + car.Forward() * 3.6f, car.Position() - car.Forward() * 3.6f};
-  Vector3 goal = spots[0];
-  for (const Vector3& s : spots)
-    if (Vector3::Distance(s, at) < Vector3::Distance(goal, at)) goal = s;
-  const Vector3 to = Flat(goal - at);
-  const float yaw = YawOf(p->transform().Forward());
-  const double now = kel::Time::UnscaledTime();
-  // Far off it runs (Shift held), close by it walks.
-  const bool run = to.Magnitude() > 4.f;
+  const bool run = Vector3::Distance(Flat(p->transform().Position()), Flat(target.transform().Position())) > 6.f;
   if (run != running_) {
     kel::Engine::Current().Input().QueueKey(kel::Key::LeftShift, run);
     running_ = run;
   }
-  if (to.Magnitude() > 0.4f) {
-    const float err = WrapDegrees(YawOf(to) - yaw);
-    SetStick(std::clamp(err / 25.f, -1.f, 1.f), std::fabs(err) < 35.f ? std::clamp(to.Magnitude(), 0.4f, 1.f) : 0.f);
-    if (Vector3::Distance(at, lastPosition_) > 0.3f) {
-      lastPosition_ = at;
-      lastProgressAt_ = now;
-    } else if (now - lastProgressAt_ > 1.5) {
-      SetStick(1.f, 0.6f);  // held up: a step aside
-      if (now - lastProgressAt_ > 2.2) lastProgressAt_ = now;
-    }
-    return false;
-  }
-  const float err = WrapDegrees(YawOf(Flat(car.Position() - at)) - yaw);
-  SetStick(std::clamp(err / 20.f, -1.f, 1.f), 0.f);
-  return std::fabs(err) < 5.f && p->showGui && PurchaseChecr::vname == target.Name();
+  return walker_.Approach(*p, target, kel::Time::UnscaledTime());
 }
 
 void TaskAutoplay::DriveTowards(EnterExitCar& car, Vector3 goal, bool direct) {
@@ -239,6 +209,9 @@ void TaskAutoplay::SteerAlong(EnterExitCar& car) {
   }
   const float err = WrapDegrees(YawOf(aim - at) - YawOf(t.Forward()));
   const float steer = std::clamp(err / 28.f, -1.f, 1.f);
+  // Not facing where it goes: slow enough to make the turn.
+  if (std::fabs(err) > 45.f) limit = std::min(limit, 9.f);
+  else if (std::fabs(err) > 20.f) limit = std::min(limit, 16.f);
   // A goal behind: turn round slowly rather than race off the wrong way.
   if (std::fabs(err) > 100.f) limit = std::min(limit, 7.f);
   const float throttle = speed < limit - 0.5f ? 1.f : 0.f;
@@ -262,6 +235,12 @@ void TaskAutoplay::Update() {
       streets_ = AvatarStreets();
       FindTask(start_, thief_);
       if (!start_ || !thief_) return Finish("no task in the level");
+      if (auto* trigger = start_->GetComponent<TaskTrigger>()) {
+        map_ = trigger->MapCanvas;
+        if (kel::GameObject* popUp = trigger->TaskBg.Get())
+          if (kel::Transform* ok = popUp->transform().Find("Card/OK")) ok_ = &ok->gameObject();
+      }
+      timer_ = kel::GameObject::FindObjectOfType<Timer>(true);
       thiefKind = thief_->GetComponent<ThiefRunner>()->kind == ThiefRunner::Kind::OnFoot ? "on foot" : "vehicle";
       target_ = PickVehicle();
       if (!target_) return Finish("no free vehicle");
@@ -284,13 +263,12 @@ void TaskAutoplay::Update() {
     case Step::DriveToStart: {
       EnterExitCar* car = Driven();
       if (!car) return Finish("out of the vehicle");
-      if (kel::GameObject* ok = kel::GameObject::Find("Task Canvas/TaskBg/Card/OK")) {
+      if (Shown(ok_)) {
         SetStick(0, 0, 0, 1);
-        (void)ok;
         return Enter(Step::ConfirmTask);
       }
       // Once the map shows, the task has started: wait there for its pop-up.
-      if (page && Shown(kel::GameObject::Find("Level Canvas/Minimap"))) {
+      if (Shown(map_)) {
         SetStick(0, 0, 0, 1);
         return;
       }
@@ -299,8 +277,8 @@ void TaskAutoplay::Update() {
     }
     case Step::ConfirmTask: {
       SetStick(0, 0, 0, 1);
-      kel::GameObject* ok = kel::GameObject::Find("Task Canvas/TaskBg/Card/OK");
-      if (!ok) {
+      kel::GameObject* ok = ok_.Get();
+      if (!Shown(ok_)) {
         chaseStarted_ = now;
         return Enter(Step::Chase);
       }
@@ -312,6 +290,10 @@ void TaskAutoplay::Update() {
       return;
     }
     case Step::Chase: {
+      if (page && (Shown(page->LCPage) || Shown(page->LevelFailBg))) {
+        pageWallMs = RunReport::WallMs();
+        pageGameSeconds = kel::Time::TimeSinceStart();
+      }
       if (page && Shown(page->LCPage)) {
         chaseSeconds = now - chaseStarted_;
         return Finish("caught");
@@ -330,7 +312,7 @@ void TaskAutoplay::Update() {
         SetStick(0, 0, 0, 1);
         return;
       }
-      timeLeft = TimeLeft();
+      if (const Timer* timer = timer_.Get()) timeLeft = std::max(0.f, timer->TimeCount);
       const Vector3 from = car->transform().Position() + Vector3{0, 1.f, 0};
       const Vector3 there = thief->transform().Position();
       const Vector3 to = there + Vector3{0, 1.f, 0} - from;
@@ -343,7 +325,10 @@ void TaskAutoplay::Update() {
           inSight = hit.distance > distance - 4.f;
       }
       const float lead = std::clamp(distance * 0.2f, 0.f, 8.f) * (runner ? std::min(runner->CurrentSpeed() / 10.f, 1.f) : 0.f);
-      DriveTowards(*car, there + thief->transform().Forward() * lead, inSight);
+      // Far off and out of sight: cut it off at the crossing it is heading for.
+      Vector3 goal = there + thief->transform().Forward() * lead;
+      if (!inSight && distance > kCutOffRange && streets_) goal = CrossingAhead(*streets_, *thief);
+      DriveTowards(*car, goal, inSight);
       return;
     }
     case Step::Done: return;
@@ -358,7 +343,6 @@ namespace {
 const char* kThemeNames[] = {"noon", "sunset", "blue hour", "overcast"};
 constexpr const char* kResultNext = "Level Canvas/LCPage/Card/nxtbtns/Next";
 constexpr const char* kFailRetry = "Level Canvas/LevelFailBg/Card/Retry";
-constexpr int kLevelsInARow = 3;
 
 // The mode: the menu's task card, then task levels in a row; after a catch the result page's
 // next button (the next theme), after a time-up the fail page's retry.
@@ -372,14 +356,10 @@ class TaskMode : public AutoplayMode {
 };
 
 kel::Routine TaskMode::Play(AutoplayDriver* d) {
-  co_await d->Wait(0.5f);
-  for (int day = 1; day <= 7 && d->IsShown("MenuCanvas/DailyBonus"); ++day) {
-    const std::string claim = "MenuCanvas/DailyBonus/Fit/Panel/Day" + std::to_string(day) + "/Claim";
-    if (d->IsShown(claim)) co_await d->Press(claim + "/ClaimButton");
-  }
+  co_await d->ClaimDueBonus();
   co_await d->Press("MenuCanvas/MainPage/StartGame");
   co_await d->Press("MenuCanvas/ModeSelectionBG/Fit/Panel/TaskMode");
-  const int levels = kLevelsInARow;
+  const int levels = std::max(1, d->levels);
   // A level takes up to a minute and a half of play.
   d->runLimitSeconds = std::max(d->runLimitSeconds, 300.f + 120.f * static_cast<float>(levels));
   int caught = 0;
@@ -397,7 +377,8 @@ kel::Routine TaskMode::Play(AutoplayDriver* d) {
       d->Fail("the level went away during the chase");
       co_return;
     }
-    co_await d->Wait(0.5f);
+    // A look at the page (and the toast a getaway car's catch brings, over its buttons).
+    co_await d->Wait(kPageLookSeconds);
     const int paid = GameManager::GetAvailableCash() - cashBefore;
     const nlohmann::json entry = {{"theme", theme},
                                   {"themeName", theme >= 0 && theme < 4 ? kThemeNames[theme] : "none"},
@@ -407,7 +388,9 @@ kel::Routine TaskMode::Play(AutoplayDriver* d) {
                                   {"outcome", player->outcome},
                                   {"timeLeft", std::round(static_cast<double>(player->timeLeft) * 10.0) / 10.0},
                                   {"chaseSeconds", std::round(player->chaseSeconds * 10.0) / 10.0},
-                                  {"cashPaid", paid}};
+                                  {"cashPaid", paid},
+                                  {"pageWallMs", std::round(player->pageWallMs)},
+                                  {"pageGameSeconds", std::round(player->pageGameSeconds * 10.0) / 10.0}};
     d->NoteAppend("levels", entry);
     d->Step("task level " + std::to_string(level + 1) + ": theme " + std::to_string(theme) + ", task " +
             std::to_string(TasksOn::TaskNum) + ", thief " + player->thiefKind + ", " + player->outcome + " with " +

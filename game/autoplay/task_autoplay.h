@@ -14,12 +14,14 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "game/autoplay/pilot.h"
 
 namespace kelvora {
 
 class EnterExitCar;
 class EnterExitPlayer;
 struct StreetMap;
+class Timer;
 
 class TaskAutoplay : public kel::Behaviour {
  public:
@@ -34,6 +36,9 @@ class TaskAutoplay : public kel::Behaviour {
   std::string outcome;          ///< "caught", "time up", or what stopped the run
   float timeLeft = -1.f;        ///< seconds on the count-down at the catch or the fail
   double chaseSeconds = 0.0;    ///< from the OK to the catch or the fail
+  /// When the result or fail page opened: wall milliseconds from the process start (the run
+  /// report's clock), and seconds of game time.
+  double pageWallMs = 0.0, pageGameSeconds = 0.0;
 
   Step CurrentStep() const { return step_; }
   void Update() override;
@@ -53,12 +58,16 @@ class TaskAutoplay : public kel::Behaviour {
   double nextTapAt_ = 0.0;
   double nextPlanAt_ = 0.0;
   double lastProgressAt_ = 0.0;
+  pilot::Walker walker_;
   double reverseUntil_ = 0.0;
   float reverseSteer_ = 0.f;
   bool running_ = false;
   kel::Vector3 lastPosition_;
   kel::Ref<EnterExitPlayer> player_;
   kel::Ref<kel::GameObject> target_, start_, thief_;
+  // What it looks at on the screen: the map, the pop-up's OK and the count-down.
+  kel::Ref<kel::GameObject> map_, ok_;
+  kel::Ref<Timer> timer_;
   std::shared_ptr<const StreetMap> streets_;
   std::vector<kel::Vector3> line_;
 };

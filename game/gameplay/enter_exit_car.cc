@@ -36,7 +36,7 @@ void SetActive(const kel::Ref<kel::GameObject>& go, bool active) {
 
 }  // namespace
 
-EnterExitCar::EnterExitCar() { RegisterMessage("CompleteOnMissions", &EnterExitCar::CompleteOnMissions); }
+EnterExitCar::EnterExitCar() { RegisterMessage("CompleteCaughtThief", &EnterExitCar::CompleteCaughtThief); }
 
 void EnterExitCar::Awake() {
   carController = GetComponent<kel::vehicle::VehicleController>();
@@ -174,6 +174,16 @@ void EnterExitCar::Complete() {
   alreadyShownLevelComplete = true;
 }
 
+bool EnterExitCar::FailPageShown() {
+  const LevelComplete* page = LevelComplete::obj.Get();
+  return page && page->LevelFailBg && page->LevelFailBg->ActiveSelf();
+}
+
+void EnterExitCar::CompleteCaughtThief() {
+  // The count-down ran out while the thief was being taken: the level has failed already.
+  if (!FailPageShown()) CompleteOnMissions();
+}
+
 void EnterExitCar::CompleteOnMissions() {
   stundcompleted = true;
   Complete();
@@ -195,11 +205,11 @@ void EnterExitCar::OnCollisionEnter(const kel::Collision&) {
 
 void EnterExitCar::OnTriggerEnter(kel::Collider& other) {
   if (!other.gameObject().CompareTag("Thief")) return;
-  if (LevelComplete* page = LevelComplete::obj.Get(); page && page->LevelFailBg && page->LevelFailBg->ActiveSelf()) return;
+  if (FailPageShown()) return;
   // The thief stops where it is caught: no more contacts, no more running.
   if (auto* capsule = other.gameObject().GetComponent<kel::CapsuleCollider>()) capsule->SetEnabled(false);
   if (auto* runner = other.gameObject().GetComponentInParent<ThiefRunner>()) runner->SetEnabled(false);
-  Invoke("CompleteOnMissions", 2.f);
+  Invoke("CompleteCaughtThief", 2.f);
 }
 
 kel::Routine EnterExitCar::DisableDashboard() {

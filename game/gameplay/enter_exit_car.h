@@ -68,6 +68,10 @@ class EnterExitCar : public kel::Behaviour {
   void Complete();
   /// Marks the completion condition as fired, then `Complete` (a caught thief).
   void CompleteOnMissions();
+  /// The mission completion two seconds after a catch, unless the fail page shows by then.
+  void CompleteCaughtThief();
+  /// Whether the level's fail page is showing.
+  static bool FailPageShown();
   /// The per-frame stunt completion test: after the stunt start, the entered vehicle completes
   /// the level in the first frame in which it did not move or its height did not change.
   /// Paused frames (no game time passed) are not tested.

@@ -151,6 +151,7 @@ void ThiefCarBlast::OnTriggerEnter(kel::Collider& other) {
 }
 
 void ThiefCarBlast::DelayMissionComplete() {
+  if (EnterExitCar::FailPageShown()) return;  // the time ran out while the wreck burned
   if (EnterExitCar* car = EnterExitCar::obj.Get()) car->CompleteOnMissions();
   if (PluginManager* hub = PluginManager::Instance.Get()) hub->ShowLeaderboard();
 }

@@ -116,6 +116,7 @@ std::vector<Vector3> StreetMap::Way(Vector3 from, Vector3 to) const {
 }
 
 void ThiefRunner::Start() {
+  if (kel::Collider* volume = catchVolume.Get(); volume && !fleeing_) volume->SetEnabled(false);
   const Vector3 at = transform().Position();
   groundY_ = at.y;
   if (!streets || streets->crossings.size() < 2) return;
@@ -132,6 +133,9 @@ void ThiefRunner::Start() {
     std::swap(from_, to_);
     along_ = len - along_;
   }
+  // It waits in its lane, facing the way it will flee, leaving the middle of the street free.
+  const Vector3 place = LanePoint(along_), ahead = LanePoint(along_ + 1.f) - place;
+  transform().SetPositionAndRotation(place, kel::Quaternion::Euler(0.f, std::atan2(ahead.x, ahead.z) * kel::mathf::kRad2Deg, 0.f));
 }
 
 Vector3 ThiefRunner::PlayerPosition() const {
@@ -170,6 +174,7 @@ void ThiefRunner::Update() {
     kel::GameObject* cue = startWhenShown.Get();
     if (!cue || !cue->ActiveInHierarchy()) return;
     fleeing_ = true;
+    if (kel::Collider* volume = catchVolume.Get()) volume->SetEnabled(true);
   }
   const float dt = kel::Time::DeltaTime();
   if (dt <= 0.f) return;

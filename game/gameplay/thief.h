@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/physics/physics.h"
 
 namespace kelvora {
 
@@ -52,6 +53,9 @@ class ThiefRunner : public kel::Behaviour {
   std::shared_ptr<const StreetMap> streets;
   /// It flees once this is shown (the count-down overlay); until then it waits at its place.
   kel::Ref<kel::GameObject> startWhenShown;
+  /// What the player's vehicle must touch to catch it (the runner's capsule, the car's blast
+  /// volume): off while it waits, so that the thief cannot be caught before the chase.
+  kel::Ref<kel::Collider> catchVolume;
   /// A runner's limbs (legs and arms, swung in opposite pairs) or a car's wheels (spun).
   std::vector<kel::Ref<kel::GameObject>> limbs;
 

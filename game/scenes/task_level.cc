@@ -149,6 +149,7 @@ kel::GameObject* BuildRunner(kel::Transform& task, Vector2 at, std::shared_ptr<c
   runner->laneOffset = -1.f;
   runner->streets = std::move(streets);
   runner->startWhenShown = ui.timerCanvas;
+  runner->catchVolume = capsule;
   const struct {
     const char* name;
     Vector3 pivot, piece, size;
@@ -192,11 +193,13 @@ kel::GameObject* BuildGetawayCar(kel::Transform& task, Vector2 at, int look, std
   auto* body = car->AddComponent<kel::Rigidbody>();
   body->isKinematic = true;
   body->useGravity = false;
+  kel::BoxCollider* blastVolume = nullptr;
   if (kel::Transform* shell = car->transform().Find("Body")) {
     kel::GameObject* sensor = Child("Blast Volume", *shell);
     auto* volume = sensor->AddComponent<kel::BoxCollider>();
     volume->isTrigger = true;
     if (auto* solid = shell->gameObject().GetComponent<kel::BoxCollider>()) volume->size = solid->size + Vector3{0.6f, 0.6f, 0.6f};
+    blastVolume = volume;
   }
   auto* blast = car->AddComponent<ThiefCarBlast>();
   blast->CarBlastParticle = BuildBlast(car->transform());
@@ -210,6 +213,7 @@ kel::GameObject* BuildGetawayCar(kel::Transform& task, Vector2 at, int look, std
   runner->laneOffset = 2.2f;
   runner->streets = std::move(streets);
   runner->startWhenShown = ui.timerCanvas;
+  runner->catchVolume = blastVolume;
   return car;
 }
 

@@ -55,15 +55,21 @@ Pages MakePages() {
 
 class TaskTest : public LevelTest {};
 
+// A count-down on a text of its own, `seconds` left.
+Timer* MakeTimer(float seconds) {
+  kel::GameObject* go = kel::GameObject::Create("Timer");
+  go->AddComponent<kel::Text>();
+  Timer* timer = go->AddComponent<Timer>();
+  timer->TimeCount = seconds;
+  return timer;
+}
+
 TEST_F(TaskTest, TheCountDownGoesBelowZeroOnceThenStandsStillAndFailsOnce) {
   Pages pages;
   Timer* timer = nullptr;
   LoadScene("Count", [&] {
     pages = MakePages();
-    kel::GameObject* go = kel::GameObject::Create("Timer");
-    go->AddComponent<kel::Text>();
-    timer = go->AddComponent<Timer>();
-    timer->TimeCount = 0.04f;  // frames are 1/60 s: 0.0233, 0.0067, -0.01, then still
+    timer = MakeTimer(0.04f);  // frames are 1/60 s: 0.0233, 0.0067, -0.01, then still
   });
   std::vector<float> seen;
   for (int i = 0; i < 6; ++i) {
@@ -86,10 +92,7 @@ TEST_F(TaskTest, TimeUpWithTheCompletePageShowingDoesNotFail) {
   Timer* timer = nullptr;
   LoadScene("Count", [&] {
     pages = MakePages();
-    kel::GameObject* go = kel::GameObject::Create("Timer");
-    go->AddComponent<kel::Text>();
-    timer = go->AddComponent<Timer>();
-    timer->TimeCount = 0.05f;
+    timer = MakeTimer(0.05f);
   });
   Frames(1);  // the result controller hides its page when it starts
   pages.complete->SetActive(true);
@@ -224,6 +227,25 @@ TEST_F(TaskTest, ThiefContactsWhileTheFailPageShowsAreIgnoredAndRepeatedOnesGive
       EXPECT_EQ(chase.runnerBody->Enabled(), c.failShown) << c.name << ": a caught thief takes no more contacts";
       EXPECT_EQ(chase.runner->Enabled(), c.failShown) << c.name << ": a caught thief stops running";
     }
+  }
+}
+
+TEST_F(TaskTest, ACatchInTheLastTwoSecondsEndsOnTheFailPageAlone) {
+  for (bool getaway : {false, true}) {
+    Chase chase;
+    Timer* timer = nullptr;
+    LoadScene("KelvoraGame_TaskMode", [&] {
+      chase = MakeChase();
+      timer = MakeTimer(1.5f);
+    });
+    Frames(1);
+    if (getaway)
+      chase.getaway->OnTriggerEnter(*chase.carBody);
+    else
+      chase.car->OnTriggerEnter(*chase.runnerBody);
+    RunFor(3.0);
+    EXPECT_TRUE(chase.pages.fail->ActiveSelf()) << getaway;
+    EXPECT_EQ(static_cast<CountingPage*>(chase.pages.page)->shown, 0) << getaway << ": one page, the fail page";
   }
 }
 
