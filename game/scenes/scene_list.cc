@@ -33,10 +33,7 @@
 #include "game/services/track_installs_handler.h"
 
 namespace kelvora {
-namespace {
 
-// The in-game toast: a dark strip with one line of text, waiting below the bottom edge of the
-// screen; its own canvas keeps it above every page.
 kel::GameObject* BuildToastPanel() {
   auto* canvasObject = kel::GameObject::Create("ToastCanvas");
   auto* canvas = canvasObject->AddComponent<kel::Canvas>();
@@ -47,7 +44,9 @@ kel::GameObject* BuildToastPanel() {
   panel.SetAnchorMax({0.5f, 0.f});
   panel.SetSizeDelta({640, 72});
   panel.SetAnchoredPosition({0, ToastPopupScript::kHiddenY});
-  panel.gameObject().AddComponent<kel::Image>()->color = {0.08f, 0.08f, 0.1f, 0.85f};
+  auto* strip = panel.gameObject().AddComponent<kel::Image>();
+  strip->color = {0.08f, 0.08f, 0.1f, 0.85f};
+  strip->raycastTarget = false;  // a message, not a control: taps go through to the page below
   kel::RectTransform& label = kel::CreateUiObject("Text", panel.transform());
   label.SetAnchorMin({0, 0});
   label.SetAnchorMax({1, 1});
@@ -56,9 +55,12 @@ kel::GameObject* BuildToastPanel() {
   text->fontSize = 28;
   text->alignment = kel::TextAnchor::MiddleCenter;
   text->color = kel::Color::White();
+  text->raycastTarget = false;
   panel.gameObject().AddComponent<ToastPopupScript>();
   return &panel.gameObject();
 }
+
+namespace {
 
 // The first scene: the object "PluginManager" carries the service hub and its companions,
 // their editor values taken from the settings (each component's own value is the default).

@@ -1,6 +1,10 @@
 // The game's build list: every scene by name, in build-index order.
 #pragma once
 
+namespace kel {
+class GameObject;
+}
+
 namespace kelvora {
 
 inline constexpr const char* kSampleScene = "SampleScene";
@@ -16,6 +20,10 @@ inline constexpr const char* kFriendsScene = "Friends";
 /// the menu, the three level scenes, the login scene, the friends scene and the recording
 /// scene "ForVideo".
 void RegisterScenes();
+
+/// The in-game toast: a dark strip with one line of text, waiting below the bottom edge of the
+/// screen; its own canvas keeps it above every page, and taps go through it.
+kel::GameObject* BuildToastPanel();
 
 /// For a scene started on its own (`--scene`), without the start-up scene before it: the text
 /// table and the player's language, which start-up would have loaded, so its texts show words.

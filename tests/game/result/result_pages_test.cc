@@ -21,6 +21,8 @@
 #include "game/native/vantrel_lib_handler_vantrel.h"
 #include "game/result/level_complete.h"
 #include "game/scenes/result_pages.h"
+#include "game/scenes/scene_list.h"
+#include "game/native/toast_popup_script.h"
 #include "game/scenes/ui_kit.h"
 #include "tests/game/ads/ads_fixture.h"
 
@@ -251,6 +253,30 @@ TEST_F(ResultPagesTest, ClosingEitherPopUpOrPressingBackClosesBothAndStartsTheLe
 }
 
 // --- Pause, home and retry ---
+
+// A toast over the page's bottom row ("Internet Not Available" after a video) leaves its buttons
+// pressable.
+TEST_F(ResultPagesTest, AToastOverThePageLetsItsButtonsBePressed) {
+  Open();
+  page->ShowCompletenFx();
+  Frames(1);
+  kel::GameObject* toast = BuildToastPanel();
+  toast->GetComponent<kel::RectTransform>()->SetAnchoredPosition({0, ToastPopupScript::kShownY});
+  toast->GetComponentInChildren<kel::Text>()->text = "Internet Not Available";
+  Frames(1);
+  // A real tap at the retry button's place, which the toast's strip covers.
+  kel::GameObject& retry = Find("LCPage/Card/nxtbtns/Retry");
+  const kel::Vector2 at = retry.GetComponent<kel::RectTransform>()->ScreenRect().Center();
+  ASSERT_TRUE(toast->GetComponent<kel::RectTransform>()->ContainsScreenPoint(at));
+  const int before = builds;
+  engine->Input().QueueMouseMove(at);
+  engine->Input().QueueMouseButton(0, true);
+  Frames(1);
+  engine->Input().QueueMouseButton(0, false);
+  Frames(1);
+  RunFor(1.0);
+  EXPECT_EQ(builds, before + 1) << "the level starts afresh";
+}
 
 TEST_F(ResultPagesTest, ThePauseButtonTogglesThePauseAndTheBackButtonResumes) {
   Open();
