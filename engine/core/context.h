@@ -13,7 +13,7 @@
 // at the same time; no two threads use one state at once. The log and the network worker are
 // shared with other threads and stay the process's own (see log.h, net.h), as does the table of
 // object handles: its generations are what make a `Ref` left from an earlier engine read null in
-// the next.
+// the next; so does the transforms' change count, for the same reason (transform.h).
 #pragma once
 
 #include <array>

@@ -149,12 +149,13 @@ struct PairFilter final : btOverlapFilterCallback {
 // ---------------------------------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl(PhysicsWorldDef d) : def(d) {
-  // Pools sized for a level: its touching pairs stay in the hundreds (Bullet's default of 4096
-  // each is ~4 MiB, all of it touched when the pools are made); beyond a pool, Bullet takes
-  // from the heap.
+  // Pools sized for a level: bodies at rest make no new pairs with the static pieces, so the
+  // touching pairs stay in the tens (a stunt level on foot or driving: under ten). Bullet's
+  // default of 4096 each is ~4 MiB, all of it touched when the pools are made; beyond a pool,
+  // Bullet takes from the heap.
   btDefaultCollisionConstructionInfo pools;
-  pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
-  pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 128;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 128;
   config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();

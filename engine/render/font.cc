@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
@@ -22,10 +24,17 @@ struct Font::Info {
   stbtt_fontinfo font;
 };
 
+void Font::Free::operator()(std::uint8_t* p) const { std::free(p); }
+
 Font::Font(const std::filesystem::path& path) : info_(std::make_unique<Info>()) {
-  atlas_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+  ResetAtlas();
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
   std::ifstream in(path, std::ios::binary);
-  if (in) file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in && !ec) {
+    file_.resize(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(file_.data()), static_cast<std::streamsize>(size))) file_.clear();
+  }
   loaded_ = !file_.empty() && stbtt_InitFont(&info_->font, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), 0)) != 0;
   if (!loaded_) Log::Error("RENDER: The font '" + path.string() + "' cannot be read; texts are drawn empty");
 }
@@ -40,11 +49,20 @@ std::filesystem::path Font::DefaultPath() {
 }
 
 void Font::ResetAtlas() {
-  std::fill(atlas_.begin(), atlas_.end(), 0);
+  atlas_.reset(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 1)));
+  if (!atlas_) throw std::bad_alloc();
   glyphs_.clear();
   shelfX_ = shelfY_ = 1;
   shelfHeight_ = 0;
   ++atlasVersion_;
+  rowVersions_.assign(kAtlasSize, atlasVersion_);
+}
+
+std::pair<int, int> Font::RowsChangedSince(std::uint32_t since) const {
+  int first = 0, end = kAtlasSize;
+  while (first < end && rowVersions_[static_cast<std::size_t>(first)] <= since) ++first;
+  while (end > first && rowVersions_[static_cast<std::size_t>(end - 1)] <= since) --end;
+  return {first, end};
 }
 
 bool Font::Place(int w, int h, int& x, int& y) {
@@ -82,9 +100,10 @@ const Font::Glyph& Font::Get(char32_t codepoint, int pixelSize) {
         ResetAtlas();
         if (!Place(w, h, ax, ay)) return glyphs_[key] = g;
       }
-      stbtt_MakeGlyphBitmap(&info_->font, &atlas_[static_cast<std::size_t>(ay) * kAtlasSize + static_cast<std::size_t>(ax)],
+      stbtt_MakeGlyphBitmap(&info_->font, atlas_.get() + static_cast<std::size_t>(ay) * kAtlasSize + static_cast<std::size_t>(ax),
                             w, h, kAtlasSize, scale, scale, index);
       ++atlasVersion_;
+      std::fill_n(rowVersions_.begin() + ay, h, atlasVersion_);
       const float inv = 1.f / kAtlasSize;
       g.x0 = static_cast<float>(x0);
       g.x1 = static_cast<float>(x1);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kel {
@@ -42,20 +43,29 @@ class Font {
 
   bool Loaded() const { return loaded_; }
   /// One byte of coverage a pixel, kAtlasSize × kAtlasSize, rows from the top.
-  const std::vector<std::uint8_t>& Atlas() const { return atlas_; }
+  const std::uint8_t* Atlas() const { return atlas_.get(); }
   /// Grows when glyphs are added; the renderer refreshes its copy when it changes.
   std::uint32_t AtlasVersion() const { return atlasVersion_; }
+  /// The rows of the atlas changed after version `since`, as [first, end) (empty when none),
+  /// so that a copy made at that version needs only those.
+  std::pair<int, int> RowsChangedSince(std::uint32_t since) const;
 
  private:
   struct Info;
   bool Place(int w, int h, int& x, int& y);
   void ResetAtlas();
 
+  struct Free {
+    void operator()(std::uint8_t* p) const;
+  };
+
   std::vector<unsigned char> file_;
   std::unique_ptr<Info> info_;
   bool loaded_ = false;
-  std::vector<std::uint8_t> atlas_;
+  // Zeroed by the system rather than written, so rows no glyph reached take no memory.
+  std::unique_ptr<std::uint8_t, Free> atlas_;
   std::uint32_t atlasVersion_ = 1;
+  std::vector<std::uint32_t> rowVersions_;  // the version at which each row last changed
   int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   std::unordered_map<char32_t, int> advanceUnits_;  // in font units, for every size

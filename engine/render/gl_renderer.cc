@@ -653,8 +653,12 @@ GLuint GlRenderer::Impl::AtlasFor(Font& font) {
   }
   glBindTexture(GL_TEXTURE_2D, atlasTex);
   if (atlasVersion != font.AtlasVersion()) {
+    // Only the rows new glyphs went into (all of them into a new texture).
+    auto [first, end] = atlasVersion == 0 ? std::pair{0, Font::kAtlasSize} : font.RowsChangedSince(atlasVersion);
     atlasVersion = font.AtlasVersion();
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE, font.Atlas().data());
+    if (end > first)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, Font::kAtlasSize, end - first, GL_RED, GL_UNSIGNED_BYTE,
+                      font.Atlas() + static_cast<std::size_t>(first) * Font::kAtlasSize);
   }
   return atlasTex;
 }
@@ -819,6 +823,14 @@ GLuint GlRenderer::Impl::DrawShadows(const FrameData& f, const Matrix4& vp, Rend
     } else {
       moving.push_back(i);
     }
+  }
+  if (stillKeysNow.empty() && !moving.empty() && !live.fbo) {
+    // Nothing at rest yet (a scene's first frames): the moving casters alone, in the map that
+    // is redrawn once they settle, so that no second map is made while none is needed.
+    DrawCasters(f, still, vp, moving, true, stats);
+    stillKeys.clear();
+    stillValid = false;
+    return still.tex;
   }
   if (!stillValid || stillKeysNow != stillKeys || std::memcmp(stillVP.m, vp.m, sizeof vp.m) != 0) {
     DrawCasters(f, still, vp, order, true, stats);

@@ -98,8 +98,23 @@ Mesh& Mesh::operator=(const Mesh& o) {
   return *this;
 }
 
+namespace {
+
+// Arrays grown piece by piece (merged level meshes) hold up to twice what they need; a mesh
+// marked changed is usually done, so the slack goes. One that keeps its size keeps its arrays.
+template <class T>
+void DropSlack(std::vector<T>& v) {
+  if (v.capacity() > v.size() + v.size() / 4) v.shrink_to_fit();
+}
+
+}  // namespace
+
 void Mesh::MarkChanged() {
   ++version_;
+  DropSlack(vertices);
+  DropSlack(normals);
+  DropSlack(uv);
+  DropSlack(triangles);
   if (vertices.empty()) {
     bounds_ = {};
     return;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -85,12 +86,22 @@ std::string AdShown() {
 
 int StuntCount() { return kel::PreferenceStore::Current().GetInt(kKeyStuntCount, 0); }
 
-// The stunt level without its course marked: from the lot's aisle round the nearer end of the
-// north row of bays, behind it to the gate, and up the runway's middle over the jumps.
-std::vector<Vector3> StuntLevelLine(Vector3 from) {
-  const float end = from.x < 0 ? -38.5f : 38.5f, side = from.x < 0 ? -1.f : 1.f;
-  return {{from.x + side * 3.f, 0, -1}, {end - side * 2.f, 0, -1}, {end, 0, 4}, {end, 0, 12}, {end - side * 3.f, 0, 16.5f},
-          {side * 6.f, 0, 16.5f}, {0, 0, 24}, {0, 0, 40}, {0, 0, 425}};
+// Whether a vehicle fits along the ground from `a` to `b`: nothing solid low or at roof height
+// along either of its sides.
+bool ClearWay(Vector3 a, Vector3 b) {
+  Vector3 along = b - a;
+  along.y = 0;
+  const float length = along.Magnitude();
+  if (length < 0.5f) return true;
+  const Vector3 side = Vector3::Cross(Vector3{0, 1, 0}, along * (1.f / length)) * 1.4f;  // half a car and a margin
+  const Vector3 from{a.x, std::min(a.y, b.y), a.z};
+  kel::RaycastHit hit;
+  for (float s : {-1.f, 1.f})
+    for (float up : {0.4f, 0.9f})
+      if (kel::Physics::Raycast(from + side * s + Vector3{0, up, 0}, along, hit, length, kel::Physics::kDefaultRaycastLayers,
+                                kel::QueryTriggers::Ignore))
+        return false;
+  return true;
 }
 
 }  // namespace
@@ -122,14 +133,18 @@ void StuntRun::End() {
 
 void StuntRun::Choose() {
   EnterExitPlayer* p = player_.Get();
+  const bool hasCourse = !CoursePoints().empty();
   kel::GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
-  for (kel::GameObject* v : pilot::ParkedVehicles()) {
-    if (!v->ActiveInHierarchy() || ParkedLockSign::StateOf(v->Name()) != ParkedLockSign::State::Free) continue;
-    if (GameManager::GetVehDamage(v->Name()) > kDrivableDamage) continue;
-    const float d = Vector3::Distance(v->transform().Position(), p->transform().Position());
-    if (d < bestDistance) bestDistance = d, best = v;
-  }
+  // One with a clear way out onto the course first; any other only when none has one.
+  for (int pass = 0; pass < 2 && !best; ++pass)
+    for (kel::GameObject* v : pilot::ParkedVehicles()) {
+      if (!v->ActiveInHierarchy() || ParkedLockSign::StateOf(v->Name()) != ParkedLockSign::State::Free) continue;
+      if (GameManager::GetVehDamage(v->Name()) > kDrivableDamage) continue;
+      if (pass == 0 && hasCourse && CourseFrom(v->transform(), true).empty()) continue;
+      const float d = Vector3::Distance(v->transform().Position(), p->transform().Position());
+      if (d < bestDistance) bestDistance = d, best = v;
+    }
   if (!best) {
     problem_ = "no free vehicle with damage of " + std::to_string(kDrivableDamage) + " or less";
     End();
@@ -143,23 +158,58 @@ void StuntRun::Choose() {
   Mark("walk to " + vehicle_);
 }
 
-std::vector<Vector3> StuntRun::CourseFrom(const kel::Transform& car) const {
+std::vector<Vector3> StuntRun::CourseFrom(const kel::Transform& car, bool strict) const {
   const Vector3 at = car.Position();
-  std::vector<Vector3> course = CoursePoints();
+  const std::vector<Vector3> course = CoursePoints();
+  if (course.empty()) return {};
   // Out of the bay first, straight ahead, where the way is clear.
   Vector3 lead = at;
-  const Vector3 out = car.Forward() * 7.f;
-  if (!kel::Physics::Raycast(at + Vector3{0, 0.6f, 0} + car.Forward() * 2.5f, out, out.Magnitude(),
-                             kel::Physics::kDefaultRaycastLayers))
-    lead = at + out;
-  if (course.empty() && kel::SceneManager::GetActiveScene().name == "KelvoraGame") course = StuntLevelLine(lead);
-  if (course.empty()) return {};
-  // Joining the course at its point nearest the way out of the bay.
+  if (ClearWay(at + car.Forward() * 2.5f, at + car.Forward() * 9.5f)) lead = at + car.Forward() * 7.f;
+  // Onto the course where the way there is clear and the rest of the course shortest: the
+  // course leads from beside one vehicle, and a vehicle parked elsewhere joins it on the way —
+  // straight to one of its points, or lined up first a few metres short of it, along the
+  // course's way on from there (a turn it can take rather than a hairpin).
   std::size_t join = 0;
-  for (std::size_t i = 1; i < course.size(); ++i)
-    if (Vector3::Distance(course[i], lead) < Vector3::Distance(course[join], lead)) join = i;
+  std::optional<Vector3> lineUp;
+  float best = std::numeric_limits<float>::infinity(), rest = 0.f;
+  auto consider = [&](std::size_t i, std::optional<Vector3> via) {
+    const Vector3 first = via ? *via : course[i];
+    if (!ClearWay(lead, first) || (via && !ClearWay(*via, course[i]))) return;
+    const float off = Vector3::Distance(lead, first) + (via ? Vector3::Distance(*via, course[i]) : 0.f);
+    const float turn =
+        i + 1 < course.size() ? std::fabs(pilot::WrapDegrees(pilot::YawOf(course[i + 1] - course[i]) - pilot::YawOf(course[i] - first))) : 0.f;
+    // Off the line counts half again (the course's own way is the one known to be clear), and
+    // a sharp turn onto it a little.
+    const float cost = 1.5f * off + rest + 0.15f * turn + (turn > 120.f ? 1000.f : 0.f);
+    if (cost < best) best = cost, join = i, lineUp = via;
+  };
+  Vector3 ahead = car.Forward();
+  ahead.y = 0;
+  for (std::size_t i = course.size(); i-- > 0;) {
+    if (i + 1 < course.size()) {
+      Vector3 on = course[i + 1] - course[i];
+      on.y = 0;
+      // Straight on out of the bay until the course's line crosses the way (a street corner).
+      const float across = ahead.x * on.z - ahead.z * on.x;
+      if (std::fabs(across) > 1e-3f) {
+        const Vector3 d = course[i] - lead;
+        const float t = (d.x * on.z - d.z * on.x) / across, u = (d.x * ahead.z - d.z * ahead.x) / across;
+        if (t > 0.f && u >= 0.f && u <= 1.f) consider(i + 1, lead + ahead * t);
+      }
+      rest += Vector3::Distance(course[i], course[i + 1]);
+      if (on.Magnitude() > 1.f) consider(i, course[i] - on * (7.f / on.Magnitude()));
+    }
+    consider(i, std::nullopt);
+  }
+  if (best == std::numeric_limits<float>::infinity()) {
+    // No clear way onto it: straight for its nearest point, backing off what is in the way.
+    if (strict) return {};
+    for (std::size_t i = 0; i < course.size(); ++i)
+      if (Vector3::Distance(course[i], lead) < Vector3::Distance(course[join], lead)) join = i;
+  }
   std::vector<Vector3> line = {at};
   if (Vector3::Distance(lead, at) > 1.f) line.push_back(lead);
+  if (lineUp) line.push_back(*lineUp);
   line.insert(line.end(), course.begin() + static_cast<std::ptrdiff_t>(join), course.end());
   return line;
 }
@@ -208,7 +258,7 @@ void StuntRun::Update() {
       if (go_ && pilot::Driven()) {
         driver_.SetLine(CourseFrom(pilot::Driven()->transform()));
         if (driver_.Line().empty()) {
-          problem_ = "the scene has no course to drive";
+          problem_ = CoursePoints().empty() ? "the scene has no course to drive" : "no clear way onto the course";
           End();
           return;
         }
@@ -291,7 +341,7 @@ kel::Routine LevelsMode::Play(AutoplayDriver* d) {
   }
   d->Note("levels", nlohmann::json::array());
   // A level takes about a minute of play; the run's limit grows with their number.
-  d->runLimitSeconds = std::max(d->runLimitSeconds, 300.f + 180.f * static_cast<float>(d->levels));
+  d->runLimitSeconds = std::max(d->runLimitSeconds, 300.f + 240.f * static_cast<float>(d->levels));
   for (int n = 1; n <= d->levels && !d->Failed(); ++n) co_await PlayLevel(d, n);
   d->Step(std::string(road_.name) + ": " + std::to_string(d->Failed() ? 0 : d->levels) + " levels played");
   co_await d->ReturnToMenu();
@@ -323,7 +373,8 @@ kel::Routine LevelsMode::PlayLevel(AutoplayDriver* d, int number) {
   Mark("pressed start drive");
   run_->Go();
   // The run: over the ramps until the vehicle rests and the result page opens.
-  const double runUntil = kel::Time::UnscaledTime() + 240;
+  constexpr double kRunLimit = 420;  // seconds of play; a vehicle parked far from the course takes minutes
+  const double runUntil = kel::Time::UnscaledTime() + kRunLimit;
   bool completedWithoutPage = false;
   while (!d->Failed()) {
     if (Shown(ResultPage())) break;
@@ -341,7 +392,7 @@ kel::Routine LevelsMode::PlayLevel(AutoplayDriver* d, int number) {
       break;
     }
     if (kel::Time::UnscaledTime() > runUntil) {
-      Abandon(d, number, "the run did not complete within 240 s");
+      Abandon(d, number, "the run did not complete within " + std::to_string(static_cast<int>(kRunLimit)) + " s");
       break;
     }
     co_await kel::NextFrame{};

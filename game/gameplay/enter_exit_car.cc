@@ -115,7 +115,11 @@ void EnterExitCar::GetIn() {
 
 void EnterExitCar::GetOut() {
   isPlayerIn = false;
-  if (LevelComplete* page = LevelComplete::obj.Get()) SetActive(page->pausebtn, false);
+  // Back on foot, as at the level's start: home shows again, so the player can always leave.
+  if (LevelComplete* page = LevelComplete::obj.Get()) {
+    SetActive(page->pausebtn, false);
+    SetActive(page->HomeButton, true);
+  }
   if (kel::Light* light = ShadowLight.Get()) light->shadows = kel::LightShadows::Hard;
   kel::GameObject* p = player.Get();
   if (p) {

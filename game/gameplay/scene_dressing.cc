@@ -18,6 +18,8 @@
 #include "game/gameplay/stunt_triggers.h"
 #include "game/result/level_complete.h"
 #include "game/services/plugin_manager.h"
+#include "packages/character/character_controller.h"
+#include "packages/vehicle/vehicle_controller.h"
 
 namespace kelvora {
 namespace {
@@ -113,6 +115,8 @@ void MaterialChange::Start() {
 }
 
 void MaterialChange::AIStart() {
+  // The mission scene's chase has the streets to itself: its police stay parked out of sight.
+  if (kel::SceneManager::GetActiveScene().name == kTaskModeSceneName) return;
   SetActive(PoliceCar1, true);
   SetActive(PoliceCar2, true);
 }
@@ -197,6 +201,22 @@ void ThemeLook::OnEnable() {
 // ---------------------------------------------------------------------------------------------
 // PatrolRoute
 
+bool PatrolRoute::SomeoneAhead() const {
+  const kel::Transform& t = transform();
+  const kel::Vector3 here = t.Position(), forward = t.Forward(), right = t.Right();
+  auto inTheWay = [&](const kel::GameObject& other) {
+    if (&other == &gameObject() || !other.ActiveInHierarchy()) return false;
+    const kel::Vector3 d = other.transform().Position() - here;
+    const float along = kel::Vector3::Dot(d, forward);
+    return along > 0.f && along < yieldAhead && std::fabs(kel::Vector3::Dot(d, right)) < yieldSide;
+  };
+  for (auto* vehicle : kel::GameObject::FindObjectsOfType<kel::vehicle::VehicleController>())
+    if (inTheWay(vehicle->gameObject())) return true;
+  for (auto* person : kel::GameObject::FindObjectsOfType<kel::character::CharacterController>())
+    if (inTheWay(person->gameObject())) return true;
+  return false;
+}
+
 void PatrolRoute::OnEnable() {
   if (points.size() < 2) return;
   next = std::clamp(next, 0, static_cast<int>(points.size()) - 1);
@@ -208,7 +228,7 @@ void PatrolRoute::Update() {
   const bool red = flashClock_ < flashPeriod * 0.5f;
   SetActive(redLight, red);
   SetActive(blueLight, !red);
-  if (points.size() < 2 || dt <= 0.f) return;
+  if (points.size() < 2 || dt <= 0.f || SomeoneAhead()) return;
 
   kel::Transform& t = transform();
   kel::Vector3 here = t.Position();

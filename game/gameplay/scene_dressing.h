@@ -153,7 +153,8 @@ class ThemeLook : public kel::Behaviour {
 
 /// Drives a police vehicle round a closed loop of points on the ground at a steady speed,
 /// turning smoothly towards the next point, with its light bar flashing. Kinematic: it moves
-/// the transform and its colliders follow; it never leaves the loop.
+/// the transform and its colliders follow; it never leaves the loop. It waits while a vehicle
+/// or a person stands in its way, so it never pushes anyone off their line.
 class PatrolRoute : public kel::Behaviour {
  public:
   /// The loop's points, world space, in driving order (the last joins the first).
@@ -161,6 +162,8 @@ class PatrolRoute : public kel::Behaviour {
   float speed = 11.f;          ///< metres per second
   float turnRate = 120.f;      ///< degrees per second at most
   float flashPeriod = 0.5f;    ///< seconds for one red-blue cycle of the light bar
+  /// Metres ahead, and either side of its middle, in which a vehicle or a person stops it.
+  float yieldAhead = 10.f, yieldSide = 2.6f;
   kel::Ref<kel::GameObject> redLight, blueLight;
   /// The point being driven to.
   int next = 0;
@@ -169,6 +172,7 @@ class PatrolRoute : public kel::Behaviour {
   void Update() override;
 
  private:
+  bool SomeoneAhead() const;
   float flashClock_ = 0.f;
 };
 

@@ -174,19 +174,6 @@ std::vector<Vector3> LaneLoop(Vector3 from, Vector3 to, float laneOffset) {
   return points;
 }
 
-// A closed loop through `corners`, each corner rounded.
-std::vector<Vector3> RoundedLoop(const std::vector<Vector3>& corners, float radius) {
-  std::vector<Vector3> points;
-  const std::size_t n = corners.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const Vector3 prev = corners[(i + n - 1) % n], c = corners[i], next = corners[(i + 1) % n];
-    points.push_back(c + (prev - c).Normalized() * radius);
-    points.push_back(c + ((prev - c).Normalized() + (next - c).Normalized()) * (radius * 0.3f));
-    points.push_back(c + (next - c).Normalized() * radius);
-  }
-  return points;
-}
-
 // Flags on poles, fluttering; one colourway per set.
 kel::GameObject* FlagSet(const std::string& name, const std::vector<Vector3>& spots, Color a, Color b) {
   kel::GameObject* root = kel::GameObject::Create(name);
@@ -388,10 +375,10 @@ void AddAvatarLevelDressing() {
   Billboard({-36.f, 0.15f, 20.f}, 180.f);
   std::vector<Vector3> flags;
   for (float t = -24.f; t <= -12.f; t += 6.f) flags.push_back({t - 30.f, 0.15f, 54.f});
-  const std::vector<Vector3> ring = RoundedLoop({{-68.5f, 0, -68.5f}, {-68.5f, 0, 68.5f}, {68.5f, 0, 68.5f}, {68.5f, 0, -68.5f}}, 8.f);
-  std::vector<Vector3> ringInner = RoundedLoop({{-63.5f, 0, -63.5f}, {63.5f, 0, -63.5f}, {63.5f, 0, 63.5f}, {-63.5f, 0, 63.5f}}, 8.f);
-  kel::GameObject* police1 = PoliceCar("PoliceCar1", ring, 1);
-  kel::GameObject* police2 = PoliceCar("PoliceCar2", ringInner, 7);
+  // The police patrol the ring road's north and south sides, up and down: the way from the
+  // city to the course (east along the middle street) never crosses them.
+  kel::GameObject* police1 = PoliceCar("PoliceCar1", LaneLoop({-56.f, 0, 66.f}, {56.f, 0, 66.f}, 2.6f), 2);
+  kel::GameObject* police2 = PoliceCar("PoliceCar2", LaneLoop({56.f, 0, -66.f}, {-56.f, 0, -66.f}, 2.6f), 9);
   Paintwork(FlagSets(flags), police1, police2);
   CameraPieces();
   Music();

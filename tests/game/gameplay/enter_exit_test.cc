@@ -117,6 +117,13 @@ TEST_F(EnterExitTest, FEntersAFreeVehicleAndGetsOutOnlyAfterASecond) {
   EXPECT_FALSE(player->gameObject().ActiveSelf());
   EXPECT_EQ(GameManager::SelectedVehicle, "C1");
   EXPECT_TRUE(Driven()->carController->canControl);
+  LevelComplete* page = LevelComplete::obj.Get();
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->HomeButton->ActiveSelf());
+  EXPECT_TRUE(page->pausebtn->ActiveSelf());
+  auto hint = [] { return kel::GameObject::Find("Controls Hint")->GetComponent<kel::Text>()->text; };
+  Frames(1);
+  EXPECT_EQ(hint().rfind("W gas", 0), 0u) << hint();
 
   PressKey(kel::Key::F);  // within the second after getting in
   EXPECT_NE(Driven(), nullptr);
@@ -126,6 +133,10 @@ TEST_F(EnterExitTest, FEntersAFreeVehicleAndGetsOutOnlyAfterASecond) {
   EXPECT_TRUE(player->gameObject().ActiveSelf());
   EXPECT_FALSE(EnterExitCar::obj->carController->canControl);
   EXPECT_FALSE(EnterExitCar::obj->dashboard->ActiveInHierarchy());
+  EXPECT_TRUE(page->HomeButton->ActiveSelf()) << "on foot again, the player can go home";
+  Frames(1);
+  EXPECT_EQ(hint().rfind("W A S D walk", 0), 0u) << hint();
+  EXPECT_FALSE(page->pausebtn->ActiveSelf());
 }
 
 TEST_F(EnterExitTest, FOnALockedVehicleDoesNotEnterIt) {

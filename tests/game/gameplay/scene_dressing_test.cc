@@ -14,6 +14,7 @@
 #include "game/gameplay/scene_dressing.h"
 #include "game/gameplay/stunt_triggers.h"
 #include "packages/vehicle/driving_camera.h"
+#include "packages/vehicle/vehicle_controller.h"
 #include "tests/game/gameplay/level_fixture.h"
 
 namespace kelvora {
@@ -123,7 +124,7 @@ std::vector<kel::Ref<GameObject>> Ramps(int count, const std::shared_ptr<kel::Ma
 
 std::shared_ptr<kel::Material> PaintOf(const kel::Ref<GameObject>& ramp) { return ramp.Get()->GetComponent<kel::MeshRenderer>()->material; }
 
-TEST_F(DressingTest, RampPaintAndDressingAreDrawnInStuntLevelsButNeverInTaskMode) {
+TEST_F(DressingTest, RampPaintDressingAndPoliceComeInStuntLevelsButNeverInTaskMode) {
   for (const char* scene : {"KelvoraGame", "KelvoraGame_TaskMode"}) {
     SCOPED_TRACE(scene);
     const bool stunt = std::string(scene) == "KelvoraGame";
@@ -138,6 +139,11 @@ TEST_F(DressingTest, RampPaintAndDressingAreDrawnInStuntLevelsButNeverInTaskMode
         GameObject* set = GameObject::Create("Set");
         set->SetActive(false);
         change->Thems.push_back(set);
+      }
+      for (auto* slot : {&change->PoliceCar1, &change->PoliceCar2}) {
+        GameObject* police = GameObject::Create("Police");
+        police->SetActive(false);
+        *slot = police;
       }
     });
     Frames(1);
@@ -156,6 +162,9 @@ TEST_F(DressingTest, RampPaintAndDressingAreDrawnInStuntLevelsButNeverInTaskMode
     }
     const auto shown = std::count_if(change->Thems.begin(), change->Thems.end(), [](const auto& t) { return t.Get()->ActiveSelf(); });
     EXPECT_EQ(shown, stunt ? 1 : 0);
+    change->AIStart();  // the player gets into a vehicle
+    EXPECT_EQ(change->PoliceCar1.Get()->ActiveSelf(), stunt);
+    EXPECT_EQ(change->PoliceCar2.Get()->ActiveSelf(), stunt);
   }
 }
 
@@ -329,7 +338,7 @@ class DressedLevelTest : public LevelTest {
 };
 
 // How far a point is from the middle of the road a level's police patrol: the stunt level's
-// side roads at x = ±60, the city's ring road at ±66.
+// service roads at x = ±60, the north and south sides of the city's ring road at z = ±66.
 struct PatrolCase {
   const char* scene;
   void (*build)();
@@ -344,7 +353,7 @@ void BuildAvatarLevelWithHub() {
 TEST_F(DressedLevelTest, ThePoliceWaitUntilThePlayerDrivesOffThenPatrolTheirLoop) {
   const PatrolCase cases[] = {
       {"KelvoraGame", BuildStuntLevelWithHub, [](kel::Vector3 p) { return std::fabs(std::fabs(p.x) - 60.f); }},
-      {"Avatar1", BuildAvatarLevelWithHub, [](kel::Vector3 p) { return std::fabs(std::max(std::fabs(p.x), std::fabs(p.z)) - 66.f); }},
+      {"Avatar1", BuildAvatarLevelWithHub, [](kel::Vector3 p) { return std::fabs(std::fabs(p.z) - 66.f); }},
   };
   for (const PatrolCase& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -378,6 +387,31 @@ TEST_F(DressedLevelTest, ThePoliceWaitUntilThePlayerDrivesOffThenPatrolTheirLoop
       EXPECT_LT(farthest, 6.f);
     }
   }
+}
+
+}  // namespace
+}  // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+TEST_F(DressingTest, APatrolWaitsWhileAVehicleStandsInItsWay) {
+  GameObject* police = nullptr;
+  GameObject* blocker = nullptr;
+  LoadScene("Road", [&] {
+    police = GameObject::Create("Police");
+    auto* route = police->AddComponent<PatrolRoute>();
+    route->points = {{0, 0, 0}, {0, 0, 200}};
+    route->next = 1;
+    blocker = GameObject::Create("Car");
+    blocker->transform().SetPosition({1, 0, 8});
+    blocker->AddComponent<kel::vehicle::VehicleController>();
+  });
+  RunFor(1.0);
+  EXPECT_NEAR(police->transform().Position().z, 0.f, 1e-4f) << "drove into the car ahead";
+  blocker->SetActive(false);
+  RunFor(1.0);
+  EXPECT_GT(police->transform().Position().z, 5.f);
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// The font's atlas: which rows a new glyph changed, so the renderer's copy takes only those.
+#include <gtest/gtest.h>
+
+#include "engine/render/font.h"
+
+namespace kel {
+namespace {
+
+TEST(FontAtlasTest, NewGlyphsChangeOnlyTheRowsTheyWentInto) {
+  Font font(Font::DefaultPath());
+  ASSERT_TRUE(font.Loaded());
+  const std::uint32_t fresh = font.AtlasVersion();
+  EXPECT_EQ(font.RowsChangedSince(0), (std::pair{0, Font::kAtlasSize})) << "a new copy takes every row";
+  EXPECT_EQ(font.RowsChangedSince(fresh).first, font.RowsChangedSince(fresh).second) << "nothing since";
+
+  const Font::Glyph& a = font.Get(U'A', 40);
+  ASSERT_TRUE(a.visible);
+  auto [first, end] = font.RowsChangedSince(fresh);
+  EXPECT_EQ(first, static_cast<int>(a.v0 * Font::kAtlasSize + 0.5f));
+  EXPECT_EQ(end, static_cast<int>(a.v1 * Font::kAtlasSize + 0.5f));
+  int inked = 0;
+  for (int y = first; y < end; ++y)
+    for (int x = 0; x < Font::kAtlasSize; ++x) inked += font.Atlas()[y * Font::kAtlasSize + x] > 0;
+  EXPECT_GT(inked, 100) << "the glyph is in those rows";
+
+  const std::uint32_t afterA = font.AtlasVersion();
+  font.Get(U'A', 40);
+  EXPECT_EQ(font.AtlasVersion(), afterA) << "a glyph met before changes nothing";
+  const Font::Glyph& b = font.Get(U'b', 12);
+  auto rows = font.RowsChangedSince(afterA);
+  EXPECT_EQ(rows.first, static_cast<int>(b.v0 * Font::kAtlasSize + 0.5f));
+  EXPECT_EQ(font.RowsChangedSince(fresh).first, first) << "both glyphs since the first version";
+}
+
+}  // namespace
+}  // namespace kel
