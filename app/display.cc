@@ -291,6 +291,7 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
   std::string what;
   AutoplayOutcome drive;
   if (options_.benchmarkLevel) {
+    LoadTextsWithoutStartup();  // the pages' words, as a player sees them
     engine.LoadSceneNow(ownScene);
     std::vector<std::unique_ptr<AutoplayMode>> modes;
     modes.push_back(MakeStuntLevelDrive());

@@ -225,7 +225,8 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     kel::Engine engine(std::move(def));
-    const std::uint32_t seed = opt.seed ? *opt.seed : std::random_device{}();
+    // The level benchmark plays the same run each time (its theme, its damage) unless told.
+    const std::uint32_t seed = opt.seed ? *opt.seed : displayOptions.benchmarkLevel ? 1u : std::random_device{}();
     kel::Random::InitState(seed);
     auto& events = engine.AddSystem(std::make_unique<kel::EventSystem>());
     engine.AddSystem(std::make_unique<kel::TweenSystem>());

@@ -151,6 +151,28 @@ std::shared_ptr<kel::Sprite> RoundButton(int size, Color base, const char* name)
   return p.ToSprite(name);
 }
 
+// The on-screen controls sit over the 3D view: see-through, with a bright rim so they read on
+// sky and on asphalt alike.
+std::shared_ptr<kel::Sprite> TouchPad() {
+  Picture p(160, 160);
+  Shape body = Circle(80, 80, 70);
+  p.Shadow(Circle(80, 83, 70), {0, 0, 0, 0.3f}, 6);
+  p.FillVertical(body, {0.42f, 0.45f, 0.52f, 0.5f}, {0.2f, 0.22f, 0.28f, 0.5f}, 10, 150);
+  p.FillVertical(RoundBox(80, 48, 46, 24, 24), {1, 1, 1, 0.18f}, {1, 1, 1, 0.02f}, 24, 72);
+  p.Fill(Ring(body, 2.5f), {1, 1, 1, 0.75f});
+  return p.ToSprite("Touch Pad");
+}
+
+std::shared_ptr<kel::Sprite> TouchPedal() {
+  Picture p(120, 160);
+  Shape body = RoundBox(60, 80, 52, 72, 18);
+  p.Shadow(RoundBox(60, 84, 52, 72, 18), {0, 0, 0, 0.3f}, 6);
+  p.FillVertical(body, {0.42f, 0.45f, 0.52f, 0.55f}, {0.2f, 0.22f, 0.28f, 0.55f}, 8, 152);
+  for (int i = 0; i < 5; ++i) p.Fill(RoundBox(60, 36 + 22.f * static_cast<float>(i), 34, 4, 4), {0, 0, 0, 0.22f});
+  p.Fill(Ring(body, 2.5f), {1, 1, 1, 0.75f});
+  return p.ToSprite("Touch Pedal");
+}
+
 std::shared_ptr<kel::Sprite> Panel(int w, int h, const char* name) {
   Picture p(w, h);
   float fw = static_cast<float>(w), fh = static_cast<float>(h), pad = 8, r = 22;
@@ -304,6 +326,15 @@ Shape BackShape() { return Union(Polygon({{18, 64}, {58, 26}, {58, 102}}), Round
 Shape CloseShape() { return Union(Segment({34, 34}, {94, 94}, 10), Segment({94, 34}, {34, 94}, 10)); }
 Shape CheckShape() { return Union(Segment({26, 66}, {54, 94}, 10), Segment({54, 94}, {104, 36}, 10)); }
 Shape PlayShape() { return Polygon({{38, 22}, {106, 64}, {38, 106}}); }
+// A fat arrow head pointing up, its corners rounded; the other three are turns of it.
+Shape ArrowShape(int quarterTurns) {
+  const kel::Vector2 tip{0, -34}, left{-36, 24}, right{36, 24};
+  auto turn = [quarterTurns](kel::Vector2 v) {
+    for (int i = 0; i < quarterTurns; ++i) v = {-v.y, v.x};
+    return kel::Vector2{64 + v.x, 66 + v.y};
+  };
+  return Offset(Polygon({turn(tip), turn(right), turn(left)}), 6);
+}
 Shape PauseShape() { return Union(RoundBox(46, 64, 13, 38, 5), RoundBox(82, 64, 13, 38, 5)); }
 Shape HomeShape() {
   Shape house = Polygon({{64, 16}, {114, 60}, {100, 60}, {100, 110}, {28, 110}, {28, 60}, {14, 60}});
@@ -586,6 +617,12 @@ void DrawUiArt(UiArt& art) {
   a->iconRetry = IconFrom(RetryShape(), "Icon Retry");
   a->iconLike = IconFrom(LikeShape(), "Icon Like");
   a->iconVideo = IconFrom(VideoShape(), "Icon Video");
+  a->touchPad = TouchPad();
+  a->touchPedal = TouchPedal();
+  a->iconArrowUp = IconFrom(ArrowShape(0), "Icon Arrow Up");
+  a->iconArrowRight = IconFrom(ArrowShape(1), "Icon Arrow Right");
+  a->iconArrowDown = IconFrom(ArrowShape(2), "Icon Arrow Down");
+  a->iconArrowLeft = IconFrom(ArrowShape(3), "Icon Arrow Left");
   buttons.get();
   cards.get();
 }

@@ -31,6 +31,11 @@ struct UiArt {
       iconShare, iconGames, iconPerson, iconCoin, iconGift, iconBack, iconClose, iconCheck;
   // The level's pages: pause, home, retry, like and the rewarded video's camera.
   SpritePtr iconPause, iconHome, iconRetry, iconLike, iconVideo;
+  // The on-screen controls: a see-through round pad and a pedal plate (both light grey, tinted
+  // by the Image's colour), and the arrows drawn on them.
+  SpritePtr touchPad;    // 1 : 1
+  SpritePtr touchPedal;  // 3 : 4
+  SpritePtr iconArrowUp, iconArrowDown, iconArrowLeft, iconArrowRight;
   // The logo and the loading mark.
   SpritePtr logo;     // "KELVORA", 4 : 1
   SpritePtr spinner;  // a ring with a fading tail

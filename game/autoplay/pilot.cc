@@ -167,7 +167,7 @@ void LineDriver::Drive(EnterExitCar& car, double now) {
   const float steer = std::clamp(err / 28.f, -1.f, 1.f);
   // Slow for a sharp turn ahead (or when pointing well off the line), full speed on straights.
   const float turn = std::max(TurnWithin(at, std::max(20.f, std::fabs(speed) * 0.6f)), std::fabs(err));
-  const float wanted = turn > 25.f ? turnKmh : straightKmh;
+  const float wanted = turn > 100.f ? turnKmh * 0.5f : turn > 25.f ? turnKmh : straightKmh;
   // Held near the pace: the throttle eases off as it is reached, the brake takes a clear excess.
   const float throttle = speed < wanted ? std::clamp((wanted - speed) * 0.15f, 0.2f, turn > 25.f ? 0.6f : 1.f) : 0.f;
   const float brake = speed > wanted + 8.f ? 0.6f : 0.f;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -85,12 +86,22 @@ std::string AdShown() {
 
 int StuntCount() { return kel::PreferenceStore::Current().GetInt(kKeyStuntCount, 0); }
 
-// The stunt level without its course marked: from the lot's aisle round the nearer end of the
-// north row of bays, behind it to the gate, and up the runway's middle over the jumps.
-std::vector<Vector3> StuntLevelLine(Vector3 from) {
-  const float end = from.x < 0 ? -38.5f : 38.5f, side = from.x < 0 ? -1.f : 1.f;
-  return {{from.x + side * 3.f, 0, -1}, {end - side * 2.f, 0, -1}, {end, 0, 4}, {end, 0, 12}, {end - side * 3.f, 0, 16.5f},
-          {side * 6.f, 0, 16.5f}, {0, 0, 24}, {0, 0, 40}, {0, 0, 425}};
+// Whether a vehicle fits along the ground from `a` to `b`: nothing solid low or at roof height
+// along either of its sides.
+bool ClearWay(Vector3 a, Vector3 b) {
+  Vector3 along = b - a;
+  along.y = 0;
+  const float length = along.Magnitude();
+  if (length < 0.5f) return true;
+  const Vector3 side = Vector3::Cross(Vector3{0, 1, 0}, along * (1.f / length)) * 1.4f;  // half a car and a margin
+  const Vector3 from{a.x, std::min(a.y, b.y), a.z};
+  kel::RaycastHit hit;
+  for (float s : {-1.f, 1.f})
+    for (float up : {0.4f, 0.9f})
+      if (kel::Physics::Raycast(from + side * s + Vector3{0, up, 0}, along, hit, length, kel::Physics::kDefaultRaycastLayers,
+                                kel::QueryTriggers::Ignore))
+        return false;
+  return true;
 }
 
 }  // namespace
@@ -145,21 +156,41 @@ void StuntRun::Choose() {
 
 std::vector<Vector3> StuntRun::CourseFrom(const kel::Transform& car) const {
   const Vector3 at = car.Position();
-  std::vector<Vector3> course = CoursePoints();
+  const std::vector<Vector3> course = CoursePoints();
+  if (course.empty()) return {};
   // Out of the bay first, straight ahead, where the way is clear.
   Vector3 lead = at;
-  const Vector3 out = car.Forward() * 7.f;
-  if (!kel::Physics::Raycast(at + Vector3{0, 0.6f, 0} + car.Forward() * 2.5f, out, out.Magnitude(),
-                             kel::Physics::kDefaultRaycastLayers))
-    lead = at + out;
-  if (course.empty() && kel::SceneManager::GetActiveScene().name == "KelvoraGame") course = StuntLevelLine(lead);
-  if (course.empty()) return {};
-  // Joining the course at its point nearest the way out of the bay.
+  if (ClearWay(at + car.Forward() * 2.5f, at + car.Forward() * 9.5f)) lead = at + car.Forward() * 7.f;
+  // Onto the course where the way there is clear and the rest of the course shortest: the
+  // course leads from beside one vehicle, and a vehicle parked elsewhere joins it on the way —
+  // straight to one of its points, or lined up first a few metres short of it, along the
+  // course's way on from there (a turn it can take rather than a hairpin).
   std::size_t join = 0;
-  for (std::size_t i = 1; i < course.size(); ++i)
-    if (Vector3::Distance(course[i], lead) < Vector3::Distance(course[join], lead)) join = i;
+  std::optional<Vector3> lineUp;
+  float best = std::numeric_limits<float>::infinity(), rest = 0.f;
+  auto consider = [&](std::size_t i, std::optional<Vector3> via) {
+    const Vector3 first = via ? *via : course[i];
+    if (!ClearWay(lead, first) || (via && !ClearWay(*via, course[i]))) return;
+    const float off = Vector3::Distance(lead, first) + (via ? Vector3::Distance(*via, course[i]) : 0.f);
+    const float turn =
+        i + 1 < course.size() ? std::fabs(pilot::WrapDegrees(pilot::YawOf(course[i + 1] - course[i]) - pilot::YawOf(course[i] - first))) : 0.f;
+    // Off the line counts half again (the course's own way is the one known to be clear), and
+    // a sharp turn onto it a little.
+    const float cost = 1.5f * off + rest + 0.15f * turn + (turn > 120.f ? 1000.f : 0.f);
+    if (cost < best) best = cost, join = i, lineUp = via;
+  };
+  for (std::size_t i = course.size(); i-- > 0;) {
+    if (i + 1 < course.size()) {
+      rest += Vector3::Distance(course[i], course[i + 1]);
+      Vector3 on = course[i + 1] - course[i];
+      on.y = 0;
+      if (on.Magnitude() > 1.f) consider(i, course[i] - on * (7.f / on.Magnitude()));
+    }
+    consider(i, std::nullopt);
+  }
   std::vector<Vector3> line = {at};
   if (Vector3::Distance(lead, at) > 1.f) line.push_back(lead);
+  if (lineUp) line.push_back(*lineUp);
   line.insert(line.end(), course.begin() + static_cast<std::ptrdiff_t>(join), course.end());
   return line;
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/controls.h"
 #include "game/core/game_manager.h"
 #include "game/gameplay/enter_exit_car.h"
+#include "game/localization/language_handler.h"
 #include "game/menu/purchase_checr.h"
 #include "packages/vehicle/vehicle_controller.h"
 
@@ -170,6 +171,20 @@ void WheelVisuals::LateUpdate() {
     const kel::WheelState s = controller->Wheel(i);
     w->transform().SetPositionAndRotation(s.centerWS, s.rotationWS * kel::Quaternion::Euler(0.f, 0.f, 90.f));
   }
+}
+
+void HoldButton::Hold(bool down) {
+  held = down;
+  if (auto* plate = GetComponent<kel::Image>()) plate->SetTint(down ? kel::Color{0.62f, 0.62f, 0.62f, 1} : kel::Color::White());
+}
+
+void ControlsHint::Update() {
+  const EnterExitCar* car = EnterExitCar::obj.Get();
+  const std::string& want = car && car->isPlayerIn ? driving : onFoot;
+  Observer* o = words.Get();
+  if (!o || o->key == want) return;
+  o->key = want;
+  o->OnLanguageChanged(LanguageHandler::GetCurrentLanguageText(want));
 }
 
 }  // namespace kelvora

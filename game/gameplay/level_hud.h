@@ -13,6 +13,7 @@
 #include "engine/render/material.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphics.h"
+#include "game/localization/observers.h"
 #include "packages/character/character_controller.h"
 #include "packages/minimap/minimap.h"
 #include "packages/vehicle/dashboard.h"
@@ -20,15 +21,28 @@
 
 namespace kelvora {
 
-/// A button held down by a pointer (a pedal, a steering arrow, a walk arrow).
+/// A button held down by a pointer (a pedal, a steering arrow, a walk arrow). Its plate darkens
+/// while it is held.
 class HoldButton : public kel::Behaviour, public kel::PointerDownHandler, public kel::PointerUpHandler,
                    public kel::PointerExitHandler {
  public:
   bool held = false;
-  void OnPointerDown(kel::PointerEventData&) override { held = true; }
-  void OnPointerUp(kel::PointerEventData&) override { held = false; }
-  void OnPointerExit(kel::PointerEventData&) override { held = false; }
-  void OnDisable() override { held = false; }
+  void OnPointerDown(kel::PointerEventData&) override { Hold(true); }
+  void OnPointerUp(kel::PointerEventData&) override { Hold(false); }
+  void OnPointerExit(kel::PointerEventData&) override { Hold(false); }
+  void OnDisable() override { Hold(false); }
+
+ private:
+  void Hold(bool down);
+};
+
+/// The key hint at the top of the screen: the walking keys on foot, the driving keys at the
+/// wheel. Both are lines of the text table with "{Action}" marks for the bound keys.
+class ControlsHint : public kel::Behaviour {
+ public:
+  std::string onFoot, driving;
+  kel::Ref<Observer> words;  ///< the hint's observer, which fills in the keys
+  void Update() override;
 };
 
 /// Feeds the on-screen driving pedals and arrows into the vehicle package's MobileControls

@@ -1,7 +1,10 @@
 // The level's canvas: lock panel, controls, dashboard, minimap and cash slot.
 #include "game/scenes/level_ui.h"
 
+#include <algorithm>
+
 #include "engine/ui/ui.h"
+#include "game/art/ui_art.h"
 #include "game/localization/observers.h"
 #include "game/menu/menu_pages.h"
 #include "game/options/options_page.h"
@@ -131,37 +134,63 @@ PurchaseChecr* BuildLockPanel(kel::Transform& canvas, EnterExitPlayer* player, k
   return panel;
 }
 
-HoldButton* HoldAt(const char* name, kel::Transform& parent, Vector2 anchor, Vector2 position, Vector2 size, Color color,
-                   const char* label) {
-  kel::Image& image = Panel(name, parent, anchor, position, size, color);
-  Label("Label", image.transform(), label, 26, TextAnchor::MiddleCenter);
-  return image.gameObject().AddComponent<HoldButton>();
+// An on-screen control: a see-through plate tinted `tint`, with an arrow or a word on it.
+struct Hold {
+  const char* name;
+  Vector2 anchor, position, size;
+  bool pedal = false;  // the pedal plate, else the round pad
+  Color tint = Color::White();
+  std::shared_ptr<kel::Sprite> icon;  // or, without one, `label`
+  const char* label = "";
+};
+
+HoldButton* HoldAt(kel::Transform& parent, const Hold& h) {
+  const UiArt& art = ArtLibrary::Get();
+  kel::Image& plate = Panel(h.name, parent, h.anchor, h.position, h.size, h.tint);
+  plate.sprite = h.pedal ? art.touchPedal : art.touchPad;
+  if (h.icon) {
+    const float side = std::min(h.size.x, h.size.y) * 0.46f;
+    kel::RectTransform& rect = Rect("Icon", plate.transform(), {0.5f, 0.5f}, {0, 0}, {side, side});
+    auto* icon = rect.gameObject().AddComponent<kel::Image>();
+    icon->sprite = h.icon;
+    icon->raycastTarget = false;
+  } else {
+    Label("Label", plate.transform(), h.label, h.pedal ? 22 : 20, TextAnchor::MiddleCenter).raycastTarget = false;
+  }
+  return plate.gameObject().AddComponent<HoldButton>();
 }
 
+const Color kBrakeTint{1.f, 0.45f, 0.4f, 1};
+const Color kGasTint{0.45f, 1.f, 0.55f, 1};
+
 kel::GameObject* BuildDrivingControls(kel::Transform& canvas) {
+  const UiArt& art = ArtLibrary::Get();
   kel::RectTransform& area = Rect("Driving Controls", canvas, {0.5f, 0}, {0, 0}, {1280, 200});
   kel::GameObject& go = area.gameObject();
   auto* view = go.AddComponent<DrivingControlsView>();
-  const Color pad{0.1f, 0.12f, 0.18f, 0.6f};
-  view->left = HoldAt("Steer Left", area.transform(), {0, 0}, {24, 24}, {110, 110}, pad, "<");
-  view->right = HoldAt("Steer Right", area.transform(), {0, 0}, {150, 24}, {110, 110}, pad, ">");
-  view->brake = HoldAt("Brake", area.transform(), {1, 0}, {-160, 24}, {110, 110}, {0.55f, 0.12f, 0.1f, 0.7f}, "BRAKE");
-  view->throttle = HoldAt("Throttle", area.transform(), {1, 0}, {-24, 24}, {120, 150}, {0.12f, 0.5f, 0.2f, 0.7f}, "GAS");
-  view->handbrake = HoldAt("Handbrake", area.transform(), {1, 0}, {-160, 146}, {110, 50}, pad, "HAND");
+  kel::Transform& at = area.transform();
+  view->left = HoldAt(at, {.name = "Steer Left", .anchor = {0, 0}, .position = {24, 24}, .size = {120, 120}, .icon = art.iconArrowLeft});
+  view->right = HoldAt(at, {.name = "Steer Right", .anchor = {0, 0}, .position = {160, 24}, .size = {120, 120}, .icon = art.iconArrowRight});
+  view->brake = HoldAt(at, {.name = "Brake", .anchor = {1, 0}, .position = {-156, 24}, .size = {105, 140}, .pedal = true,
+                            .tint = kBrakeTint, .label = "BRAKE"});
+  view->throttle = HoldAt(at, {.name = "Throttle", .anchor = {1, 0}, .position = {-24, 24}, .size = {120, 160}, .pedal = true,
+                               .tint = kGasTint, .label = "GAS"});
+  view->handbrake = HoldAt(at, {.name = "Handbrake", .anchor = {1, 0}, .position = {-276, 24}, .size = {96, 96}, .label = "HAND"});
   go.AddComponent<kel::vehicle::MobileControls>();
   return &go;
 }
 
 kel::GameObject* BuildFootControls(kel::Transform& canvas) {
+  const UiArt& art = ArtLibrary::Get();
   kel::RectTransform& area = Rect("Foot Controls", canvas, {0.5f, 0}, {0, 0}, {1280, 220});
   kel::GameObject& go = area.gameObject();
   auto* view = go.AddComponent<FootControlsView>();
-  const Color pad{0.1f, 0.12f, 0.18f, 0.55f};
-  view->forward = HoldAt("Walk Forward", area.transform(), {0, 0}, {104, 112}, {80, 80}, pad, "^");
-  view->left = HoldAt("Turn Left", area.transform(), {0, 0}, {20, 24}, {80, 80}, pad, "<");
-  view->back = HoldAt("Walk Back", area.transform(), {0, 0}, {104, 24}, {80, 80}, pad, "v");
-  view->right = HoldAt("Turn Right", area.transform(), {0, 0}, {188, 24}, {80, 80}, pad, ">");
-  view->run = HoldAt("Run", area.transform(), {0, 0}, {290, 24}, {90, 80}, pad, "RUN");
+  kel::Transform& at = area.transform();
+  view->forward = HoldAt(at, {.name = "Walk Forward", .anchor = {0, 0}, .position = {104, 112}, .size = {84, 84}, .icon = art.iconArrowUp});
+  view->left = HoldAt(at, {.name = "Turn Left", .anchor = {0, 0}, .position = {20, 24}, .size = {84, 84}, .icon = art.iconArrowLeft});
+  view->back = HoldAt(at, {.name = "Walk Back", .anchor = {0, 0}, .position = {104, 24}, .size = {84, 84}, .icon = art.iconArrowDown});
+  view->right = HoldAt(at, {.name = "Turn Right", .anchor = {0, 0}, .position = {188, 24}, .size = {84, 84}, .icon = art.iconArrowRight});
+  view->run = HoldAt(at, {.name = "Run", .anchor = {0, 0}, .position = {300, 24}, .size = {96, 96}, .label = "RUN"});
   go.AddComponent<kel::character::FootControls>();
   return &go;
 }
@@ -227,11 +256,17 @@ LevelUi BuildLevelUi(const LevelUiDef& def) {
   ui.cashSlot = &cash.gameObject();
   // The hint names the keys as the player has bound them (the options page's controls).
   const char* hintKey = "{Forward} {Left} {Back} {Right} walk  ·  {Run} run  ·  {Jump} jump  ·  {EnterExit} drive / get out";
+  // A dark band behind it keeps it readable over the sky and the clouds.
+  Panel("Controls Hint Band", canvas, {0.5f, 1}, {0, -16}, {620, 30}, {0.02f, 0.03f, 0.06f, 0.45f}).raycastTarget = false;
   kel::Text& hint = TextAt("Controls Hint", canvas, {0.5f, 1}, {0, -16}, {720, 30}, FillKeyNames(hintKey), 18,
                            TextAnchor::MiddleCenter, {1, 1, 1, 0.8f});
   auto* hintWords = hint.gameObject().AddComponent<KeyHintObserver>();
   hintWords->key = hintKey;
   hintWords->textHolder = &hint;
+  auto* hintState = hint.gameObject().AddComponent<ControlsHint>();
+  hintState->onFoot = hintKey;
+  hintState->driving = "{Forward} gas  ·  {Back} brake  ·  {Left} {Right} steer  ·  {Jump} handbrake  ·  {EnterExit} get out";
+  hintState->words = hintWords;
 
   ui.panel = BuildLockPanel(canvas, def.player, ui.startDrive);
   // The result pages above every other part of the screen; the focus mark above them.

@@ -78,12 +78,12 @@ struct PlayedRun {
   std::unique_ptr<kel::PreferenceStore> store;
 };
 
-// `kelvora --headless --autoplay stunt --levels N` with the given settings.
-PlayedRun PlayLevels(const kel::test::TempDir& dir, int levels, const nlohmann::json& settings) {
+// `kelvora --headless --autoplay MODE --levels N` with the given settings.
+PlayedRun PlayLevels(const kel::test::TempDir& dir, int levels, const nlohmann::json& settings, const std::string& mode = "stunt") {
   const auto data = dir / "data", report = dir / "report.json", settingsFile = dir / "settings.json";
   std::ofstream(settingsFile) << settings.dump();
   RunResult run = Spawn(dir, KELVORA_BINARY,
-                        {"--headless", "--autoplay", "stunt", "--levels", std::to_string(levels), "--data-dir", data.string(),
+                        {"--headless", "--autoplay", mode, "--levels", std::to_string(levels), "--data-dir", data.string(),
                          "--report", report.string(), "--settings", settingsFile.string()});
   EXPECT_EQ(run.status, 0) << run.output;
   std::ifstream in(report);
@@ -116,6 +116,17 @@ TEST(StuntAutoplayTest, OfflineTheAutoplayPlaysStuntLevelsInARowFromTheMenu) {
   std::map<std::string, int> lastDamage;
   for (const auto& level : levels) lastDamage[level["vehicle"]] = level["damage"]["after"];
   for (const auto& [vehicle, damage] : lastDamage) EXPECT_EQ(run.store->GetInt(vehicle, -1), damage) << vehicle;
+}
+
+// The avatar scene's course plays the same way.
+TEST(StuntAutoplayTest, TheAvatarSceneIsPlayedThroughToItsResultPageToo) {
+  kel::test::TempDir dir;
+  const std::string nowhere = "http://127.0.0.1:" + std::to_string(kel::test::LoopbackServer::ClosedPort());
+  PlayedRun run = PlayLevels(dir, 1, {{"InternetHandler", {{"probeURL", nowhere + "/probe"}}}}, "avatar");
+  ASSERT_TRUE(run.mode["ok"].get<bool>()) << run.mode.dump(2);
+  ASSERT_EQ(run.mode["levels"].size(), 1u);
+  EXPECT_EQ(run.mode["levels"][0]["scene"], "Avatar1");
+  ExpectLevel(run.mode["levels"][0], 0, false);
 }
 
 // Online, against the publisher's server on loopback: the result page's interstitial is closed

@@ -121,6 +121,9 @@ TEST_F(EnterExitTest, FEntersAFreeVehicleAndGetsOutOnlyAfterASecond) {
   ASSERT_NE(page, nullptr);
   EXPECT_FALSE(page->HomeButton->ActiveSelf());
   EXPECT_TRUE(page->pausebtn->ActiveSelf());
+  auto hint = [] { return kel::GameObject::Find("Controls Hint")->GetComponent<kel::Text>()->text; };
+  Frames(1);
+  EXPECT_EQ(hint().rfind("W gas", 0), 0u) << hint();
 
   PressKey(kel::Key::F);  // within the second after getting in
   EXPECT_NE(Driven(), nullptr);
@@ -131,6 +134,8 @@ TEST_F(EnterExitTest, FEntersAFreeVehicleAndGetsOutOnlyAfterASecond) {
   EXPECT_FALSE(EnterExitCar::obj->carController->canControl);
   EXPECT_FALSE(EnterExitCar::obj->dashboard->ActiveInHierarchy());
   EXPECT_TRUE(page->HomeButton->ActiveSelf()) << "on foot again, the player can go home";
+  Frames(1);
+  EXPECT_EQ(hint().rfind("W A S D walk", 0), 0u) << hint();
   EXPECT_FALSE(page->pausebtn->ActiveSelf());
 }
 
