@@ -133,14 +133,18 @@ void StuntRun::End() {
 
 void StuntRun::Choose() {
   EnterExitPlayer* p = player_.Get();
+  const bool hasCourse = !CoursePoints().empty();
   kel::GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
-  for (kel::GameObject* v : pilot::ParkedVehicles()) {
-    if (!v->ActiveInHierarchy() || ParkedLockSign::StateOf(v->Name()) != ParkedLockSign::State::Free) continue;
-    if (GameManager::GetVehDamage(v->Name()) > kDrivableDamage) continue;
-    const float d = Vector3::Distance(v->transform().Position(), p->transform().Position());
-    if (d < bestDistance) bestDistance = d, best = v;
-  }
+  // One with a clear way out onto the course first; any other only when none has one.
+  for (int pass = 0; pass < 2 && !best; ++pass)
+    for (kel::GameObject* v : pilot::ParkedVehicles()) {
+      if (!v->ActiveInHierarchy() || ParkedLockSign::StateOf(v->Name()) != ParkedLockSign::State::Free) continue;
+      if (GameManager::GetVehDamage(v->Name()) > kDrivableDamage) continue;
+      if (pass == 0 && hasCourse && CourseFrom(v->transform(), true).empty()) continue;
+      const float d = Vector3::Distance(v->transform().Position(), p->transform().Position());
+      if (d < bestDistance) bestDistance = d, best = v;
+    }
   if (!best) {
     problem_ = "no free vehicle with damage of " + std::to_string(kDrivableDamage) + " or less";
     End();
@@ -154,7 +158,7 @@ void StuntRun::Choose() {
   Mark("walk to " + vehicle_);
 }
 
-std::vector<Vector3> StuntRun::CourseFrom(const kel::Transform& car) const {
+std::vector<Vector3> StuntRun::CourseFrom(const kel::Transform& car, bool strict) const {
   const Vector3 at = car.Position();
   const std::vector<Vector3> course = CoursePoints();
   if (course.empty()) return {};
@@ -179,14 +183,29 @@ std::vector<Vector3> StuntRun::CourseFrom(const kel::Transform& car) const {
     const float cost = 1.5f * off + rest + 0.15f * turn + (turn > 120.f ? 1000.f : 0.f);
     if (cost < best) best = cost, join = i, lineUp = via;
   };
+  Vector3 ahead = car.Forward();
+  ahead.y = 0;
   for (std::size_t i = course.size(); i-- > 0;) {
     if (i + 1 < course.size()) {
-      rest += Vector3::Distance(course[i], course[i + 1]);
       Vector3 on = course[i + 1] - course[i];
       on.y = 0;
+      // Straight on out of the bay until the course's line crosses the way (a street corner).
+      const float across = ahead.x * on.z - ahead.z * on.x;
+      if (std::fabs(across) > 1e-3f) {
+        const Vector3 d = course[i] - lead;
+        const float t = (d.x * on.z - d.z * on.x) / across, u = (d.x * ahead.z - d.z * ahead.x) / across;
+        if (t > 0.f && u >= 0.f && u <= 1.f) consider(i + 1, lead + ahead * t);
+      }
+      rest += Vector3::Distance(course[i], course[i + 1]);
       if (on.Magnitude() > 1.f) consider(i, course[i] - on * (7.f / on.Magnitude()));
     }
     consider(i, std::nullopt);
+  }
+  if (best == std::numeric_limits<float>::infinity()) {
+    // No clear way onto it: straight for its nearest point, backing off what is in the way.
+    if (strict) return {};
+    for (std::size_t i = 0; i < course.size(); ++i)
+      if (Vector3::Distance(course[i], lead) < Vector3::Distance(course[join], lead)) join = i;
   }
   std::vector<Vector3> line = {at};
   if (Vector3::Distance(lead, at) > 1.f) line.push_back(lead);
@@ -239,7 +258,7 @@ void StuntRun::Update() {
       if (go_ && pilot::Driven()) {
         driver_.SetLine(CourseFrom(pilot::Driven()->transform()));
         if (driver_.Line().empty()) {
-          problem_ = "the scene has no course to drive";
+          problem_ = CoursePoints().empty() ? "the scene has no course to drive" : "no clear way onto the course";
           End();
           return;
         }
@@ -322,7 +341,7 @@ kel::Routine LevelsMode::Play(AutoplayDriver* d) {
   }
   d->Note("levels", nlohmann::json::array());
   // A level takes about a minute of play; the run's limit grows with their number.
-  d->runLimitSeconds = std::max(d->runLimitSeconds, 300.f + 180.f * static_cast<float>(d->levels));
+  d->runLimitSeconds = std::max(d->runLimitSeconds, 300.f + 240.f * static_cast<float>(d->levels));
   for (int n = 1; n <= d->levels && !d->Failed(); ++n) co_await PlayLevel(d, n);
   d->Step(std::string(road_.name) + ": " + std::to_string(d->Failed() ? 0 : d->levels) + " levels played");
   co_await d->ReturnToMenu();
@@ -354,7 +373,8 @@ kel::Routine LevelsMode::PlayLevel(AutoplayDriver* d, int number) {
   Mark("pressed start drive");
   run_->Go();
   // The run: over the ramps until the vehicle rests and the result page opens.
-  const double runUntil = kel::Time::UnscaledTime() + 240;
+  constexpr double kRunLimit = 420;  // seconds of play; a vehicle parked far from the course takes minutes
+  const double runUntil = kel::Time::UnscaledTime() + kRunLimit;
   bool completedWithoutPage = false;
   while (!d->Failed()) {
     if (Shown(ResultPage())) break;
@@ -372,7 +392,7 @@ kel::Routine LevelsMode::PlayLevel(AutoplayDriver* d, int number) {
       break;
     }
     if (kel::Time::UnscaledTime() > runUntil) {
-      Abandon(d, number, "the run did not complete within 240 s");
+      Abandon(d, number, "the run did not complete within " + std::to_string(static_cast<int>(kRunLimit)) + " s");
       break;
     }
     co_await kel::NextFrame{};

@@ -51,8 +51,9 @@ class StuntRun : public kel::Behaviour {
  private:
   void Choose();
   void Watch();
-  /// The course of the scene led in from where the vehicle stands.
-  std::vector<kel::Vector3> CourseFrom(const kel::Transform& car) const;
+  /// The course of the scene led in from where the vehicle stands; `strict`: empty when no clear
+  /// way leads onto it (else straight for its nearest point).
+  std::vector<kel::Vector3> CourseFrom(const kel::Transform& car, bool strict = false) const;
 
   Phase phase_ = Phase::WaitForLevel;
   bool go_ = false;
