@@ -280,6 +280,7 @@ void TaskAutoplay::Update() {
       kel::GameObject* ok = ok_.Get();
       if (!Shown(ok_)) {
         chaseStarted_ = now;
+        if (const Timer* timer = timer_.Get()) timeLeft = timer->TimeCount;
         return Enter(Step::Chase);
       }
       // A moment to read the task, then OK.

@@ -23,13 +23,19 @@ kel::AudioSource* AddSource(kel::GameObject& go, std::shared_ptr<const kel::Audi
 void RPlayer::Start() {
   Instance = this;
   kel::AudioSource* m = AddSource(gameObject(), music, MusicLoop, musicvolume);
-  m->group = kel::SoundGroup::Music;  // under the options page's music volume
   musicsource = m;
   if (MusicPlayDefault) m->Play();
-  for (int i = 0; i < kParallelClips; ++i) {
-    const auto n = static_cast<std::size_t>(i);
-    if (ParallelClip[n]) clipsources[n] = AddSource(gameObject(), nullptr, cliploop[n], 1.f);
-  }
+  // A source for each parallel clip that is set, looping as its flag says.
+  const struct {
+    const std::shared_ptr<const kel::AudioClip>& clip;
+    bool loop;
+    kel::Ref<kel::AudioSource>& source;
+  } parallel[] = {{ParallelClip1, clip1loop, clip1source},
+                  {ParallelClip2, clip2loop, clip2source},
+                  {ParallelClip3, clip3loop, clip3source},
+                  {ParallelClip4, clip4loop, clip4source}};
+  for (const auto& p : parallel)
+    if (p.clip) p.source = AddSource(gameObject(), nullptr, p.loop, 1.f);
 }
 
 void RPlayer::PlayMusic() {
@@ -40,16 +46,15 @@ void RPlayer::StopMusic() {
   if (kel::AudioSource* m = musicsource.Get()) m->Stop();
 }
 
-void RPlayer::PlayClip(int index) {
-  const auto n = static_cast<std::size_t>(index);
-  if (kel::AudioSource* s = clipsources[n].Get()) {
-    s->clip = ParallelClip[n];
+void RPlayer::PlayClip(const kel::Ref<kel::AudioSource>& source, const std::shared_ptr<const kel::AudioClip>& clip) {
+  if (kel::AudioSource* s = source.Get()) {
+    s->clip = clip;
     s->Play();
   }
 }
 
-void RPlayer::StopClip(int index) {
-  if (kel::AudioSource* s = clipsources[static_cast<std::size_t>(index)].Get()) s->Stop();
+void RPlayer::StopClip(const kel::Ref<kel::AudioSource>& source) {
+  if (kel::AudioSource* s = source.Get()) s->Stop();
 }
 
 }  // namespace kelvora

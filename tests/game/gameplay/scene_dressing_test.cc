@@ -248,8 +248,9 @@ TEST_F(DressingTest, EachClipStopsOnlyItsOwnSource) {
     player = GameObject::Create("BGMusic")->AddComponent<RPlayer>();
     const std::vector<float> tone(4800, 0.1f);
     player->music = kel::AudioClip::FromMono("Music", tone);
-    for (auto& clip : player->ParallelClip) clip = kel::AudioClip::FromMono("Clip", tone);
-    player->cliploop = {true, true, true, true};
+    for (auto* clip : {&player->ParallelClip1, &player->ParallelClip2, &player->ParallelClip3, &player->ParallelClip4})
+      *clip = kel::AudioClip::FromMono("Clip", tone);
+    player->clip1loop = player->clip2loop = player->clip3loop = player->clip4loop = true;
   });
   Frames(1);
   ASSERT_TRUE(player->musicsource);
@@ -259,7 +260,8 @@ TEST_F(DressingTest, EachClipStopsOnlyItsOwnSource) {
   player->PlayClip3();
   player->PlayClip4();
   player->StopClip4();
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(player->clipsources[static_cast<std::size_t>(i)].Get()->isPlaying(), i != 3) << i;
+  const kel::Ref<kel::AudioSource>* sources[] = {&player->clip1source, &player->clip2source, &player->clip3source, &player->clip4source};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(sources[i]->Get()->isPlaying(), i != 3) << i;
 }
 
 TEST_F(DressingTest, ACheckpointBothNamedAndTaggedMakesBothSteps) {
