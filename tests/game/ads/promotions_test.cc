@@ -314,7 +314,9 @@ TEST_F(PromotionsTest, TheListSwitchesOnlyWhenTheRunsIconCountReachesItsLength) 
   StartHub();
   auto* handler = VantrelAdHandler_Vantrel::Instance.Get();
   handler->StartCoroutine(handler->DownloadMiniMoreGames());
-  ASSERT_TRUE(RunUntil([] { return kel::NetworkTransfersInFlight() == 0 && kel::Time::FrameCount() > 20; }));
+  // The pass fetches one file after another, so nothing is in flight for a moment between two of
+  // them: wait for the count itself.
+  ASSERT_TRUE(RunUntil([] { return DownloadMiniGamesTask::count >= 2 && kel::NetworkTransfersInFlight() == 0; }));
   Frames(2);
   EXPECT_EQ(DownloadMiniGamesTask::count, 2);
   EXPECT_TRUE(Record().miniMoregames.Empty()) << "an incomplete pass leaves the old cache";
