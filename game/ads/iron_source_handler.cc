@@ -34,13 +34,13 @@ void IronSourceHandler::Subscribe(kel::sdk::MediationEvents& e) {
   e.rewardedVideoShowFailed.Add(nothingWithError, self);
   e.interstitialReady.Add(
       [] {
-        kel::Log::Error("IronSource Request Loaded");
+        kel::Log::Info("IronSource Request Loaded");
         if (PluginManager* hub = PluginManager::Instance.Get()) hub->LoadedAd = ADS::IRONSOURCE;
       },
       self);
   e.interstitialLoadFailed.Add(
       [](const kel::sdk::AdError&) {
-        kel::Log::Error("IronSource Request Failed");
+        kel::Log::Info("IronSource Request Failed");
         if (PluginManager* hub = PluginManager::Instance.Get()) hub->InterstitialFailover();
       },
       self);
@@ -67,22 +67,24 @@ kel::Routine IronSourceHandler::RequestInterstitial() {
   Mediation* agent = Mediation::Instance();
   if (!hub || !hub->isInternetAvailable || !agent) co_return;  // the slot stays LOADING
   if (agent->IsInterstitialReady()) {
-    kel::Log::Error("Ironsource interstial loaded");
+    kel::Log::Info("Ironsource interstial loaded");
     hub->LoadedAd = ADS::IRONSOURCE;
   } else {
     agent->LoadInterstitial();
   }
 }
 
+// The ad outcomes are ordinary events of a run (no video is often ready): information lines for the
+// log, not warnings for the terminal.
 kel::Routine IronSourceHandler::RequestRewardedVideo() {
   co_await kel::NextFrame();
   PluginManager* hub = PluginManager::Instance.Get();
   if (!hub) co_return;
   if (IsRewardedVideoAvailable()) {
-    kel::Log::Error("Ironsource Rewarded Ad Loaded");
+    kel::Log::Info("Ironsource Rewarded Ad Loaded");
     hub->LoadedRewardedAd = ADS::IRONSOURCE;
   } else {
-    kel::Log::Error("Ironsource Rewarded Ad Failed");
+    kel::Log::Info("Ironsource Rewarded Ad Failed");
     hub->RewardedFailover();
   }
 }
