@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/render.h"
+#include "game/autoplay/stunt_autoplay.h"
 #include "game/gameplay/stunt_triggers.h"
 #include "game/result/level_complete.h"
 #include "tests/game/gameplay/level_fixture.h"
@@ -22,18 +23,6 @@ struct CountingPage : LevelComplete {
   int shown = 0;
   void ShowCompletenFx() override { ++shown; }
 };
-
-std::vector<kel::Vector3> CoursePoints() {
-  std::vector<kel::Vector3> out;
-  kel::GameObject* course = kel::GameObject::Find("Course");
-  if (!course) return out;
-  for (int i = 0;; ++i) {
-    kel::Transform* p = course->transform().Find("CoursePoint" + std::to_string(i));
-    if (!p) break;
-    out.push_back(p->Position());
-  }
-  return out;
-}
 
 // The pace the jumps are built for: about 80 km/h on the run-up and over the jumps.
 constexpr float kPace = 22.5f;
