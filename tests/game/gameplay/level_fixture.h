@@ -34,13 +34,24 @@ inline std::unique_ptr<kel::PreferenceStore> PrepareLevelEngine(kel::Engine& eng
   return store;
 }
 
-/// The stunt level with a hub that keeps its toasts in the run report.
-inline void BuildStuntLevelWithHub() {
+/// A hub that keeps its toasts in the run report, for a level built without start-up.
+inline void BuildTestHub() {
   kel::GameObject* hubObject = kel::GameObject::Create("PluginManager");
   auto* hub = hubObject->AddComponent<PluginManager>();
   hub->SetEnabled(false);  // no start-up; its services work as in play
   hub->toastPopUp = kel::GameObject::Create("ToastPopUp");
+}
+
+/// The stunt level with a hub that keeps its toasts in the run report.
+inline void BuildStuntLevelWithHub() {
+  BuildTestHub();
   BuildStuntLevel();
+}
+
+/// The task-mode level with the same hub.
+inline void BuildTaskLevelWithHub() {
+  BuildTestHub();
+  BuildTaskLevel();
 }
 
 class LevelTest : public kel::test::EngineTest {

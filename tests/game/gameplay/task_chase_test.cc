@@ -22,13 +22,7 @@ class TaskChaseTest : public LevelTest {
   void LoadTaskLevel(int theme, std::uint32_t seed) {
     store->SetInt(kKeyLevelNo, theme);
     kel::Random::InitState(seed);
-    LoadScene("KelvoraGame_TaskMode", [] {
-      kel::GameObject* hubObject = kel::GameObject::Create("PluginManager");
-      auto* hub = hubObject->AddComponent<PluginManager>();
-      hub->SetEnabled(false);
-      hub->toastPopUp = kel::GameObject::Create("ToastPopUp");
-      BuildTaskLevel();
-    });
+    LoadScene("KelvoraGame_TaskMode", BuildTaskLevelWithHub);
     Frames(1);
     player = kel::GameObject::Find("Player")->GetComponent<EnterExitPlayer>();
     panel = PurchaseChecr::obj.Get();

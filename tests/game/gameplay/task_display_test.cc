@@ -25,13 +25,7 @@ class TaskDisplayTest : public kel::test::DisplayTest {
     OpenWindow(1280, 720);
     store->SetInt(kKeyLevelNo, theme);
     kel::Random::InitState(7);
-    LoadScene("KelvoraGame_TaskMode", [] {
-      kel::GameObject* hubObject = kel::GameObject::Create("PluginManager");
-      auto* hub = hubObject->AddComponent<PluginManager>();
-      hub->SetEnabled(false);
-      hub->toastPopUp = kel::GameObject::Create("ToastPopUp");
-      BuildTaskLevel();
-    });
+    LoadScene("KelvoraGame_TaskMode", BuildTaskLevelWithHub);
     RunFor(1.05);  // the loading overlay goes
     auto* player = kel::GameObject::Find("Player")->GetComponent<EnterExitPlayer>();
     const kel::Transform& t = kel::GameObject::Find("C1")->transform();
