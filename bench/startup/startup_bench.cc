@@ -1,11 +1,15 @@
 // Start-up benchmarks: `kelvora --headless --until-scene Menu` as a child process, timed from
-// spawn to exit. And a stunt level played from process start: `kelvora --headless --autoplay
-// stunt` offline, timed from spawn to exit, with counters from its run report: "result_ms", the
-// wall time at which the result page opened (from the start of main), "play_s", the game time
-// by then, and "realtime_x", play_s over the wall time to the result page. Offline, every address points at a loopback port where nothing listens; online,
-// at a kelvora-server started for the benchmark, serving the packaged documents (their
+// spawn to exit. Offline, every address points at a loopback port where nothing listens;
+// online, at a kelvora-server started for the benchmark, serving the packaged documents (their
 // addresses moved to its port). Counter "menu_ms": the run report's wall time of the "Menu"
 // load, counted from the start of main.
+//
+// A stunt level played from process start: `kelvora --headless --autoplay stunt` offline, timed
+// from spawn to exit, and the same runs timed over the level's own frames (from "KelvoraGame"
+// loaded to its result page). Counters from the run report: "result_ms", the wall time at which
+// the result page opened (from the start of main), "play_s", the game time by then, and
+// "realtime_x", play_s over the wall time to the result page; "level_ms" and "level_play_s",
+// the wall and game time from the level loaded to the result page, and "level_x" their ratio.
 //
 // The in-house picture step: online with `MenuAds` [0, 2] against the same documents with
 // [2]. The picture is already on the device and fresh (a warm-up run fetched it), so the
@@ -180,46 +184,86 @@ void BM_OnlineStartupWithoutPictureStep(benchmark::State& state) {
   OnlineStartups(state, "[2]", "online-no-picture", true);
 }
 
-// One stunt level by the autoplay, offline, from a fresh data folder.
-void BM_StuntLevelToResultPage(benchmark::State& state) {
-  fs::path settings = SettingsFor(FreePort(), "stunt");
+// What one stunt level by the autoplay came to, from its run report: the wall time (ms from the
+// start of main) and the game time (s) when the level had loaded and when its result page opened.
+struct StuntRunTimes {
+  double levelLoadedMs = 0, levelLoadedS = 0, resultMs = 0, resultS = 0;
+};
+
+// One stunt level by the autoplay, offline, from a fresh data folder; false when the report
+// shows no result page.
+bool PlayStuntLevel(const fs::path& settings, const fs::path& data, StuntRunTimes& out, double& spawnToExitS) {
+  fs::path report = data.string() + ".json";
+  fs::remove_all(data);
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = Spawn({KELVORA_BIN, "--headless", "--autoplay", "stunt", "--report", report.string(), "--data-dir", data.string(),
+                     "--settings", settings.string()});
+  waitpid(pid, nullptr, 0);
+  spawnToExitS = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  auto r = nlohmann::json::parse(std::ifstream(report), nullptr, false);
+  fs::remove_all(data);
+  if (r.is_discarded()) return false;
+  bool found = false;
+  for (const auto& level : r["autoplay"]["modes"][0].value("levels", nlohmann::json::array()))
+    for (const auto& step : level["steps"])
+      if (!found && step["step"] == "result page") {
+        out.resultMs = step["wallMs"].get<double>();
+        out.resultS = step["time"].get<double>();
+        found = true;
+      }
+  if (!found) return false;
+  // The level's load: the last one of "KelvoraGame" before the result page.
+  bool loaded = false;
+  for (const auto& scene : r.value("scenes", nlohmann::json::array()))
+    if (scene["name"] == "KelvoraGame" && scene["wallMs"].get<double>() <= out.resultMs) {
+      out.levelLoadedMs = scene["wallMs"].get<double>();
+      out.levelLoadedS = scene["time"].get<double>();
+      loaded = true;
+    }
+  return loaded;
+}
+
+// `levelOnly`: each iteration's time is the level's own, from its load to the result page
+// (the frames of play); otherwise the whole run, from spawn to exit. Both report the two
+// real-time factors: "realtime_x" over the run from the start of main to the result page, and
+// "level_x" over the level's frames.
+void StuntLevelRuns(benchmark::State& state, bool levelOnly) {
+  fs::path settings = SettingsFor(FreePort(), levelOnly ? "stunt-level" : "stunt");
   int run = 0;
-  double resultMs = 0, playS = 0;
+  StuntRunTimes sum;
   for (auto _ : state) {
-    fs::path data = Scratch() / ("stunt" + std::to_string(run++));
-    fs::path report = data.string() + ".json";
-    fs::remove_all(data);
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = Spawn({KELVORA_BIN, "--headless", "--autoplay", "stunt", "--report", report.string(), "--data-dir", data.string(),
-                       "--settings", settings.string()});
-    waitpid(pid, nullptr, 0);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    auto r = nlohmann::json::parse(std::ifstream(report), nullptr, false);
-    bool found = false;
-    if (!r.is_discarded())
-      for (const auto& level : r["autoplay"]["modes"][0].value("levels", nlohmann::json::array()))
-        for (const auto& step : level["steps"])
-          if (step["step"] == "result page") {
-            resultMs += step["wallMs"].get<double>();
-            playS += step["time"].get<double>();
-            found = true;
-          }
-    if (!found) {
+    StuntRunTimes t;
+    double wholeS = 0;
+    bool ok = PlayStuntLevel(settings, Scratch() / ("stunt" + std::to_string(run++)), t, wholeS);
+    if (!ok) {
       state.SkipWithError("the run did not reach the result page");
       break;
     }
-    fs::remove_all(data);
+    state.SetIterationTime(levelOnly ? (t.resultMs - t.levelLoadedMs) / 1000.0 : wholeS);
+    sum.levelLoadedMs += t.levelLoadedMs, sum.levelLoadedS += t.levelLoadedS;
+    sum.resultMs += t.resultMs, sum.resultS += t.resultS;
   }
   const double n = std::max(run, 1);
-  state.counters["result_ms"] = benchmark::Counter(resultMs / n);
-  state.counters["play_s"] = benchmark::Counter(playS / n);
-  state.counters["realtime_x"] = benchmark::Counter(resultMs > 0 ? playS * 1000.0 / resultMs : 0.0);
+  const double levelMs = sum.resultMs - sum.levelLoadedMs, levelS = sum.resultS - sum.levelLoadedS;
+  state.counters["result_ms"] = benchmark::Counter(sum.resultMs / n);
+  state.counters["play_s"] = benchmark::Counter(sum.resultS / n);
+  state.counters["realtime_x"] = benchmark::Counter(sum.resultMs > 0 ? sum.resultS * 1000.0 / sum.resultMs : 0.0);
+  state.counters["level_loaded_ms"] = benchmark::Counter(sum.levelLoadedMs / n);
+  state.counters["level_ms"] = benchmark::Counter(levelMs / n);
+  state.counters["level_play_s"] = benchmark::Counter(levelS / n);
+  state.counters["level_x"] = benchmark::Counter(levelMs > 0 ? levelS * 1000.0 / levelMs : 0.0);
 }
+
+// The whole run: process start to exit (the result page, then next and back to the menu).
+void BM_StuntLevelToResultPage(benchmark::State& state) { StuntLevelRuns(state, false); }
+// The level's frames only: from "KelvoraGame" loaded to its result page, on the autoplay's drive.
+void BM_StuntLevelFramesToResultPage(benchmark::State& state) { StuntLevelRuns(state, true); }
 
 BENCHMARK(BM_OfflineStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_OnlineStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_OnlineStartupWithoutPictureStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_OnlineStartupWithPictureStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_StuntLevelToResultPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StuntLevelFramesToResultPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

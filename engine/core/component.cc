@@ -9,6 +9,11 @@
 
 namespace kel {
 
+std::uint32_t detail::NextClassNumber() {
+  static std::uint32_t last = 0;  // main thread only; number 0 stands for none
+  return ++last;
+}
+
 Component::Component(const Component& other) : Object(other) {}
 
 Transform& Component::transform() const { return gameObject_->transform(); }

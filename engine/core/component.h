@@ -20,6 +20,7 @@
 // being destroyed.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,6 +37,33 @@ class Transform;
 class Collider;
 struct Collision;
 class Engine;
+
+namespace detail {
+// Numbers for the classes components are made of and looked up as: dense, from 1, given on
+// first use. With them a look-up compares numbers and reads a table instead of walking the
+// class tree (`dynamic_cast`) for every component it passes. These are facts about the
+// program's classes, the same for every engine, so they are kept with the classes and not in
+// an engine's context. Main thread only, as components are.
+std::uint32_t NextClassNumber();
+template <class T>
+struct ClassNumber {
+  static inline std::uint32_t value = 0;
+};
+template <class T>
+std::uint32_t ClassNumberOf() {
+  std::uint32_t& n = ClassNumber<T>::value;
+  if (n == 0) n = NextClassNumber();
+  return n;
+}
+// Per class looked up as (T), by the number of a component's own class: how far the T part
+// of such a component lies from its Component part, in bytes, or whether it has none. Learned
+// from the first component of that class looked up as T.
+inline constexpr std::int32_t kCastUnknown = INT_MIN, kCastNone = INT_MIN + 1;
+template <class T>
+struct CastsTo {
+  static inline std::vector<std::int32_t> byClass;
+};
+}  // namespace detail
 
 class Component : public Object {
  public:
@@ -59,6 +87,8 @@ class Component : public Object {
 
   /// Whether this component has been destroyed or is about to be at the end of the frame.
   bool IsDestroying() const { return destroying_; }
+  /// The number of this component's own class (see ComponentCast); 0 for none known.
+  std::uint32_t ClassNumber() const { return classNumber_; }
 
   virtual void Awake() {}
   virtual void OnDestroy() {}
@@ -74,8 +104,47 @@ class Component : public Object {
   GameObject* gameObject_ = nullptr;
   bool awoken_ = false;
   bool destroying_ = false;
+  std::uint32_t classNumber_ = 0;  // set by AddComponent and CloneComponent
   std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
 };
+
+namespace detail {
+template <class T>
+T* LearnCast(Component* c) {
+  T* t = dynamic_cast<T*>(c);
+  const std::uint32_t k = c->ClassNumber();
+  if (k == 0) return t;
+  std::vector<std::int32_t>& table = CastsTo<T>::byClass;
+  if (table.size() <= k) table.resize(k + 1, kCastUnknown);
+  table[k] = t ? static_cast<std::int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c)) : kCastNone;
+  return t;
+}
+/// Whether components of class number `k` are known not to be T.
+template <class T>
+bool KnownNotA(std::uint32_t k) {
+  const std::vector<std::int32_t>& table = CastsTo<T>::byClass;
+  return k != 0 && k < table.size() && table[k] == kCastNone;
+}
+}  // namespace detail
+
+/// `dynamic_cast<T*>(c)`, for a component: the component as T, or null when it is not one
+/// (or `c` is null). After the first component of a class, a number compare and a table read.
+template <class T>
+T* ComponentCast(Component* c) {
+  if (!c) return nullptr;
+  const std::vector<std::int32_t>& table = detail::CastsTo<T>::byClass;
+  const std::uint32_t k = c->ClassNumber();
+  if (k != 0 && k < table.size()) {
+    const std::int32_t offset = table[k];
+    if (offset == detail::kCastNone) return nullptr;
+    if (offset != detail::kCastUnknown) return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+  }
+  return detail::LearnCast<T>(c);
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+  return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 class Behaviour : public Component {
  public:

@@ -243,8 +243,21 @@ void Engine::ApplyDestroys() {
 // ---------------------------------------------------------------------------------------------
 // Objects and components.
 
+void Engine::NoteClassChange(const Component& c) {
+  const std::uint32_t k = c.ClassNumber();
+  // The same class again adds nothing, unless an index entry was checked since it was noted.
+  if (!classLog_.empty() && classLog_.back() == k && classLogBase_ + classLog_.size() > classLogSeen_) return;
+  // Kept short: an index entry older than the log's start is rebuilt on its next use.
+  if (classLog_.size() >= 4096) {
+    classLogBase_ += classLog_.size();
+    classLog_.clear();
+  }
+  classLog_.push_back(k);
+}
+
 void Engine::QueueDestroy(Component& c) {
   ++makeUp_;
+  NoteClassChange(c);
   c.destroying_ = true;
   componentDestroyQueue_.push_back(&c);
 }
@@ -259,7 +272,8 @@ GameObject* Engine::NewObject(std::string name) {
 
 void Engine::OnComponentAttached(Component& c) {
   ++makeUp_;
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+  NoteClassChange(c);
+  if (auto* b = ComponentCast<Behaviour>(&c)) behaviours_.push_back(b);
   if (buildDepth_ > 0) {
     pendingAwake_.push_back(&c);
     return;
@@ -270,7 +284,7 @@ void Engine::OnComponentAttached(Component& c) {
 void Engine::Wake(Component& c) {
   if (c.awoken_ || c.destroying_) return;
   c.awoken_ = true;
-  auto* b = dynamic_cast<Behaviour*>(&c);
+  auto* b = ComponentCast<Behaviour>(&c);
   if (b) unstarted_.push_back(b);
   c.Awake();
   if (b && b->enabled_ && !b->enableCalled_ && !b->destroying_ && b->gameObject_->activeInHierarchy_) {
@@ -300,6 +314,7 @@ void Engine::SetActiveTree(GameObject& root) {
     if (active == go->activeInHierarchy_) continue;  // its children are unchanged too
     go->activeInHierarchy_ = active;
     ++makeUp_;
+    for (const auto& c : go->components_) NoteClassChange(*c);
     changed.push_back(go);
     for (auto it = go->transform_.Children().rbegin(); it != go->transform_.Children().rend(); ++it)
       stack.push_back(&(*it)->gameObject());
@@ -313,7 +328,7 @@ void Engine::SetActiveTree(GameObject& root) {
     for (auto& cref : components) {
       Component* c = cref.Get();
       if (!c || c->destroying_) continue;
-      auto* b = dynamic_cast<Behaviour*>(c);
+      auto* b = ComponentCast<Behaviour>(c);
       if (go->activeInHierarchy_) {
         if (!c->awoken_) {
           bool pending = std::find(pendingAwake_.begin(), pendingAwake_.end(), c) != pendingAwake_.end();
@@ -336,7 +351,10 @@ void Engine::SetActiveTree(GameObject& root) {
 void Engine::MarkDestroying(GameObject& go) {
   ++makeUp_;
   go.destroying_ = true;
-  for (auto& c : go.components_) c->destroying_ = true;
+  for (auto& c : go.components_) {
+    c->destroying_ = true;
+    NoteClassChange(*c);
+  }
   for (Transform* child : go.transform_.Children()) MarkDestroying(child->gameObject());
 }
 
@@ -362,7 +380,8 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
 
   for (Component* c : dying) {
     c->destroying_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    NoteClassChange(*c);
+    if (auto* b = ComponentCast<Behaviour>(c)) {
       routines_.StopOwnedBy(b);
       if (b->enableCalled_) {
         b->enableCalled_ = false;
@@ -495,11 +514,26 @@ void GameObject::ForEachObject(const std::function<void(GameObject&)>& fn) {
   for (std::size_t i = 0, n = objects.size(); i < n; ++i) fn(*objects[i]);
 }
 
-const std::vector<void*>& GameObject::ActiveOfType(std::type_index type, void* (*cast)(Component&)) {
+const std::vector<void*>& GameObject::ActiveOfType(std::uint32_t type, void* (*cast)(Component&),
+                                                   bool (*knownNot)(std::uint32_t classNumber)) {
   Engine& e = Engine::Current();
+  if (e.typeIndex_.size() <= type) e.typeIndex_.resize(type + 1);
   Engine::TypeIndexEntry& entry = e.typeIndex_[type];
   if (entry.makeUp == e.makeUp_) return entry.found;
+  const std::size_t logEnd = e.classLogBase_ + e.classLog_.size();
+  e.classLogSeen_ = logEnd;
+  if (entry.makeUp != ~0ull && entry.logAt >= e.classLogBase_) {
+    bool holds = true;
+    for (std::size_t i = entry.logAt - e.classLogBase_; i < e.classLog_.size() && holds; ++i)
+      holds = knownNot(e.classLog_[i]);
+    if (holds) {
+      entry.makeUp = e.makeUp_;
+      entry.logAt = logEnd;
+      return entry.found;
+    }
+  }
   entry.makeUp = e.makeUp_;
+  entry.logAt = logEnd;
   entry.found.clear();
   for (const auto& go : e.objects_) {
     if (!go->activeInHierarchy_ || go->destroying_) continue;
@@ -581,6 +615,7 @@ Component* GameObject::CloneComponent(const Component& c) {
   }
   std::unique_ptr<Component> made = c.cloner_(c);
   made->cloner_ = c.cloner_;
+  made->classNumber_ = c.classNumber_;
   Component* raw = made.get();
   Attach(std::move(made));
   return raw;

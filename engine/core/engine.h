@@ -19,7 +19,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -107,13 +106,20 @@ class Engine {
   T& AddSystem(std::unique_ptr<T> system) {
     T& ref = *system;
     systems_.push_back(std::move(system));
+    systemLookups_.clear();
     return ref;
   }
+  /// The first system of type T, or null. Remembered per type until a system is added.
   template <class T>
   T* GetSystem() const {
+    const std::uint32_t k = detail::ClassNumberOf<T>();
+    if (k < systemLookups_.size() && systemLookups_[k].known) return static_cast<T*>(systemLookups_[k].found);
+    T* found = nullptr;
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s.get()))) break;
+    if (systemLookups_.size() <= k) systemLookups_.resize(k + 1);
+    systemLookups_[k] = {true, found};
+    return found;
   }
   /// Calls `fn` with every system of type T, in the order they were added.
   template <class T, class Fn>
@@ -230,15 +236,23 @@ class Engine {
   TimeState time_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  // FindObjectsOfType's index: per type, the active components found by the last scan, kept
-  // while `makeUp_` (bumped by every added, destroyed, activated or deactivated object or
-  // component) stays the same.
+  // FindObjectsOfType's index: per type (by class number), the active components found by the
+  // last scan. It holds while `makeUp_` (bumped by every added, destroyed, activated or
+  // deactivated object or component) stays the same, and after that for as long as the
+  // classes whose components came, went, woke or slept since (`classLog_`) are all known not
+  // to be of the type.
   struct TypeIndexEntry {
     std::uint64_t makeUp = ~0ull;
+    std::size_t logAt = 0;  // classLogBase_ + classLog_.size() when last found to hold
     std::vector<void*> found;
   };
+  void NoteClassChange(const Component& c);
   std::uint64_t makeUp_ = 0;
-  std::unordered_map<std::type_index, TypeIndexEntry> typeIndex_;
+  std::vector<TypeIndexEntry> typeIndex_;
+  std::vector<std::uint32_t> classLog_;  // class numbers, in order of change
+  std::size_t classLogBase_ = 0;         // changes dropped from the front of the log
+  std::size_t classLogSeen_ = 0;         // the log's end when an index entry was last checked
+
   std::vector<Behaviour*> behaviours_;  // attach order; null where destroyed (compacted later)
   std::vector<Behaviour*> unstarted_;
   std::vector<Component*> pendingAwake_;
@@ -249,6 +263,11 @@ class Engine {
   std::vector<InvokeEntry> invokes_;
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<System>> systems_;
+  struct SystemLookup {
+    bool known = false;
+    void* found = nullptr;  // the T* GetSystem<T> found, by T's class number
+  };
+  mutable std::vector<SystemLookup> systemLookups_;
 
   std::vector<SceneEntry> buildList_;
   Scene activeScene_;

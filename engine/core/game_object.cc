@@ -13,7 +13,7 @@ void GameObject::SendMessage(std::string_view method, const std::string& arg) {
   if (!activeInHierarchy_ || destroying_) return;
   std::vector<Ref<Behaviour>> receivers;
   for (auto& c : components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+    if (auto* b = ComponentCast<Behaviour>(c.get())) receivers.emplace_back(b);
   for (auto& ref : receivers)
     if (Behaviour* b = ref.Get(); b && !b->IsDestroying()) b->ReceiveMessage(method, arg);
 }

@@ -53,6 +53,7 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    raw->classNumber_ = detail::ClassNumberOf<T>();
     if constexpr (std::is_copy_constructible_v<T>) raw->cloner_ = &CloneAs<T>;
     Attach(std::move(component));
     return raw;
@@ -61,14 +62,16 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+      if (!c->destroying_)
+        if (T* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+      if (!c->destroying_)
+        if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   /// This object's or a descendant's (depth first), skipping inactive objects unless asked.
@@ -121,7 +124,8 @@ class GameObject final : public Object {
   static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
     if (!includeInactive) {
-      const std::vector<void*>& found = ActiveOfType(typeid(T), [](Component& c) -> void* { return dynamic_cast<T*>(&c); });
+      const std::vector<void*>& found = ActiveOfType(
+          detail::ClassNumberOf<T>(), [](Component& c) -> void* { return ComponentCast<T>(&c); }, &detail::KnownNotA<T>);
       out.reserve(found.size());
       for (void* t : found) out.push_back(static_cast<T*>(t));
       return out;
@@ -156,9 +160,11 @@ class GameObject final : public Object {
       child->gameObject().CollectInChildren<T>(out, includeInactive);
   }
   static void ForEachObject(const std::function<void(GameObject&)>& fn);
-  // The components of active objects that `cast` turns into the type (as void*), not being
-  // destroyed; from the engine's index, rebuilt when the scene's make-up changed.
-  static const std::vector<void*>& ActiveOfType(std::type_index type, void* (*cast)(Component&));
+  // The components of active objects that `cast` turns into the type numbered `type` (as
+  // void*), not being destroyed; from the engine's index, rebuilt when components of a class
+  // that may be of the type came, went, woke or slept (`knownNot` rules classes out).
+  static const std::vector<void*>& ActiveOfType(std::uint32_t type, void* (*cast)(Component&),
+                                                bool (*knownNot)(std::uint32_t classNumber));
   void Attach(std::unique_ptr<Component> component);
   void OnParentChanged();
 

@@ -764,6 +764,7 @@ GLuint GlRenderer::Impl::TextureFor(const Texture* tex) {
     }
   }
   const_cast<Texture*>(tex)->rendererVersion = tex->Version();
+  const_cast<Texture*>(tex)->ReleasePixels();  // a painted texture draws them again if ever needed
   return t.id;
 }
 

@@ -21,9 +21,9 @@ void Execute(GameObject* go, Fn&& fn) {
   if (!go || go->IsDestroying() || !go->ActiveInHierarchy()) return;
   for (std::size_t i = 0; i < go->Components().size(); ++i) {
     Component* c = go->Components()[i].get();
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = ComponentCast<Behaviour>(c);
     if (!b || b->IsDestroying() || !b->IsActiveAndEnabled()) continue;
-    if (auto* h = dynamic_cast<H*>(c)) fn(*h);
+    if (auto* h = ComponentCast<H>(c)) fn(*h);
   }
 }
 

@@ -159,9 +159,9 @@ template <class Handler>
 Handler* FindHandlerUpwards(GameObject* object) {
   for (Transform* t = object ? &object->transform() : nullptr; t; t = t->Parent()) {
     for (auto& c : t->gameObject().Components()) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
+      auto* b = ComponentCast<Behaviour>(c.get());
       if (!b || b->IsDestroying() || !b->IsActiveAndEnabled()) continue;
-      if (auto* h = dynamic_cast<Handler*>(c.get())) return h;
+      if (auto* h = ComponentCast<Handler>(c.get())) return h;
     }
   }
   return nullptr;

@@ -200,7 +200,7 @@ struct CanvasLayout {
       }
     }
     for (auto& c : go.Components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled() && !g->IsDestroying())
+      if (auto* g = ComponentCast<Graphic>(c.get()); g && g->Enabled() && !g->IsDestroying())
         out->push_back({Ref<Graphic>(g), sortingOrder});
     for (Transform* child : t.Children()) Walk(child->gameObject(), world, rect, childClipped, childClip, false);
   }

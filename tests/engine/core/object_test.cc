@@ -22,6 +22,22 @@ struct Car : Behaviour {
   void RemapReferences(const ObjectRemap& remap) override { wheel.Remap(remap); }
 };
 
+// A class with a second base before its component part, so that its parts lie at different
+// places in the object, and a class derived from it.
+struct Listener {
+  virtual ~Listener() = default;
+  virtual int Heard() const = 0;
+};
+struct Horn : Listener, Behaviour {
+  int volume = 3;
+  int Heard() const override { return volume; }
+};
+struct LoudHorn : Horn {
+  LoudHorn() { volume = 9; }
+};
+struct Mirror : Component {};
+struct Siren : Horn {};  // met first by the index test below
+
 class ObjectTest : public EngineTest {
  protected:
   void SetUp() override { LoadScene("Objects"); }
@@ -111,6 +127,67 @@ TEST_F(ObjectTest, FindObjectsOfTypeFollowsEveryChangeOfTheScene) {
   engine->RunFrame();
   Wheel* wc = GameObject::Create("c")->AddComponent<Wheel>();  // made after the destroys
   EXPECT_EQ(wheels(), (std::vector<Wheel*>{wc}));
+}
+
+TEST_F(ObjectTest, GetComponentFindsAClassThroughEachOfItsBases) {
+  GameObject* go = GameObject::Create("car");
+  Mirror* mirror = go->AddComponent<Mirror>();
+  LoudHorn* loud = go->AddComponent<LoudHorn>();
+  GameObject* other = GameObject::Create("other");
+  Horn* plain = other->AddComponent<Horn>();
+  for (int pass = 0; pass < 2; ++pass) {  // the second pass reads what the first one learned
+    SCOPED_TRACE(pass);
+    EXPECT_EQ(go->GetComponent<LoudHorn>(), loud);
+    EXPECT_EQ(go->GetComponent<Horn>(), loud);
+    EXPECT_EQ(go->GetComponent<Behaviour>(), loud);
+    EXPECT_EQ(go->GetComponent<Component>(), mirror);
+    EXPECT_EQ(go->GetComponent<Mirror>(), mirror);
+    ASSERT_EQ(go->GetComponent<Listener>(), static_cast<Listener*>(loud));
+    EXPECT_EQ(go->GetComponent<Listener>()->Heard(), 9);
+    EXPECT_EQ(other->GetComponent<LoudHorn>(), nullptr);
+    EXPECT_EQ(other->GetComponent<Horn>(), plain);
+    ASSERT_NE(other->GetComponent<Listener>(), nullptr);
+    EXPECT_EQ(other->GetComponent<Listener>()->Heard(), 3);
+    EXPECT_EQ(other->GetComponent<Mirror>(), nullptr);
+    EXPECT_EQ(go->GetComponents<Horn>(), std::vector<Horn*>{loud});
+    EXPECT_EQ(ComponentCast<Horn>(static_cast<Component*>(mirror)), nullptr);
+    EXPECT_EQ(ComponentCast<Horn>(static_cast<Component*>(nullptr)), nullptr);
+  }
+  GameObject* copy = Instantiate(*go);  // copies are of their original's class
+  ASSERT_NE(copy->GetComponent<Listener>(), nullptr);
+  EXPECT_EQ(copy->GetComponent<Listener>()->Heard(), 9);
+  LoudHorn* copied = copy->GetComponent<LoudHorn>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(GameObject::FindObjectsOfType<Horn>(), (std::vector<Horn*>{loud, plain, copied}));
+  EXPECT_EQ(GameObject::FindObjectsOfType<Listener>().size(), 3u);
+  Destroy(loud);  // being destroyed: no longer found, through any base
+  EXPECT_EQ(go->GetComponent<Horn>(), nullptr);
+  EXPECT_EQ(go->GetComponent<Behaviour>(), nullptr);
+  EXPECT_EQ(go->GetComponent<Component>(), mirror);
+  EXPECT_EQ(GameObject::FindObjectsOfType<Horn>(), (std::vector<Horn*>{plain, copied}));
+}
+
+// The index by a base type is kept over changes to classes known not to be of it, and a class
+// it has never met is looked at.
+TEST_F(ObjectTest, FindObjectsOfTypeByABaseSeesEachClassOfIt) {
+  Horn* plain = GameObject::Create("plain")->AddComponent<Horn>();
+  EXPECT_EQ(GameObject::FindObjectsOfType<Horn>(), std::vector<Horn*>{plain});
+  GameObject* wheel = GameObject::Create("wheel");
+  wheel->AddComponent<Wheel>();
+  wheel->SetActive(false);
+  EXPECT_EQ(GameObject::FindObjectsOfType<Horn>(), std::vector<Horn*>{plain});
+  Siren* siren = GameObject::Create("siren")->AddComponent<Siren>();
+  EXPECT_EQ(GameObject::FindObjectsOfType<Horn>(), (std::vector<Horn*>{plain, siren}));
+  EXPECT_EQ(GameObject::FindObjectsOfType<Wheel>(), std::vector<Wheel*>{});
+  siren->gameObject().SetActive(false);
+  wheel->SetActive(true);
+  EXPECT_EQ(GameObject::FindObjectsOfType<Horn>(), std::vector<Horn*>{plain});
+  EXPECT_EQ(GameObject::FindObjectsOfType<Wheel>().size(), 1u);
+  plain->gameObject().SetActive(false);
+  plain->gameObject().SetActive(true);  // a second change of the same class
+  EXPECT_EQ(GameObject::FindObjectsOfType<Horn>(), std::vector<Horn*>{plain});
+  Destroy(&plain->gameObject());
+  EXPECT_EQ(GameObject::FindObjectsOfType<Horn>(), std::vector<Horn*>{});
 }
 
 TEST_F(ObjectTest, SendMessageReachesHandlersByName) {
