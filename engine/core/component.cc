@@ -34,6 +34,7 @@ bool Behaviour::IsActiveAndEnabled() const {
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (enabled && Engine::HasCurrent()) Engine::Current().startsDue_ = true;
   if (!awoken_ || destroying_ || !gameObject_->ActiveInHierarchy()) return;
   if (enabled && !enableCalled_) {
     enableCalled_ = true;

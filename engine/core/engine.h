@@ -220,8 +220,9 @@ class Engine {
   void QueueDestroy(Component& c);
   static void MarkPersistent(GameObject& root);
   void DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> components);
+  using HookList = std::vector<Behaviour*>;
   template <class Fn>
-  void ForEachBehaviour(std::uint8_t hook, Fn&& fn);
+  void ForEachBehaviour(HookList& list, std::uint8_t hook, Fn&& fn);
   template <class Fn>
   void ForEachAwakeBehaviour(Fn&& fn);
   void LoadSceneImmediately(int buildIndex);
@@ -253,8 +254,11 @@ class Engine {
   std::size_t classLogBase_ = 0;         // changes dropped from the front of the log
   std::size_t classLogSeen_ = 0;         // the log's end when an index entry was last checked
 
-  std::vector<Behaviour*> behaviours_;  // attach order; null where destroyed (compacted later)
+  std::vector<Behaviour*> behaviours_;  // attach order
+  // The behaviours of each frame hook, in attach order, less those found not to have it.
+  HookList fixedUpdaters_, updaters_, lateUpdaters_;
   std::vector<Behaviour*> unstarted_;
+  bool startsDue_ = false;  // a behaviour woke, or one may have been enabled or activated
   std::vector<Component*> pendingAwake_;
   int buildDepth_ = 0;
   std::vector<GameObject*> destroyQueue_;
