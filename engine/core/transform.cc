@@ -102,7 +102,12 @@ void Transform::SetPosition(Vector3 positionWS) {
 }
 
 Quaternion Transform::Rotation() const {
-  return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+  if (!parent_) return localRotation_;
+  if (worldRotationAt_ == 0 || ChangedSince(worldRotationAt_)) {
+    worldRotation_ = (parent_->Rotation() * localRotation_).Normalized();
+    worldRotationAt_ = changeClock_;
+  }
+  return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion rotationWS) {
@@ -139,8 +144,12 @@ void Transform::LookAt(Vector3 targetWS, Vector3 up) {
 }
 
 Matrix4 Transform::LocalToWorldMatrix() const {
-  Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+  if (worldMatrixAt_ == 0 || ChangedSince(worldMatrixAt_)) {
+    Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
+    worldMatrix_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    worldMatrixAt_ = changeClock_;
+  }
+  return worldMatrix_;
 }
 
 }  // namespace kel

@@ -116,6 +116,11 @@ class Transform {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
   std::uint64_t lastChange_ = ++changeClock_;  // a new transform counts as changed
+  // The world matrix and rotation as last worked out, and the change clock then (0: none).
+  // They hold while nothing up the hierarchy changed since (ChangedSince).
+  mutable Matrix4 worldMatrix_;
+  mutable Quaternion worldRotation_;
+  mutable std::uint64_t worldMatrixAt_ = 0, worldRotationAt_ = 0;
 };
 
 }  // namespace kel
