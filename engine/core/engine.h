@@ -148,6 +148,9 @@ class Engine {
   std::size_t ObjectCount() const { return objects_.size(); }
   /// Changes whenever an object or component is added, destroyed, activated or deactivated.
   std::uint64_t MakeUp() const { return makeUp_; }
+  /// Changes whenever a behaviour is enabled or disabled, or an object is re-parented or moved
+  /// among its siblings.
+  std::uint64_t Arrangement() const { return arrangement_; }
 
   /// While a BuildScope lives, new components wait for Awake/OnEnable until it ends, then get
   /// them in creation order (scene builders, Instantiate).
@@ -178,6 +181,7 @@ class Engine {
   friend class Time;  // the facade's setters: the time scale and the fixed step
   friend class GameObject;
   friend class Behaviour;
+  friend class Transform;
   friend class SceneManager;
   friend void Destroy(GameObject*, float);
   friend void Destroy(Component*);
@@ -249,6 +253,7 @@ class Engine {
   };
   void NoteClassChange(const Component& c);
   std::uint64_t makeUp_ = 0;
+  std::uint64_t arrangement_ = 0;
   std::vector<TypeIndexEntry> typeIndex_;
   std::vector<std::uint32_t> classLog_;  // class numbers, in order of change
   std::size_t classLogBase_ = 0;         // changes dropped from the front of the log

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 
 namespace kel {
@@ -35,6 +36,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   Touch();
+  if (Engine::HasCurrent()) ++Engine::Current().arrangement_;
   if (keepWorld) {
     SetPositionAndRotation(pos, rot);
     Vector3 ps = parent_ ? parent_->LossyScale() : Vector3::One();
@@ -86,6 +88,7 @@ void Transform::SetSiblingIndex(int index) {
   s.erase(std::find(s.begin(), s.end(), this));
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
+  if (Engine::HasCurrent()) ++Engine::Current().arrangement_;
 }
 
 void Transform::SetAsLastSibling() {

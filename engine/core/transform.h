@@ -94,6 +94,8 @@ class Transform {
       if (t->lastChange_ > stamp) return true;
     return false;
   }
+  /// Whether this transform's own local values or parent changed after `stamp`.
+  bool ChangedItselfSince(std::uint64_t stamp) const { return lastChange_ > stamp; }
   Matrix4 WorldToLocalMatrix() const { return LocalToWorldMatrix().InverseAffine(); }
   Vector3 TransformPoint(Vector3 pointLS) const { return LocalToWorldMatrix().MultiplyPoint(pointLS); }
   Vector3 InverseTransformPoint(Vector3 pointWS) const { return WorldToLocalMatrix().MultiplyPoint(pointWS); }
