@@ -38,6 +38,36 @@ constexpr float kBenchmarkOrbitDegreesPerFrame = 8.f / 60.f;
 // The longest the level benchmark's run may take, in frames of 1/60 s.
 constexpr long long kBenchmarkRunFrames = 60 * 240;
 
+// The renderer's figures over the measured frames: mean and most of each.
+struct StatsOverRun {
+  struct Figure {
+    double total = 0;
+    int most = 0;
+    void Add(int v) {
+      total += v;
+      most = std::max(most, v);
+    }
+  };
+  Figure objects, triangles, drawCalls, programs, textures, uiVertices;
+  long long frames = 0;
+  void Add(const kel::RenderStats& s) {
+    objects.Add(s.objects);
+    triangles.Add(s.triangles);
+    drawCalls.Add(s.drawCalls);
+    programs.Add(s.programChanges);
+    textures.Add(s.textureChanges);
+    uiVertices.Add(s.uiVertices);
+    ++frames;
+  }
+  void Print() const {
+    auto mean = [&](const Figure& f) { return frames > 0 ? f.total / static_cast<double>(frames) : 0.0; };
+    std::printf("drawn per frame (mean / most): %.0f / %d objects, %.0f / %d triangles, %.1f / %d draw calls, %.1f / %d program "
+                "changes, %.1f / %d texture binds, %.0f / %d page vertices\n",
+                mean(objects), objects.most, mean(triangles), triangles.most, mean(drawCalls), drawCalls.most, mean(programs),
+                programs.most, mean(textures), textures.most, mean(uiVertices), uiVertices.most);
+  }
+};
+
 double Percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -319,6 +349,7 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
   std::vector<double> ms;
   ms.reserve(static_cast<std::size_t>(measured));
   int shadowRedraws = 0;
+  StatsOverRun overRun;
   std::size_t firstDrivenFrame = 0;
   auto start = clock::now();
   for (long long i = 0; i < measured && !engine.QuitRequested(); ++i) {
@@ -326,6 +357,7 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
     engine.RunFrame();
     ms.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
     if (render->Stats().shadowCasters > 0) ++shadowRedraws;
+    overRun.Add(render->Stats());
     EnterExitCar* car = EnterExitCar::obj.Get();
     if (!firstDrivenFrame && car && car->isPlayerIn) firstDrivenFrame = ms.size();
   }
@@ -345,6 +377,7 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
               Percentile(ms, 0.99), Percentile(ms, 1.0));
   std::printf("drawn: %d objects, %d triangles, %d draw calls, %d page vertices\n", st.objects, st.triangles, st.drawCalls,
               st.uiVertices);
+  overRun.Print();
   std::printf("shadow map redrawn in %d of %zu frames\n", shadowRedraws, ms.size());
   if (options_.benchmarkLevel) {
     const std::vector<double> onFoot(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(firstDrivenFrame));

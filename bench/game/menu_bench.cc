@@ -40,16 +40,20 @@ BENCHMARK(BM_MenuSceneBuildAndFirstFrame)->Unit(benchmark::kMillisecond);
 
 void BM_DrawSplashPictures(benchmark::State& state) {
   kel::Log::SetStderr(false);
-  for (auto _ : state) benchmark::DoNotOptimize(DrawSplashArt());
+  for (auto _ : state) {
+    auto art = MakeUiArt();
+    for (const auto& sprite : {art->logo, art->spinner, art->glow}) sprite->GetTexture()->Draw();
+    benchmark::DoNotOptimize(art);
+  }
 }
 BENCHMARK(BM_DrawSplashPictures)->Unit(benchmark::kMillisecond);
 
 void BM_DrawMenuPictures(benchmark::State& state) {
   kel::Log::SetStderr(false);
   for (auto _ : state) {
-    UiArt art;
-    DrawUiArt(art);
-    benchmark::DoNotOptimize(art.panel);
+    auto art = MakeUiArt();
+    PaintAhead(*art);
+    benchmark::DoNotOptimize(art->panel);
   }
 }
 BENCHMARK(BM_DrawMenuPictures)->Unit(benchmark::kMillisecond);

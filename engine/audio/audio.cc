@@ -66,8 +66,11 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string name, std::span<c
     SDL_FreeWAV(data);
     return fail("the data chunk holds no samples");
   }
+  // Kept as 16-bit samples at the mixer's rate, mono when the file is.
+  const int channels = wavFormat.channels == 1 ? 1 : 2;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 2, kSampleRate) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
+                        static_cast<Uint8>(channels), kSampleRate) < 0) {
     SDL_FreeWAV(data);
     return fail("a format that cannot be converted");
   }
@@ -78,9 +81,9 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string name, std::span<c
   cvt.len = static_cast<int>(length);
   if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return fail(std::string("cannot be converted: ") + SDL_GetError());
   std::size_t converted = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
-  std::vector<float> samples(converted / sizeof(float) / 2 * 2);
-  if (!samples.empty()) std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(float));
-  return std::make_shared<AudioClip>(std::move(name), std::move(samples));
+  std::vector<std::int16_t> samples(converted / sizeof(std::int16_t));
+  if (!samples.empty()) std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(std::int16_t));
+  return std::make_shared<AudioClip>(std::move(name), std::move(samples), channels);
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
@@ -106,21 +109,39 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path)
   return clip;
 }
 
+namespace {
+std::int16_t ToSample(float v) {
+  return static_cast<std::int16_t>(std::clamp(std::lround(v * AudioClip::kFullScale), -32768L, 32767L));
+}
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::FromMono(std::string name, std::span<const float> samples, int sampleRate) {
   sampleRate = std::max(sampleRate, 1);
   // Linear resampling to the mixer's rate.
   std::size_t frames = samples.empty() ? 0
                        : static_cast<std::size_t>(std::llround(static_cast<double>(samples.size()) * kSampleRate / sampleRate));
-  std::vector<float> stereo(frames * 2);
+  std::vector<std::int16_t> mono(frames);
   for (std::size_t i = 0; i < frames; ++i) {
     double src = static_cast<double>(i) * sampleRate / kSampleRate;
     auto i0 = std::min(static_cast<std::size_t>(src), samples.size() - 1);
     std::size_t i1 = std::min(i0 + 1, samples.size() - 1);
     float t = static_cast<float>(src - static_cast<double>(i0));
-    float v = samples[i0] + (samples[i1] - samples[i0]) * t;
-    stereo[2 * i] = stereo[2 * i + 1] = v;
+    mono[i] = ToSample(samples[i0] + (samples[i1] - samples[i0]) * t);
   }
-  return std::make_shared<AudioClip>(std::move(name), std::move(stereo));
+  return std::make_shared<AudioClip>(std::move(name), std::move(mono), 1);
+}
+
+AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int channels)
+    : name_(std::move(name)), samples_(std::move(samples)), channels_(channels == 1 ? 1 : 2) {
+  samples_.resize(samples_.size() / static_cast<std::size_t>(channels_) * static_cast<std::size_t>(channels_));
+  samples_.shrink_to_fit();
+}
+
+float AudioClip::Sample(int frame, int channel) const {
+  if (frame < 0 || frame >= Frames()) return 0.f;
+  const std::size_t at = static_cast<std::size_t>(frame) * static_cast<std::size_t>(channels_) +
+                         static_cast<std::size_t>(channels_ == 2 && channel == 1 ? 1 : 0);
+  return static_cast<float>(samples_[at]) / kFullScale;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -177,10 +198,10 @@ void Mixer::Advance(int frames) {
   const auto total = static_cast<std::size_t>(frames);
   std::lock_guard lock(mutex_);
   for (Voice& v : voices_) {
-    const std::size_t length = v.clip->Samples().size() / 2;
+    const auto length = static_cast<std::size_t>(v.clip->Frames());
     v.position = v.loop ? (v.position + total) % length : std::min(length, v.position + total);
   }
-  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= v.clip->Samples().size() / 2; });
+  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= static_cast<std::size_t>(v.clip->Frames()); });
 }
 
 void Mixer::Mix(float* out, int frames) {
@@ -190,19 +211,30 @@ void Mixer::Mix(float* out, int frames) {
   std::lock_guard lock(mutex_);
   for (Voice& v : voices_) {
     const auto& src = v.clip->Samples();
-    const std::size_t length = src.size() / 2;
+    const bool stereo = v.clip->Channels() == 2;
+    const auto length = static_cast<std::size_t>(v.clip->Frames());
+    const float gain = v.volume / AudioClip::kFullScale;
     std::size_t written = 0;
     while (written < total && v.position < length) {
       std::size_t n = std::min(total - written, length - v.position);
-      const float* in = &src[v.position * 2];
       float* o = out + written * 2;
-      for (std::size_t i = 0; i < n * 2; ++i) o[i] += in[i] * v.volume;
+      if (stereo) {
+        const std::int16_t* in = &src[v.position * 2];
+        for (std::size_t i = 0; i < n * 2; ++i) o[i] += static_cast<float>(in[i]) * gain;
+      } else {
+        const std::int16_t* in = &src[v.position];
+        for (std::size_t i = 0; i < n; ++i) {
+          const float s = static_cast<float>(in[i]) * gain;
+          o[2 * i] += s;
+          o[2 * i + 1] += s;
+        }
+      }
       written += n;
       v.position += n;
       if (v.position >= length && v.loop) v.position = 0;
     }
   }
-  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= v.clip->Samples().size() / 2; });
+  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= static_cast<std::size_t>(v.clip->Frames()); });
   for (std::size_t i = 0; i < total * 2; ++i) out[i] = std::clamp(out[i] * master_, -1.f, 1.f);
 }
 

@@ -18,34 +18,46 @@
 
 namespace kel {
 
-/// Sound in the mixer's format: 48 kHz stereo, float samples interleaved (left, right).
+/// Sound at the mixer's rate (48 kHz) as 16-bit samples, mono or stereo (interleaved left,
+/// right): half the memory of floats, a quarter for a mono clip. The mixer turns them into
+/// floats as it plays.
 class AudioClip {
  public:
   static constexpr int kSampleRate = 48000;
+  /// Samples read as value / kFullScale: -1 … just under 1.
+  static constexpr float kFullScale = 32768.f;
 
   /// Reads a WAV file (PCM or float, any rate, mono or stereo) and converts it; null, with an
   /// "AUDIO:" log line, when it cannot.
   static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path);
   /// The same from the bytes of a WAV file. Every chunk's size is checked against the bytes
   /// before anything is allocated; null, with the reason in `error`, when the file is refused.
+  /// A file of more than two channels is mixed down to stereo.
   static std::shared_ptr<AudioClip> FromWavBytes(std::string name, std::span<const std::uint8_t> bytes,
                                                  std::string* error = nullptr);
   /// Largest WAV file read.
   static constexpr std::size_t kMaxWavBytes = 64u << 20;
-  /// A clip from mono samples at `sampleRate` (tests, generated sounds).
+  /// A mono clip from samples (-1 … 1, clamped) at `sampleRate` (tests, generated sounds).
   static std::shared_ptr<AudioClip> FromMono(std::string name, std::span<const float> samples, int sampleRate = kSampleRate);
 
   const std::string& Name() const { return name_; }
+  /// 1 (mono: both ears hear the same) or 2 (stereo).
+  int Channels() const { return channels_; }
   /// Length in sample frames, and in seconds.
-  int Frames() const { return static_cast<int>(samples_.size() / 2); }
+  int Frames() const { return static_cast<int>(samples_.size() / static_cast<std::size_t>(channels_)); }
   float Length() const { return static_cast<float>(Frames()) / kSampleRate; }
-  const std::vector<float>& Samples() const { return samples_; }
+  /// The samples, interleaved when stereo.
+  const std::vector<std::int16_t>& Samples() const { return samples_; }
+  /// The sample of `frame` in `channel` (0 left, 1 right; a mono clip's one for both), -1 … 1.
+  float Sample(int frame, int channel) const;
 
-  AudioClip(std::string name, std::vector<float> stereo) : name_(std::move(name)), samples_(std::move(stereo)) {}
+  /// `channels` is 1 or 2 (others count as 2); a last partial frame is dropped.
+  AudioClip(std::string name, std::vector<std::int16_t> samples, int channels = 2);
 
  private:
   std::string name_;
-  std::vector<float> samples_;
+  std::vector<std::int16_t> samples_;
+  int channels_;
 };
 
 /// Adds playing voices into an output buffer. Safe to call from the device's thread while the

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -39,6 +40,14 @@ constexpr float kLowDetailPixels = 10.f;
 // handed to the rasteriser at once, so it fills the screen while the many small meshes are
 // still being set up.
 constexpr float kGroundRadius = 50.f;
+// A mesh of at least this many triangles (a level's merged dressing) is kept in clusters of
+// at most kClusterTriangles nearby ones, each culled on its own: the vertex work of what is
+// out of view is not done.
+constexpr std::size_t kClusterMinTriangles = 1024;
+constexpr std::size_t kClusterTriangles = 384;
+// A cluster whose largest piece (a flower, a post: triangles joined at their corners) is
+// smaller than this on screen (radius, pixels) is not drawn: it would cover a pixel or two.
+constexpr float kDetailPixels = 1.f;
 
 // Logs a shader's or program's failure with its info log; true when it succeeded.
 template <class GetIv, class GetLog>
@@ -89,7 +98,7 @@ struct Plane {
   float a, b, c, d;
 };
 
-// The six planes of a view-projection's frustum, pointing inward.
+// The six planes of a view-projection's frustum, pointing inward, of unit normals.
 std::array<Plane, 6> FrustumPlanes(const Matrix4& vp) {
   auto row = [&](int r) { return std::array<float, 4>{vp.m[r], vp.m[4 + r], vp.m[8 + r], vp.m[12 + r]}; };
   auto r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
@@ -103,15 +112,123 @@ std::array<Plane, 6> FrustumPlanes(const Matrix4& vp) {
   planes[3] = make(r3, r1, -1);
   planes[4] = make(r3, r2, 1);
   planes[5] = make(r3, r2, -1);
+  for (Plane& p : planes) {
+    float len = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
+    if (len > 0) p = {p.a / len, p.b / len, p.c / len, p.d / len};
+  }
   return planes;
 }
 
 bool SphereVisible(const std::array<Plane, 6>& planes, Vector3 c, float radius) {
-  for (const Plane& p : planes) {
-    float len = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
-    if (p.a * c.x + p.b * c.y + p.c * c.z + p.d < -radius * len) return false;
-  }
+  for (const Plane& p : planes)
+    if (p.a * c.x + p.b * c.y + p.c * c.z + p.d < -radius) return false;
   return true;
+}
+
+// A run of a mesh's index buffer holding nearby triangles, and the sphere around them (in
+// the mesh's space).
+struct Cluster {
+  Vector3 centre;
+  float radius;
+  float pieceRadius;  // of its largest piece
+  GLuint first;       // index of its first index
+  GLsizei count;
+};
+
+// Per triangle, the radius of the piece it belongs to: triangles joined through corners at
+// the same place (a box's faces have corners of their own) make one piece.
+std::vector<float> PieceRadii(const std::vector<Vector3>& vertices, const std::vector<std::uint32_t>& indices) {
+  std::vector<std::uint32_t> parent(vertices.size());
+  for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = static_cast<std::uint32_t>(i);
+  auto find = [&](std::uint32_t v) {
+    while (parent[v] != v) v = parent[v] = parent[parent[v]];
+    return v;
+  };
+  auto join = [&](std::uint32_t a, std::uint32_t b) {
+    a = find(a);
+    b = find(b);
+    if (a != b) parent[std::max(a, b)] = std::min(a, b);
+  };
+  std::unordered_map<std::uint64_t, std::uint32_t> at;  // a corner's place (to a millimetre) to its first vertex
+  at.reserve(vertices.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    auto q = [](float x) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(x * 1000.f)) & 0x1fffff); };
+    const std::uint64_t key = q(vertices[i].x) | q(vertices[i].y) << 21 | q(vertices[i].z) << 42;
+    auto [it, fresh] = at.try_emplace(key, static_cast<std::uint32_t>(i));
+    if (!fresh) join(it->second, static_cast<std::uint32_t>(i));
+  }
+  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+    join(indices[t], indices[t + 1]);
+    join(indices[t], indices[t + 2]);
+  }
+  std::vector<Vector3> lo(vertices.size(), Vector3{1e30f, 1e30f, 1e30f}), hi(vertices.size(), Vector3{-1e30f, -1e30f, -1e30f});
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const std::uint32_t r = find(static_cast<std::uint32_t>(i));
+    const Vector3 p = vertices[i];
+    lo[r] = {std::min(lo[r].x, p.x), std::min(lo[r].y, p.y), std::min(lo[r].z, p.z)};
+    hi[r] = {std::max(hi[r].x, p.x), std::max(hi[r].y, p.y), std::max(hi[r].z, p.z)};
+  }
+  std::vector<float> radii(indices.size() / 3);
+  for (std::size_t t = 0; t < radii.size(); ++t) {
+    const std::uint32_t r = find(indices[t * 3]);
+    radii[t] = (hi[r] - lo[r]).Magnitude() * 0.5f;
+  }
+  return radii;
+}
+
+// Orders `indices` (whole triangles) into clusters of nearby triangles, split in halves along
+// the longest side of their centres' box until small; clusters that follow one another lie
+// close, so the visible ones form few runs. Leaves `clusters` empty for a small mesh.
+void MakeClusters(const std::vector<Vector3>& vertices, std::vector<std::uint32_t>& indices, std::vector<Cluster>& clusters) {
+  clusters.clear();
+  const std::size_t tris = indices.size() / 3;
+  if (tris < kClusterMinTriangles) return;
+  std::vector<Vector3> centres(tris);
+  for (std::size_t t = 0; t < tris; ++t)
+    centres[t] = (vertices[indices[t * 3]] + vertices[indices[t * 3 + 1]] + vertices[indices[t * 3 + 2]]) * (1.f / 3.f);
+  std::vector<std::uint32_t> order(tris);
+  for (std::size_t t = 0; t < tris; ++t) order[t] = static_cast<std::uint32_t>(t);
+  const std::vector<float> pieces = PieceRadii(vertices, indices);
+  std::vector<std::uint32_t> sorted;
+  sorted.reserve(indices.size());
+  auto leaf = [&](std::size_t begin, std::size_t end) {
+    Vector3 lo = vertices[indices[order[begin] * 3]], hi = lo;
+    const auto first = static_cast<GLuint>(sorted.size());
+    float piece = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+      piece = std::max(piece, pieces[order[i]]);
+      for (int k = 0; k < 3; ++k) {
+        const std::uint32_t v = indices[order[i] * 3 + static_cast<std::size_t>(k)];
+        const Vector3 p = vertices[v];
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        sorted.push_back(v);
+      }
+    }
+    clusters.push_back({(lo + hi) * 0.5f, (hi - lo).Magnitude() * 0.5f, piece, first, static_cast<GLsizei>(sorted.size() - first)});
+  };
+  auto split = [&](auto&& self, std::size_t begin, std::size_t end) -> void {
+    Vector3 lo = centres[order[begin]], hi = lo;
+    for (std::size_t i = begin; i < end; ++i) {
+      const Vector3 c = centres[order[i]];
+      lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+      hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+    }
+    const Vector3 size = hi - lo;
+    if (end - begin <= kClusterTriangles || std::max({size.x, size.y, size.z}) <= 0) {
+      leaf(begin, end);
+      return;
+    }
+    const int axis = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
+    auto coord = [&](std::uint32_t t) { return axis == 0 ? centres[t].x : axis == 1 ? centres[t].y : centres[t].z; };
+    const std::size_t mid = begin + (end - begin) / 2;
+    std::nth_element(order.begin() + static_cast<std::ptrdiff_t>(begin), order.begin() + static_cast<std::ptrdiff_t>(mid),
+                     order.begin() + static_cast<std::ptrdiff_t>(end), [&](std::uint32_t a, std::uint32_t b) { return coord(a) < coord(b); });
+    self(self, begin, mid);
+    self(self, mid, end);
+  };
+  split(split, 0, tris);
+  indices.swap(sorted);
 }
 
 Matrix4 Ortho(float l, float r, float b, float t, float n, float f) {
@@ -173,6 +290,7 @@ struct GlRenderer::Impl {
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    std::vector<Cluster> clusters;  // empty: drawn whole
     std::uint32_t version = ~0u;
     long long lastUsed = 0;
   };
@@ -251,6 +369,7 @@ struct GlRenderer::Impl {
   GLuint whiteTex = 0, atlasTex = 0;
   GLuint repeatSampler = 0, clampSampler = 0;  // meshes tile their textures; the UI does not
   std::uint64_t nextTextureKey = 1;
+  std::uint64_t textureUploads = 0;
   std::uint32_t atlasVersion = 0;
   std::size_t instanceCapacity = 0, uiCapacity = 0;
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
@@ -258,6 +377,12 @@ struct GlRenderer::Impl {
   long long frame = 0;
   std::vector<float> instances;
   std::vector<std::uint32_t> order;
+  // The pass being drawn, for culling a clustered mesh's parts: its frustum, and for a
+  // camera, where it stands and how far it sees.
+  std::array<Plane, 6> passPlanes{};
+  bool passIsCamera = false;
+  Vector3 passPosition, passForward;
+  float passPixelsAtOne = 0;  // pixels per metre at unit distance
 
   GpuMesh& MeshFor(const Mesh& m);
   GLuint TextureFor(const Texture* t);
@@ -287,6 +412,7 @@ struct GlRenderer::Impl {
   void PointInstances(std::size_t firstInstance);
   Matrix4 ShadowMatrix(const FrameData& f, float& texelWorld) const;
   void DrawGroups(const std::vector<MeshItem>& items, const std::vector<std::uint32_t>& list, bool depthOnly, RenderStats& stats);
+  void DrawClusters(const GpuMesh& g, const Matrix4& model, RenderStats& stats);
   const Mesh* MeshOf(const std::vector<MeshItem>& items, std::uint32_t i, bool depthOnly) const {
     return depthOnly ? items[i].mesh : drawnMesh[i];
   }
@@ -585,6 +711,7 @@ GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
   for (std::size_t i = 0; i + 2 < m.triangles.size(); i += 3)  // a bad index drops its triangle
     if (m.triangles[i] < m.vertices.size() && m.triangles[i + 1] < m.vertices.size() && m.triangles[i + 2] < m.vertices.size())
       indices.insert(indices.end(), {m.triangles[i], m.triangles[i + 1], m.triangles[i + 2]});
+  MakeClusters(m.vertices, indices, g.clusters);
   g.indexCount = static_cast<GLsizei>(indices.size());
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -616,6 +743,8 @@ GLuint GlRenderer::Impl::TextureFor(const Texture* tex) {
   if (t.id && t.version == tex->Version()) return t.id;
   t.version = tex->Version();
   if (!t.id) glGenTextures(1, &t.id);
+  ++textureUploads;
+  glActiveTexture(GL_TEXTURE0);  // never over the shadow map's unit
   glBindTexture(GL_TEXTURE_2D, t.id);
   std::size_t needed = static_cast<std::size_t>(tex->Width()) * static_cast<std::size_t>(tex->Height()) * 4;
   const std::uint8_t* pixels = tex->Pixels().size() >= needed ? tex->Pixels().data() : nullptr;
@@ -635,6 +764,7 @@ GLuint GlRenderer::Impl::TextureFor(const Texture* tex) {
     }
   }
   const_cast<Texture*>(tex)->rendererVersion = tex->Version();
+  const_cast<Texture*>(tex)->ReleasePixels();  // a painted texture draws them again if ever needed
   return t.id;
 }
 
@@ -719,6 +849,7 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
 
   int variant = -1;  // of the program in use: textured, shadowed
   bool usable = true;
+  GLuint boundTexture = 0;  // on unit 0, by this call
   std::size_t start = 0;
   while (start < list.size()) {
     const MeshItem& first = items[list[start]];
@@ -736,25 +867,66 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
     glBindVertexArray(g.vao);
     PointInstances(start);
     if (!depthOnly) {
+      const std::uint64_t uploads = textureUploads;
       GLuint id = TextureFor(tex);
+      if (textureUploads != uploads) boundTexture = 0;  // the upload bound its own
       const bool textured = id != whiteTex, shadowed = shadowedItem[list[start]] != 0;
       if (variant != (textured ? 1 : 0) + (shadowed ? 2 : 0)) {
         variant = (textured ? 1 : 0) + (shadowed ? 2 : 0);
         usable = UseMeshProgram(textured, shadowed) != nullptr;
+        ++stats.programChanges;
       }
       if (!usable) {  // its program does not compile (logged once)
         start = end;
         continue;
       }
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, id);
+      if (id != boundTexture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, boundTexture = id);
+        ++stats.textureChanges;
+      }
     }
-    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
-    ++stats.drawCalls;
-    stats.triangles += g.indexCount / 3 * static_cast<int>(end - start);
+    if (!g.clusters.empty() && end - start == 1) {
+      DrawClusters(g, first.model, stats);
+    } else {
+      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
+      ++stats.drawCalls;
+      stats.triangles += g.indexCount / 3 * static_cast<int>(end - start);
+    }
     start = end;
   }
   glBindVertexArray(0);
+}
+
+// A clustered mesh drawn once: its clusters in view (and, for a camera, within the draw
+// distance), neighbours in the index buffer drawn together.
+void GlRenderer::Impl::DrawClusters(const GpuMesh& g, const Matrix4& model, RenderStats& stats) {
+  const float scale = MaxScale(model);
+  GLuint runFirst = 0;
+  GLsizei runCount = 0;
+  auto flushRun = [&] {
+    if (runCount == 0) return;
+    glDrawElementsInstanced(GL_TRIANGLES, runCount, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<std::uintptr_t>(runFirst) * sizeof(std::uint32_t)), 1);
+    ++stats.drawCalls;
+    stats.triangles += runCount / 3;
+    runCount = 0;
+  };
+  for (const Cluster& c : g.clusters) {
+    const Vector3 centre = model.MultiplyPoint(c.centre);
+    const float radius = c.radius * scale;
+    bool visible = SphereVisible(passPlanes, centre, radius);
+    if (visible && passIsCamera) {
+      const float depth = Vector3::Dot(centre - passPosition, passForward) - radius;
+      visible = depth <= quality.drawDistance && (depth <= 0 || c.pieceRadius * scale * passPixelsAtOne >= kDetailPixels * depth);
+    }
+    if (!visible) {
+      flushRun();
+      continue;
+    }
+    if (runCount == 0) runFirst = c.first;
+    runCount += c.count;
+  }
+  flushRun();
 }
 
 Matrix4 GlRenderer::Impl::ShadowMatrix(const FrameData& f, float& texelWorld) const {
@@ -791,6 +963,8 @@ void GlRenderer::Impl::DrawCasters(const FrameData& f, const ShadowMap& map, con
   glPolygonOffset(1.5f, 3.f);
   UseShadowProgram();
   glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, vp.m);
+  passPlanes = FrustumPlanes(vp);
+  passIsCamera = false;
   DrawGroups(f.items, list, true, stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
   stats.shadowCasters += static_cast<int>(list.size());
@@ -887,9 +1061,13 @@ void GlRenderer::Impl::DrawUi(const FrameData& f, RenderStats& stats) {
     GLuint tex = b.fontAtlas ? (f.font ? AtlasFor(*f.font) : whiteTex) : TextureFor(b.texture.get());
     // Plain colour needs no texture look-up: most of a page's pixels are flat panels.
     GLuint program = tex == whiteTex ? uiFlatProgram : uiProgram;
-    if (program != current) glUseProgram(current = program);
+    if (program != current) {
+      glUseProgram(current = program);
+      ++stats.programChanges;
+    }
     if (program == uiProgram) {
       glBindTexture(GL_TEXTURE_2D, tex);
+      ++stats.textureChanges;
       glBindSampler(0, b.fontAtlas ? 0 : clampSampler);  // the atlas keeps its own linear filter
     }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
@@ -985,6 +1163,11 @@ void GlRenderer::Impl::ClearView(const FrameData& f, const CameraView& cam) {
 // mesh and texture (the ground apart), blended ones far to near.
 void GlRenderer::Impl::CullAndBin(const FrameData& f, const CameraView& cam, const Matrix4& vp) {
   auto planes = FrustumPlanes(vp);
+  passPlanes = planes;
+  passIsCamera = true;
+  passPosition = cam.position;
+  passForward = cam.forward;
+  passPixelsAtOne = cam.projection.m[5] * 0.5f * static_cast<float>(worldHeight);
   bins.ground.clear();
   bins.opaque.clear();
   bins.blended.clear();
@@ -1012,11 +1195,14 @@ void GlRenderer::Impl::CullAndBin(const FrameData& f, const CameraView& cam, con
     }
     (it.material->color.a < 0.99f ? bins.blended : radius > kGroundRadius ? bins.ground : bins.opaque).push_back(i);
   }
+  // By program (shadowed, textured), then texture, then mesh: each switch costs the
+  // rasteriser a new set of compiled shaders and bindings, so the rarest change goes first.
   auto byBatch = [&](std::uint32_t a, std::uint32_t b) {
-    const MeshItem &x = f.items[a], &y = f.items[b];
-    if (drawnMesh[a] != drawnMesh[b]) return drawnMesh[a] < drawnMesh[b];
-    if (x.material->mainTexture.get() != y.material->mainTexture.get()) return x.material->mainTexture.get() < y.material->mainTexture.get();
-    return shadowedItem[a] < shadowedItem[b];
+    const Texture *x = f.items[a].material->mainTexture.get(), *y = f.items[b].material->mainTexture.get();
+    if (shadowedItem[a] != shadowedItem[b]) return shadowedItem[a] < shadowedItem[b];
+    if ((x != nullptr) != (y != nullptr)) return x == nullptr;
+    if (x != y) return x < y;
+    return drawnMesh[a] < drawnMesh[b];
   };
   std::sort(bins.ground.begin(), bins.ground.end(), byBatch);
   std::sort(bins.opaque.begin(), bins.opaque.end(), byBatch);

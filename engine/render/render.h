@@ -101,6 +101,8 @@ struct RenderStats {
   int triangles = 0;
   int uiVertices = 0;
   int shadowCasters = 0;  // drawn into the shadow map this frame (0 when the cached map held)
+  int programChanges = 0;  // switches of the program meshes and the page are drawn with
+  int textureChanges = 0;  // textures bound for meshes and the page
 };
 
 /// How much the renderer draws, for slower machines. The defaults hold 60 frames per second

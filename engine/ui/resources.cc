@@ -45,6 +45,23 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::str
   pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
 }
 
+Texture::Texture(int width, int height, Painter paint, std::string name)
+    : width_(std::max(0, width)), height_(std::max(0, height)), painter_(std::move(paint)), name_(std::move(name)),
+      version_(NextVersion()) {}
+
+const std::vector<std::uint8_t>& Texture::Pixels() const {
+  if (painter_ && pixels_.empty()) {
+    pixels_ = painter_();
+    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+    pixels_.shrink_to_fit();
+  }
+  return pixels_;
+}
+
+void Texture::ReleasePixels() {
+  if (painter_) std::vector<std::uint8_t>().swap(pixels_);
+}
+
 std::shared_ptr<Texture> Texture::FromImageBytes(std::span<const std::uint8_t> bytes, std::string name) {
   int w = 0, h = 0;
   std::vector<std::uint8_t> pixels;
@@ -69,22 +86,24 @@ bool Texture::LoadImage(std::span<const std::uint8_t> bytes) {
   width_ = w;
   height_ = h;
   pixels_ = std::move(pixels);
+  painter_ = nullptr;
   version_ = NextVersion();
   return true;
 }
 
 bool Texture::SetPixels(std::vector<std::uint8_t> rgba) {
-  if (rgba.size() != pixels_.size()) return false;
+  if (rgba.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) return false;
   pixels_ = std::move(rgba);
+  painter_ = nullptr;
   version_ = NextVersion();
   return true;
 }
 
 std::uint32_t Texture::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  const std::vector<std::uint8_t>& px = Pixels();
   std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
-  return std::uint32_t{pixels_[i]} << 24 | std::uint32_t{pixels_[i + 1]} << 16 | std::uint32_t{pixels_[i + 2]} << 8 |
-         std::uint32_t{pixels_[i + 3]};
+  return std::uint32_t{px[i]} << 24 | std::uint32_t{px[i + 1]} << 16 | std::uint32_t{px[i + 2]} << 8 | std::uint32_t{px[i + 3]};
 }
 
 Sprite::Sprite(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot, std::string name)

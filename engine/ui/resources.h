@@ -1,10 +1,16 @@
 // Image resources of the UI: textures (decoded RGBA pixels) and sprites (a rectangle of a
 // texture with a pivot). Shared by `std::shared_ptr`; the renderer keeps its GPU copy in the
 // texture's renderer slot and refreshes it when `Version()` moves.
+//
+// A painted texture (made with a Painter) draws its pixels when they are first needed — when
+// it is first shown, or read — and lets them go once the renderer holds its own copy, drawing
+// them again should they be needed after that. So a picture nobody looks at costs nothing but
+// its recipe, and one on screen is kept once (the renderer's copy), not twice.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -22,6 +28,12 @@ class Texture {
   /// A texture of `width` × `height` pixels, 4 bytes (R, G, B, A) each, rows bottom-up.
   /// Pixels missing from `rgba` read as transparent black.
   Texture(int width, int height, std::vector<std::uint8_t> rgba = {}, std::string name = {});
+  /// Draws a painted texture's pixels: width × height × 4 bytes, rows bottom-up (missing ones
+  /// read as transparent black). Called again whenever the pixels are needed after being let
+  /// go, so it must draw the same picture each time.
+  using Painter = std::function<std::vector<std::uint8_t>()>;
+  /// A texture of `width` × `height` pixels that `paint` draws when they are first needed.
+  Texture(int width, int height, Painter paint, std::string name = {});
 
   /// Decodes JPEG or PNG bytes. Null, with a "UI:" log line, for anything else, bad data or a
   /// picture above the caps (engine/ui/picture_decode.h).
@@ -30,18 +42,31 @@ class Texture {
   static std::shared_ptr<Texture> FromFile(const std::filesystem::path& path);
 
   /// Replaces the pixels with decoded `bytes`; on bad data logs, keeps the old pixels and
-  /// returns false.
+  /// returns false. A painted texture keeps these pixels from then on.
   bool LoadImage(std::span<const std::uint8_t> bytes);
-  /// Replaces the pixels (size checked against width × height × 4; false when it differs).
+  /// Replaces the pixels (size checked against width × height × 4; false when it differs). A
+  /// painted texture keeps these pixels from then on.
   bool SetPixels(std::vector<std::uint8_t> rgba);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
   const std::string& Name() const { return name_; }
-  /// Row-major RGBA, bottom row first, as a GPU upload takes it.
-  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+  /// Row-major RGBA, bottom row first, as a GPU upload takes it (a painted texture draws them
+  /// here when they are not in memory). A texture is used by one thread at a time.
+  const std::vector<std::uint8_t>& Pixels() const;
   /// The RGBA of pixel (x, y) from the bottom-left; transparent black outside.
   std::uint32_t PixelAt(int x, int y) const;
+  /// Whether the pixels are in memory (a painted texture: drawn and not let go since).
+  bool HasPixels() const { return !painter_ || !pixels_.empty(); }
+  /// Whether the texture draws its own pixels (and so may let them go).
+  bool IsPainted() const { return static_cast<bool>(painter_); }
+  /// Draws a painted texture's pixels now if they are not in memory: to do the work ahead,
+  /// e.g. on a worker before the texture is handed over.
+  void Draw() const { (void)Pixels(); }
+  /// Lets a painted texture's pixels go (they are drawn again when next needed); the renderer
+  /// calls it once it holds its own copy. Other textures keep theirs: nothing could bring
+  /// them back.
+  void ReleasePixels();
   /// Moves every time the pixels change.
   std::uint64_t Version() const { return version_; }
 
@@ -52,7 +77,8 @@ class Texture {
 
  private:
   int width_ = 0, height_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  mutable std::vector<std::uint8_t> pixels_;
+  Painter painter_;
   std::string name_;
   std::uint64_t version_ = 1;
 };

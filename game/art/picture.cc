@@ -151,7 +151,7 @@ void Picture::Mask(const Shape& s) {
     }
 }
 
-std::shared_ptr<kel::Texture> Picture::ToTexture(const std::string& name) const {
+std::vector<std::uint8_t> Picture::ToRgba() const {
   std::vector<std::uint8_t> rgba(px_.size());
   for (int y = 0; y < height_; ++y) {
     const float* src = &px_[static_cast<std::size_t>(height_ - 1 - y) * width_ * 4];  // bottom row first
@@ -163,12 +163,26 @@ std::shared_ptr<kel::Texture> Picture::ToTexture(const std::string& name) const 
       dst[3] = static_cast<std::uint8_t>(Clamp01(a) * 255.f + 0.5f);
     }
   }
-  return std::make_shared<kel::Texture>(width_, height_, std::move(rgba), name);
+  return rgba;
 }
 
-std::shared_ptr<kel::Sprite> Picture::ToSprite(const std::string& name) const {
-  auto sprite = kel::Sprite::FromTexture(ToTexture(name));
-  return sprite;
+std::shared_ptr<kel::Texture> Picture::ToTexture(const std::string& name) const {
+  return std::make_shared<kel::Texture>(width_, height_, ToRgba(), name);
+}
+
+std::shared_ptr<kel::Sprite> Picture::ToSprite(const std::string& name) const { return kel::Sprite::FromTexture(ToTexture(name)); }
+
+std::shared_ptr<kel::Texture> Painted(int width, int height, std::string name, Recipe recipe) {
+  kel::Texture::Painter paint = [width, height, recipe = std::move(recipe)] {
+    Picture p(width, height);
+    recipe(p);
+    return p.ToRgba();
+  };
+  return std::make_shared<kel::Texture>(width, height, std::move(paint), std::move(name));
+}
+
+std::shared_ptr<kel::Sprite> PaintedSprite(int width, int height, std::string name, Recipe recipe) {
+  return kel::Sprite::FromTexture(Painted(width, height, std::move(name), std::move(recipe)));
 }
 
 }  // namespace kelvora::art

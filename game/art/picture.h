@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +70,8 @@ class Picture {
   /// Blends straight-alpha coverage `a` of colour c into pixel (x, y).
   void Blend(int x, int y, kel::Color c, float a);
 
+  /// Straight-alpha RGBA bytes, bottom row first, as a texture keeps them.
+  std::vector<std::uint8_t> ToRgba() const;
   std::shared_ptr<kel::Texture> ToTexture(const std::string& name) const;
   std::shared_ptr<kel::Sprite> ToSprite(const std::string& name) const;
 
@@ -79,5 +82,14 @@ class Picture {
   std::vector<float> px_;
   float cx0_, cy0_, cx1_, cy1_;
 };
+
+/// Paints a picture of the size it is given.
+using Recipe = std::function<void(Picture& p)>;
+/// A `width` × `height` texture that `recipe` paints when its pixels are first needed (shown
+/// or read), and again whenever they are needed after the renderer let them go. The recipe runs
+/// later, maybe more than once: it keeps copies of what it uses.
+std::shared_ptr<kel::Texture> Painted(int width, int height, std::string name, Recipe recipe);
+/// The same as a whole-texture sprite.
+std::shared_ptr<kel::Sprite> PaintedSprite(int width, int height, std::string name, Recipe recipe);
 
 }  // namespace kelvora::art

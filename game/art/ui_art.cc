@@ -14,6 +14,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/render.h"
 #include "game/art/picture.h"
 
 #ifndef KELVORA_BOLD_FONT
@@ -122,113 +123,113 @@ Shape MapShape(const std::vector<float>& map, int w, int h, float dx = 0, float 
 
 // A game button: shadow, lip, body with a gradient, gloss and a thin light edge.
 std::shared_ptr<kel::Sprite> Button(int w, int h, Color base, const char* name) {
-  Picture p(w, h);
-  float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  float pad = fh * 0.08f, r = std::min(fw, fh) * 0.3f;
-  float cx = fw / 2, hw = fw / 2 - pad, lip = fh * 0.07f;
-  float top = pad * 0.6f, bottom = fh - pad * 1.2f;
-  float bh = (bottom - top - lip) / 2;
-  float cy = top + bh;
-  p.Shadow(RoundBox(cx, cy + lip + pad * 0.4f, hw, bh, r), {0, 0, 0, 0.45f}, pad * 0.8f);
-  p.Fill(RoundBox(cx, cy + lip, hw, bh, r), Scale(base, 0.55f));
-  Shape body = RoundBox(cx, cy, hw, bh, r);
-  p.FillVertical(body, Scale(base, 1.35f), Scale(base, 0.92f), cy - bh, cy + bh);
-  p.FillVertical(RoundBox(cx, cy - bh * 0.45f, hw - r * 0.35f, bh * 0.45f, r * 0.8f), {1, 1, 1, 0.32f}, {1, 1, 1, 0.04f},
-                 cy - bh, cy);
-  p.Fill(Ring(body, fh * 0.012f + 0.6f), {1, 1, 1, 0.55f});
-  return p.ToSprite(name);
+  return art::PaintedSprite(w, h, name, [=](Picture& p) {
+    float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    float pad = fh * 0.08f, r = std::min(fw, fh) * 0.3f;
+    float cx = fw / 2, hw = fw / 2 - pad, lip = fh * 0.07f;
+    float top = pad * 0.6f, bottom = fh - pad * 1.2f;
+    float bh = (bottom - top - lip) / 2;
+    float cy = top + bh;
+    p.Shadow(RoundBox(cx, cy + lip + pad * 0.4f, hw, bh, r), {0, 0, 0, 0.45f}, pad * 0.8f);
+    p.Fill(RoundBox(cx, cy + lip, hw, bh, r), Scale(base, 0.55f));
+    Shape body = RoundBox(cx, cy, hw, bh, r);
+    p.FillVertical(body, Scale(base, 1.35f), Scale(base, 0.92f), cy - bh, cy + bh);
+    p.FillVertical(RoundBox(cx, cy - bh * 0.45f, hw - r * 0.35f, bh * 0.45f, r * 0.8f), {1, 1, 1, 0.32f}, {1, 1, 1, 0.04f},
+                   cy - bh, cy);
+    p.Fill(Ring(body, fh * 0.012f + 0.6f), {1, 1, 1, 0.55f});
+  });
 }
 
 std::shared_ptr<kel::Sprite> RoundButton(int size, Color base, const char* name) {
-  Picture p(size, size);
-  float s = static_cast<float>(size), c = s / 2, r = s * 0.42f, lip = s * 0.05f;
-  p.Shadow(Circle(c, c + lip * 1.4f, r), {0, 0, 0, 0.45f}, s * 0.05f);
-  p.Fill(Circle(c, c + lip, r), Scale(base, 0.55f));
-  Shape body = Circle(c, c - lip * 0.3f, r);
-  p.FillVertical(body, Scale(base, 1.35f), Scale(base, 0.9f), c - r, c + r);
-  p.FillVertical(RoundBox(c, c - r * 0.45f, r * 0.7f, r * 0.42f, r * 0.42f), {1, 1, 1, 0.3f}, {1, 1, 1, 0.03f}, c - r, c);
-  p.Fill(Ring(body, s * 0.014f + 0.6f), {1, 1, 1, 0.6f});
-  return p.ToSprite(name);
+  return art::PaintedSprite(size, size, name, [=](Picture& p) {
+    float s = static_cast<float>(size), c = s / 2, r = s * 0.42f, lip = s * 0.05f;
+    p.Shadow(Circle(c, c + lip * 1.4f, r), {0, 0, 0, 0.45f}, s * 0.05f);
+    p.Fill(Circle(c, c + lip, r), Scale(base, 0.55f));
+    Shape body = Circle(c, c - lip * 0.3f, r);
+    p.FillVertical(body, Scale(base, 1.35f), Scale(base, 0.9f), c - r, c + r);
+    p.FillVertical(RoundBox(c, c - r * 0.45f, r * 0.7f, r * 0.42f, r * 0.42f), {1, 1, 1, 0.3f}, {1, 1, 1, 0.03f}, c - r, c);
+    p.Fill(Ring(body, s * 0.014f + 0.6f), {1, 1, 1, 0.6f});
+  });
 }
 
 // The on-screen controls sit over the 3D view: see-through, with a bright rim so they read on
 // sky and on asphalt alike.
 std::shared_ptr<kel::Sprite> TouchPad() {
-  Picture p(160, 160);
-  Shape body = Circle(80, 80, 70);
-  p.Shadow(Circle(80, 83, 70), {0, 0, 0, 0.3f}, 6);
-  p.FillVertical(body, {0.42f, 0.45f, 0.52f, 0.5f}, {0.2f, 0.22f, 0.28f, 0.5f}, 10, 150);
-  p.FillVertical(RoundBox(80, 48, 46, 24, 24), {1, 1, 1, 0.18f}, {1, 1, 1, 0.02f}, 24, 72);
-  p.Fill(Ring(body, 2.5f), {1, 1, 1, 0.75f});
-  return p.ToSprite("Touch Pad");
+  return art::PaintedSprite(160, 160, "Touch Pad", [=](Picture& p) {
+    Shape body = Circle(80, 80, 70);
+    p.Shadow(Circle(80, 83, 70), {0, 0, 0, 0.3f}, 6);
+    p.FillVertical(body, {0.42f, 0.45f, 0.52f, 0.5f}, {0.2f, 0.22f, 0.28f, 0.5f}, 10, 150);
+    p.FillVertical(RoundBox(80, 48, 46, 24, 24), {1, 1, 1, 0.18f}, {1, 1, 1, 0.02f}, 24, 72);
+    p.Fill(Ring(body, 2.5f), {1, 1, 1, 0.75f});
+  });
 }
 
 std::shared_ptr<kel::Sprite> TouchPedal() {
-  Picture p(120, 160);
-  Shape body = RoundBox(60, 80, 52, 72, 18);
-  p.Shadow(RoundBox(60, 84, 52, 72, 18), {0, 0, 0, 0.3f}, 6);
-  p.FillVertical(body, {0.42f, 0.45f, 0.52f, 0.55f}, {0.2f, 0.22f, 0.28f, 0.55f}, 8, 152);
-  for (int i = 0; i < 5; ++i) p.Fill(RoundBox(60, 36 + 22.f * static_cast<float>(i), 34, 4, 4), {0, 0, 0, 0.22f});
-  p.Fill(Ring(body, 2.5f), {1, 1, 1, 0.75f});
-  return p.ToSprite("Touch Pedal");
+  return art::PaintedSprite(120, 160, "Touch Pedal", [=](Picture& p) {
+    Shape body = RoundBox(60, 80, 52, 72, 18);
+    p.Shadow(RoundBox(60, 84, 52, 72, 18), {0, 0, 0, 0.3f}, 6);
+    p.FillVertical(body, {0.42f, 0.45f, 0.52f, 0.55f}, {0.2f, 0.22f, 0.28f, 0.55f}, 8, 152);
+    for (int i = 0; i < 5; ++i) p.Fill(RoundBox(60, 36 + 22.f * static_cast<float>(i), 34, 4, 4), {0, 0, 0, 0.22f});
+    p.Fill(Ring(body, 2.5f), {1, 1, 1, 0.75f});
+  });
 }
 
 std::shared_ptr<kel::Sprite> Panel(int w, int h, const char* name) {
-  Picture p(w, h);
-  float fw = static_cast<float>(w), fh = static_cast<float>(h), pad = 8, r = 22;
-  Shape body = RoundBox(fw / 2, fh / 2, fw / 2 - pad, fh / 2 - pad, r);
-  p.Shadow(RoundBox(fw / 2, fh / 2 + 3, fw / 2 - pad, fh / 2 - pad, r), {0, 0, 0, 0.5f}, pad);
-  p.FillVertical(body, {0.14f, 0.24f, 0.46f, 0.97f}, {0.05f, 0.09f, 0.21f, 0.97f}, pad, fh - pad);
-  p.FillVertical(RoundBox(fw / 2, pad + 40, fw / 2 - pad - 6, 34, 18), {1, 1, 1, 0.10f}, {1, 1, 1, 0.f}, pad, pad + 74);
-  p.Fill(Ring(body, 2.f), {0.55f, 0.8f, 1.f, 0.9f});
-  p.Fill(Ring(Offset(body, -8), 0.8f), {0.55f, 0.8f, 1.f, 0.3f});
-  return p.ToSprite(name);
+  return art::PaintedSprite(w, h, name, [=](Picture& p) {
+    float fw = static_cast<float>(w), fh = static_cast<float>(h), pad = 8, r = 22;
+    Shape body = RoundBox(fw / 2, fh / 2, fw / 2 - pad, fh / 2 - pad, r);
+    p.Shadow(RoundBox(fw / 2, fh / 2 + 3, fw / 2 - pad, fh / 2 - pad, r), {0, 0, 0, 0.5f}, pad);
+    p.FillVertical(body, {0.14f, 0.24f, 0.46f, 0.97f}, {0.05f, 0.09f, 0.21f, 0.97f}, pad, fh - pad);
+    p.FillVertical(RoundBox(fw / 2, pad + 40, fw / 2 - pad - 6, 34, 18), {1, 1, 1, 0.10f}, {1, 1, 1, 0.f}, pad, pad + 74);
+    p.Fill(Ring(body, 2.f), {0.55f, 0.8f, 1.f, 0.9f});
+    p.Fill(Ring(Offset(body, -8), 0.8f), {0.55f, 0.8f, 1.f, 0.3f});
+  });
 }
 
 // The title ribbon: a red band with folded, notched ends.
 std::shared_ptr<kel::Sprite> Ribbon() {
-  Picture p(480, 120);
-  p.Fill(Polygon({{8, 40}, {90, 40}, {90, 104}, {8, 104}, {34, 72}}), {0.55f, 0.08f, 0.1f, 1});
-  p.Fill(Polygon({{472, 40}, {390, 40}, {390, 104}, {472, 104}, {446, 72}}), {0.55f, 0.08f, 0.1f, 1});
-  p.Fill(Polygon({{70, 86}, {90, 104}, {90, 86}}), {0.3f, 0.03f, 0.05f, 1});
-  p.Fill(Polygon({{410, 86}, {390, 104}, {390, 86}}), {0.3f, 0.03f, 0.05f, 1});
-  Shape band = RoundBox(240, 52, 172, 36, 6);
-  p.Shadow(RoundBox(240, 56, 172, 36, 6), {0, 0, 0, 0.4f}, 6);
-  p.FillVertical(band, {0.98f, 0.3f, 0.25f, 1}, {0.78f, 0.12f, 0.12f, 1}, 16, 88);
-  p.Fill(Ring(Offset(band, -5), 1.2f), {1, 0.85f, 0.6f, 0.6f});
-  return p.ToSprite("Ribbon");
+  return art::PaintedSprite(480, 120, "Ribbon", [=](Picture& p) {
+    p.Fill(Polygon({{8, 40}, {90, 40}, {90, 104}, {8, 104}, {34, 72}}), {0.55f, 0.08f, 0.1f, 1});
+    p.Fill(Polygon({{472, 40}, {390, 40}, {390, 104}, {472, 104}, {446, 72}}), {0.55f, 0.08f, 0.1f, 1});
+    p.Fill(Polygon({{70, 86}, {90, 104}, {90, 86}}), {0.3f, 0.03f, 0.05f, 1});
+    p.Fill(Polygon({{410, 86}, {390, 104}, {390, 86}}), {0.3f, 0.03f, 0.05f, 1});
+    Shape band = RoundBox(240, 52, 172, 36, 6);
+    p.Shadow(RoundBox(240, 56, 172, 36, 6), {0, 0, 0, 0.4f}, 6);
+    p.FillVertical(band, {0.98f, 0.3f, 0.25f, 1}, {0.78f, 0.12f, 0.12f, 1}, 16, 88);
+    p.Fill(Ring(Offset(band, -5), 1.2f), {1, 0.85f, 0.6f, 0.6f});
+  });
 }
 
 std::shared_ptr<kel::Sprite> FocusFrame() {
-  Picture p(240, 120);
-  Shape box = RoundBox(120, 60, 112, 52, 28);
-  p.Shadow(Ring(box, 3), {1, 0.9f, 0.3f, 0.6f}, 6);
-  p.Fill(Ring(box, 3.5f), {1, 0.92f, 0.35f, 1});
-  return p.ToSprite("Focus Frame");
+  return art::PaintedSprite(240, 120, "Focus Frame", [=](Picture& p) {
+    Shape box = RoundBox(120, 60, 112, 52, 28);
+    p.Shadow(Ring(box, 3), {1, 0.9f, 0.3f, 0.6f}, 6);
+    p.Fill(Ring(box, 3.5f), {1, 0.92f, 0.35f, 1});
+  });
 }
 
 std::shared_ptr<kel::Sprite> DayCard(bool today) {
-  Picture p(180, 240);
-  Shape body = RoundBox(90, 118, 80, 108, 18);
-  p.Shadow(RoundBox(90, 124, 80, 108, 18), {0, 0, 0, 0.45f}, 8);
-  if (today) {
-    p.FillVertical(body, {1.f, 0.78f, 0.25f, 1}, {0.93f, 0.42f, 0.08f, 1}, 10, 226);
-    p.Fill(Ring(body, 3.f), {1, 0.98f, 0.75f, 1});
-  } else {
-    p.FillVertical(body, {0.2f, 0.42f, 0.78f, 1}, {0.1f, 0.2f, 0.45f, 1}, 10, 226);
-    p.Fill(Ring(body, 2.f), {0.6f, 0.8f, 1.f, 0.8f});
-  }
-  p.Fill(RoundBox(90, 40, 66, 20, 10), {0, 0, 0, 0.22f});   // the caption's band
-  p.Fill(RoundBox(90, 202, 66, 19, 10), {0, 0, 0, 0.3f});   // the amount's band
-  return p.ToSprite(today ? "Day Card Today" : "Day Card");
+  return art::PaintedSprite(180, 240, today ? "Day Card Today" : "Day Card", [=](Picture& p) {
+    Shape body = RoundBox(90, 118, 80, 108, 18);
+    p.Shadow(RoundBox(90, 124, 80, 108, 18), {0, 0, 0, 0.45f}, 8);
+    if (today) {
+      p.FillVertical(body, {1.f, 0.78f, 0.25f, 1}, {0.93f, 0.42f, 0.08f, 1}, 10, 226);
+      p.Fill(Ring(body, 3.f), {1, 0.98f, 0.75f, 1});
+    } else {
+      p.FillVertical(body, {0.2f, 0.42f, 0.78f, 1}, {0.1f, 0.2f, 0.45f, 1}, 10, 226);
+      p.Fill(Ring(body, 2.f), {0.6f, 0.8f, 1.f, 0.8f});
+    }
+    p.Fill(RoundBox(90, 40, 66, 20, 10), {0, 0, 0, 0.22f});   // the caption's band
+    p.Fill(RoundBox(90, 202, 66, 19, 10), {0, 0, 0, 0.3f});   // the amount's band
+  });
 }
 
 std::shared_ptr<kel::Sprite> CashBox() {
-  Picture p(320, 80);
-  Shape body = RoundBox(160, 40, 150, 30, 30);
-  p.FillVertical(body, {0.05f, 0.08f, 0.16f, 0.85f}, {0.02f, 0.04f, 0.1f, 0.85f}, 10, 70);
-  p.Fill(Ring(body, 2), {1, 0.82f, 0.3f, 0.9f});
-  return p.ToSprite("Cash Box");
+  return art::PaintedSprite(320, 80, "Cash Box", [=](Picture& p) {
+    Shape body = RoundBox(160, 40, 150, 30, 30);
+    p.FillVertical(body, {0.05f, 0.08f, 0.16f, 0.85f}, {0.02f, 0.04f, 0.1f, 0.85f}, 10, 70);
+    p.Fill(Ring(body, 2), {1, 0.82f, 0.3f, 0.9f});
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -236,19 +237,21 @@ std::shared_ptr<kel::Sprite> CashBox() {
 
 constexpr int kIcon = 128;
 
-std::shared_ptr<kel::Sprite> GlyphIcon(const BoldFace& face, const std::string& glyph, const char* name) {
-  Picture p(kIcon, kIcon);
-  auto map = face.DistanceMap(glyph, 104, kIcon, kIcon, 8);
-  p.Shadow(MapShape(map, kIcon, kIcon, 0, 3), {0, 0, 0, 0.35f}, 3);
-  p.Fill(MapShape(map, kIcon, kIcon), kWhite);
-  return p.ToSprite(name);
+// Pictures from the bold face read it when they are painted: it is needed only then.
+std::shared_ptr<kel::Sprite> GlyphIcon(const std::string& glyph, const char* name) {
+  return art::PaintedSprite(kIcon, kIcon, name, [=](Picture& p) {
+    const BoldFace face;
+    auto map = face.DistanceMap(glyph, 104, kIcon, kIcon, 8);
+    p.Shadow(MapShape(map, kIcon, kIcon, 0, 3), {0, 0, 0, 0.35f}, 3);
+    p.Fill(MapShape(map, kIcon, kIcon), kWhite);
+  });
 }
 
 std::shared_ptr<kel::Sprite> IconFrom(const Shape& s, const char* name, Color c = kWhite) {
-  Picture p(kIcon, kIcon);
-  p.Shadow([s](float x, float y) { return s(x, y - 3); }, {0, 0, 0, 0.35f}, 3);
-  p.Fill(s, c);
-  return p.ToSprite(name);
+  return art::PaintedSprite(kIcon, kIcon, name, [=](Picture& p) {
+    p.Shadow([s](float x, float y) { return s(x, y - 3); }, {0, 0, 0, 0.35f}, 3);
+    p.Fill(s, c);
+  });
 }
 
 Shape GearShape() {
@@ -352,33 +355,34 @@ Shape LikeShape() {
 }
 Shape VideoShape() { return Union(RoundBox(54, 64, 38, 28, 8), Polygon({{88, 64}, {118, 42}, {118, 86}})); }
 
-std::shared_ptr<kel::Sprite> Coin(const BoldFace& face) {
-  Picture p(kIcon, kIcon);
-  p.Shadow(Circle(64, 68, 52), {0, 0, 0, 0.4f}, 4);
-  p.Fill(Circle(64, 68, 52), kGoldDark);
-  p.FillVertical(Circle(64, 62, 52), {1, 0.92f, 0.45f, 1}, {0.95f, 0.62f, 0.08f, 1}, 10, 114);
-  p.Fill(Ring(Circle(64, 62, 40), 3), {0.8f, 0.5f, 0.05f, 0.9f});
-  auto map = face.DistanceMap("$", 66, kIcon, kIcon, 6);
-  p.Fill(MapShape(map, kIcon, kIcon, 0, -2), {0.75f, 0.42f, 0.02f, 1});
-  return p.ToSprite("Coin");
+std::shared_ptr<kel::Sprite> Coin() {
+  return art::PaintedSprite(kIcon, kIcon, "Coin", [](Picture& p) {
+    p.Shadow(Circle(64, 68, 52), {0, 0, 0, 0.4f}, 4);
+    p.Fill(Circle(64, 68, 52), kGoldDark);
+    p.FillVertical(Circle(64, 62, 52), {1, 0.92f, 0.45f, 1}, {0.95f, 0.62f, 0.08f, 1}, 10, 114);
+    p.Fill(Ring(Circle(64, 62, 40), 3), {0.8f, 0.5f, 0.05f, 0.9f});
+    const BoldFace face;
+    auto map = face.DistanceMap("$", 66, kIcon, kIcon, 6);
+    p.Fill(MapShape(map, kIcon, kIcon, 0, -2), {0.75f, 0.42f, 0.02f, 1});
+  });
 }
 
 std::shared_ptr<kel::Sprite> Gift() {
-  Picture p(kIcon, kIcon);
-  p.Shadow(RoundBox(64, 86, 44, 34, 6), {0, 0, 0, 0.4f}, 4);
-  p.FillVertical(RoundBox(64, 84, 42, 34, 6), {0.95f, 0.25f, 0.35f, 1}, {0.7f, 0.1f, 0.2f, 1}, 50, 118);
-  p.FillVertical(RoundBox(64, 48, 50, 12, 5), {1, 0.38f, 0.45f, 1}, {0.8f, 0.15f, 0.25f, 1}, 36, 60);
-  p.Fill(RoundBox(64, 80, 9, 40, 2), kGold);
-  p.Fill(Union(Ring(Circle(48, 28, 12), 5), Ring(Circle(80, 28, 12), 5)), kGold);
-  return p.ToSprite("Gift");
+  return art::PaintedSprite(kIcon, kIcon, "Gift", [=](Picture& p) {
+    p.Shadow(RoundBox(64, 86, 44, 34, 6), {0, 0, 0, 0.4f}, 4);
+    p.FillVertical(RoundBox(64, 84, 42, 34, 6), {0.95f, 0.25f, 0.35f, 1}, {0.7f, 0.1f, 0.2f, 1}, 50, 118);
+    p.FillVertical(RoundBox(64, 48, 50, 12, 5), {1, 0.38f, 0.45f, 1}, {0.8f, 0.15f, 0.25f, 1}, 36, 60);
+    p.Fill(RoundBox(64, 80, 9, 40, 2), kGold);
+    p.Fill(Union(Ring(Circle(48, 28, 12), 5), Ring(Circle(80, 28, 12), 5)), kGold);
+  });
 }
 
 std::shared_ptr<kel::Sprite> StarIcon() {
-  Picture p(kIcon, kIcon);
-  Shape star = Offset(Polygon(art::StarPoints(64, 68, 56, 24)), 0);
-  p.Shadow(Polygon(art::StarPoints(64, 72, 56, 24)), {0, 0, 0, 0.35f}, 3);
-  p.FillVertical(star, {1, 0.95f, 0.5f, 1}, {1, 0.62f, 0.05f, 1}, 12, 120);
-  return p.ToSprite("Star");
+  return art::PaintedSprite(kIcon, kIcon, "Star", [=](Picture& p) {
+    Shape star = Offset(Polygon(art::StarPoints(64, 68, 56, 24)), 0);
+    p.Shadow(Polygon(art::StarPoints(64, 72, 56, 24)), {0, 0, 0, 0.35f}, 3);
+    p.FillVertical(star, {1, 0.95f, 0.5f, 1}, {1, 0.62f, 0.05f, 1}, 12, 120);
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -388,14 +392,14 @@ struct CardLook {
   Color skyTop, skyBottom, ground;
 };
 
-Picture CardBase(const CardLook& look) {
-  Picture p(320, 400);
+constexpr int kCardWidth = 320, kCardHeight = 400;
+
+void CardBase(Picture& p, const CardLook& look) {
   Shape frame = RoundBox(160, 200, 150, 190, 22);
   p.FillVertical(frame, look.skyTop, look.skyBottom, 10, 300);
   p.Clip(0, 250, 320, 400);
   p.FillVertical(frame, look.ground, Scale(look.ground, 0.6f), 250, 390);
   p.NoClip();
-  return p;
 }
 
 void FinishCard(Picture& p) {
@@ -427,60 +431,63 @@ void Car(Picture& p, float x, float y, Color paint, float tilt = 0) {
 }
 
 std::shared_ptr<kel::Sprite> StuntCard() {
-  Picture p = CardBase({{0.25f, 0.55f, 0.95f, 1}, {0.75f, 0.88f, 1.f, 1}, {0.42f, 0.62f, 0.28f, 1}});
-  p.Fill(Circle(250, 70, 26), {1, 0.95f, 0.7f, 1});
-  p.Fill(Polygon({{20, 300}, {190, 300}, {190, 210}}), {0.95f, 0.5f, 0.1f, 1});  // the ramp
-  p.Fill(Polygon({{190, 300}, {190, 210}, {200, 210}, {200, 300}}), {0.6f, 0.3f, 0.05f, 1});
-  for (int i = 0; i < 4; ++i)
-    p.Fill(Segment({40.f + i * 40.f, 300 - (i + 1) * 20.f}, {60.f + i * 40.f, 300 - (i + 1) * 24.f}, 2), {1, 1, 1, 0.55f});
-  Car(p, 210, 150, {0.9f, 0.12f, 0.12f, 1}, -0.25f);
-  for (int i = 0; i < 3; ++i) p.Fill(Segment({150.f, 120.f + i * 16.f}, {190.f, 130.f + i * 16.f}, 2.5f), {1, 1, 1, 0.7f});
-  FinishCard(p);
-  return p.ToSprite("Mode Stunt");
+  return art::PaintedSprite(kCardWidth, kCardHeight, "Mode Stunt", [](Picture& p) {
+    CardBase(p, {{0.25f, 0.55f, 0.95f, 1}, {0.75f, 0.88f, 1.f, 1}, {0.42f, 0.62f, 0.28f, 1}});
+    p.Fill(Circle(250, 70, 26), {1, 0.95f, 0.7f, 1});
+    p.Fill(Polygon({{20, 300}, {190, 300}, {190, 210}}), {0.95f, 0.5f, 0.1f, 1});  // the ramp
+    p.Fill(Polygon({{190, 300}, {190, 210}, {200, 210}, {200, 300}}), {0.6f, 0.3f, 0.05f, 1});
+    for (int i = 0; i < 4; ++i)
+      p.Fill(Segment({40.f + i * 40.f, 300 - (i + 1) * 20.f}, {60.f + i * 40.f, 300 - (i + 1) * 24.f}, 2), {1, 1, 1, 0.55f});
+    Car(p, 210, 150, {0.9f, 0.12f, 0.12f, 1}, -0.25f);
+    for (int i = 0; i < 3; ++i) p.Fill(Segment({150.f, 120.f + i * 16.f}, {190.f, 130.f + i * 16.f}, 2.5f), {1, 1, 1, 0.7f});
+    FinishCard(p);
+  });
 }
 
 std::shared_ptr<kel::Sprite> TaskCard() {
-  Picture p = CardBase({{0.95f, 0.45f, 0.25f, 1}, {1.f, 0.8f, 0.55f, 1}, {0.3f, 0.3f, 0.34f, 1}});
-  const float towers[][3] = {{40, 140, 30}, {95, 90, 34}, {150, 170, 26}, {200, 110, 36}, {262, 150, 30}};
-  for (const auto& t : towers) {
-    p.Fill(RoundBox(t[0], 250 - (250 - t[1]) / 2, t[2], (250 - t[1]) / 2, 2), {0.25f, 0.2f, 0.3f, 0.85f});
-    for (float wy = t[1] + 14; wy < 240; wy += 22)
-      for (float wx = t[0] - t[2] + 10; wx < t[0] + t[2] - 8; wx += 16) p.Fill(RoundBox(wx, wy, 4, 6, 1), {1, 0.9f, 0.5f, 0.8f});
-  }
-  p.Fill(RoundBox(160, 262, 150, 6, 0), {0.95f, 0.95f, 0.95f, 0.6f});
-  Car(p, 40, 300, {0.15f, 0.35f, 0.9f, 1});
-  Car(p, 190, 300, {0.1f, 0.1f, 0.12f, 1});
-  p.Fill(RoundBox(236, 246, 18, 6, 3), {0.95f, 0.1f, 0.1f, 1});  // the chaser's light
-  p.Shadow(Circle(240, 84, 44), {0, 0, 0, 0.4f}, 6);  // the stopwatch
-  p.Fill(Circle(240, 84, 44), kWhite);
-  p.Fill(Ring(Circle(240, 84, 44), 5), {0.15f, 0.15f, 0.2f, 1});
-  p.Fill(RoundBox(240, 32, 9, 8, 2), {0.15f, 0.15f, 0.2f, 1});
-  p.Fill(Segment({240, 84}, {240, 54}, 4), {0.9f, 0.15f, 0.15f, 1});
-  p.Fill(Segment({240, 84}, {262, 96}, 4), {0.15f, 0.15f, 0.2f, 1});
-  FinishCard(p);
-  return p.ToSprite("Mode Task");
+  return art::PaintedSprite(kCardWidth, kCardHeight, "Mode Task", [](Picture& p) {
+    CardBase(p, {{0.95f, 0.45f, 0.25f, 1}, {1.f, 0.8f, 0.55f, 1}, {0.3f, 0.3f, 0.34f, 1}});
+    const float towers[][3] = {{40, 140, 30}, {95, 90, 34}, {150, 170, 26}, {200, 110, 36}, {262, 150, 30}};
+    for (const auto& t : towers) {
+      p.Fill(RoundBox(t[0], 250 - (250 - t[1]) / 2, t[2], (250 - t[1]) / 2, 2), {0.25f, 0.2f, 0.3f, 0.85f});
+      for (float wy = t[1] + 14; wy < 240; wy += 22)
+        for (float wx = t[0] - t[2] + 10; wx < t[0] + t[2] - 8; wx += 16) p.Fill(RoundBox(wx, wy, 4, 6, 1), {1, 0.9f, 0.5f, 0.8f});
+    }
+    p.Fill(RoundBox(160, 262, 150, 6, 0), {0.95f, 0.95f, 0.95f, 0.6f});
+    Car(p, 40, 300, {0.15f, 0.35f, 0.9f, 1});
+    Car(p, 190, 300, {0.1f, 0.1f, 0.12f, 1});
+    p.Fill(RoundBox(236, 246, 18, 6, 3), {0.95f, 0.1f, 0.1f, 1});  // the chaser's light
+    p.Shadow(Circle(240, 84, 44), {0, 0, 0, 0.4f}, 6);  // the stopwatch
+    p.Fill(Circle(240, 84, 44), kWhite);
+    p.Fill(Ring(Circle(240, 84, 44), 5), {0.15f, 0.15f, 0.2f, 1});
+    p.Fill(RoundBox(240, 32, 9, 8, 2), {0.15f, 0.15f, 0.2f, 1});
+    p.Fill(Segment({240, 84}, {240, 54}, 4), {0.9f, 0.15f, 0.15f, 1});
+    p.Fill(Segment({240, 84}, {262, 96}, 4), {0.15f, 0.15f, 0.2f, 1});
+    FinishCard(p);
+  });
 }
 
 std::shared_ptr<kel::Sprite> AvatarCard() {
-  Picture p = CardBase({{0.3f, 0.75f, 0.7f, 1}, {0.8f, 0.95f, 0.85f, 1}, {0.35f, 0.6f, 0.3f, 1}});
-  for (int i = 0; i < 3; ++i) {  // trees
-    float x = 40.f + i * 110.f;
-    p.Fill(RoundBox(x, 230, 6, 26, 2), {0.4f, 0.25f, 0.12f, 1});
-    p.Fill(Circle(x, 190, 30), {0.15f, 0.5f, 0.2f, 1});
-  }
-  p.Fill(Polygon({{130, 400}, {190, 400}, {172, 250}, {148, 250}}), {0.85f, 0.8f, 0.65f, 1});  // the path
-  // A walker: head, body, arms and legs in strokes.
-  Color skin{1, 0.85f, 0.7f, 1}, shirt{0.95f, 0.35f, 0.15f, 1}, jeans{0.15f, 0.25f, 0.55f, 1};
-  p.Shadow(Circle(160, 300, 30), {0, 0, 0, 0.25f}, 8);
-  p.Fill(Segment({150, 210}, {132, 290}, 10), jeans);
-  p.Fill(Segment({170, 210}, {186, 288}, 10), jeans);
-  p.Fill(Segment({160, 150}, {160, 212}, 20), shirt);
-  p.Fill(Segment({146, 156}, {124, 204}, 8), shirt);
-  p.Fill(Segment({174, 156}, {198, 198}, 8), shirt);
-  p.Fill(Circle(160, 118, 22), skin);
-  p.Fill([](float x, float y) { return std::max(art::Length(x - 160, y - 112) - 24, y - 108); }, {0.3f, 0.18f, 0.08f, 1});
-  FinishCard(p);
-  return p.ToSprite("Mode Avatar");
+  return art::PaintedSprite(kCardWidth, kCardHeight, "Mode Avatar", [](Picture& p) {
+    CardBase(p, {{0.3f, 0.75f, 0.7f, 1}, {0.8f, 0.95f, 0.85f, 1}, {0.35f, 0.6f, 0.3f, 1}});
+    for (int i = 0; i < 3; ++i) {  // trees
+      float x = 40.f + i * 110.f;
+      p.Fill(RoundBox(x, 230, 6, 26, 2), {0.4f, 0.25f, 0.12f, 1});
+      p.Fill(Circle(x, 190, 30), {0.15f, 0.5f, 0.2f, 1});
+    }
+    p.Fill(Polygon({{130, 400}, {190, 400}, {172, 250}, {148, 250}}), {0.85f, 0.8f, 0.65f, 1});  // the path
+    // A walker: head, body, arms and legs in strokes.
+    Color skin{1, 0.85f, 0.7f, 1}, shirt{0.95f, 0.35f, 0.15f, 1}, jeans{0.15f, 0.25f, 0.55f, 1};
+    p.Shadow(Circle(160, 300, 30), {0, 0, 0, 0.25f}, 8);
+    p.Fill(Segment({150, 210}, {132, 290}, 10), jeans);
+    p.Fill(Segment({170, 210}, {186, 288}, 10), jeans);
+    p.Fill(Segment({160, 150}, {160, 212}, 20), shirt);
+    p.Fill(Segment({146, 156}, {124, 204}, 8), shirt);
+    p.Fill(Segment({174, 156}, {198, 198}, 8), shirt);
+    p.Fill(Circle(160, 118, 22), skin);
+    p.Fill([](float x, float y) { return std::max(art::Length(x - 160, y - 112) - 24, y - 108); }, {0.3f, 0.18f, 0.08f, 1});
+    FinishCard(p);
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -488,118 +495,108 @@ std::shared_ptr<kel::Sprite> AvatarCard() {
 
 // The logo is on the way to the first frame, so it is drawn in one pass over a distance map
 // made at half size (letters are smooth; the map is sampled with interpolation).
-std::shared_ptr<kel::Sprite> Logo(const BoldFace& face) {
-  const int w = 1024, h = 256, hw = w / 2, hh = h / 2;
-  const auto map = face.DistanceMap("KELVORA", 85, hw, hh, 10);
-  auto distance = [&](float x, float y) {  // full-size pixels, bilinear, scaled back up
-    float fx = std::clamp(x / 2 - 0.5f, 0.f, static_cast<float>(hw - 1)), fy = std::clamp(y / 2 - 0.5f, 0.f, static_cast<float>(hh - 1));
-    int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy), x1 = std::min(x0 + 1, hw - 1), y1 = std::min(y0 + 1, hh - 1);
-    float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
-    auto at = [&](int xx, int yy) { return map[static_cast<std::size_t>(yy) * hw + xx]; };
-    float top = at(x0, y0) * (1 - tx) + at(x1, y0) * tx, bottom = at(x0, y1) * (1 - tx) + at(x1, y1) * tx;
-    return 2 * (top * (1 - ty) + bottom * ty);
-  };
-  auto cover = [](float d) { return std::clamp(0.5f - d, 0.f, 1.f); };
-  Picture p(w, h);
-  const Color stroke{0.1f, 0.05f, 0.25f, 1};
-  for (int y = 0; y < h; ++y) {
-    float fy = static_cast<float>(y) + 0.5f;
-    float tBand = std::clamp((fy - 40) / 176, 0.f, 1.f), tGold = std::clamp((fy - 50) / 156, 0.f, 1.f);
-    Color band = Color::Lerp({1, 0.55f, 0.1f, 1}, {0.75f, 0.12f, 0.05f, 1}, tBand);
-    Color gold = Color::Lerp({1, 0.98f, 0.72f, 1}, {1, 0.72f, 0.1f, 1}, tGold);
-    for (int x = 0; x < w; ++x) {
-      float fx = static_cast<float>(x) + 0.5f;
-      float d = distance(fx, fy);
-      float ds = distance(fx - 6, fy - 12);
-      if (d > 15 && ds > 10) continue;
-      float t = std::clamp((10 - ds) / 20, 0.f, 1.f);
-      p.Blend(x, y, {0, 0, 0, 0.55f}, t * t * (3 - 2 * t));  // the drop shadow
-      p.Blend(x, y, stroke, cover(d - 14));
-      p.Blend(x, y, band, cover(d - 9));
-      float g = cover(d);
-      p.Blend(x, y, gold, g);
-      if (fy < 118) p.Blend(x, y, {1, 1, 1, 0.28f}, g);  // the gloss on the upper half
+std::shared_ptr<kel::Sprite> Logo() {
+  constexpr int w = 1024, h = 256;
+  return art::PaintedSprite(w, h, "Logo", [](Picture& p) {
+    constexpr int hw = w / 2, hh = h / 2;
+    const BoldFace face;
+    const auto map = face.DistanceMap("KELVORA", 85, hw, hh, 10);
+    auto distance = [&](float x, float y) {  // full-size pixels, bilinear, scaled back up
+      float fx = std::clamp(x / 2 - 0.5f, 0.f, static_cast<float>(hw - 1)), fy = std::clamp(y / 2 - 0.5f, 0.f, static_cast<float>(hh - 1));
+      int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy), x1 = std::min(x0 + 1, hw - 1), y1 = std::min(y0 + 1, hh - 1);
+      float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+      auto at = [&](int xx, int yy) { return map[static_cast<std::size_t>(yy) * hw + xx]; };
+      float top = at(x0, y0) * (1 - tx) + at(x1, y0) * tx, bottom = at(x0, y1) * (1 - tx) + at(x1, y1) * tx;
+      return 2 * (top * (1 - ty) + bottom * ty);
+    };
+    auto cover = [](float d) { return std::clamp(0.5f - d, 0.f, 1.f); };
+    const Color stroke{0.1f, 0.05f, 0.25f, 1};
+    for (int y = 0; y < h; ++y) {
+      float fy = static_cast<float>(y) + 0.5f;
+      float tBand = std::clamp((fy - 40) / 176, 0.f, 1.f), tGold = std::clamp((fy - 50) / 156, 0.f, 1.f);
+      Color band = Color::Lerp({1, 0.55f, 0.1f, 1}, {0.75f, 0.12f, 0.05f, 1}, tBand);
+      Color gold = Color::Lerp({1, 0.98f, 0.72f, 1}, {1, 0.72f, 0.1f, 1}, tGold);
+      for (int x = 0; x < w; ++x) {
+        float fx = static_cast<float>(x) + 0.5f;
+        float d = distance(fx, fy);
+        float ds = distance(fx - 6, fy - 12);
+        if (d > 15 && ds > 10) continue;
+        float t = std::clamp((10 - ds) / 20, 0.f, 1.f);
+        p.Blend(x, y, {0, 0, 0, 0.55f}, t * t * (3 - 2 * t));  // the drop shadow
+        p.Blend(x, y, stroke, cover(d - 14));
+        p.Blend(x, y, band, cover(d - 9));
+        float g = cover(d);
+        p.Blend(x, y, gold, g);
+        if (fy < 118) p.Blend(x, y, {1, 1, 1, 0.28f}, g);  // the gloss on the upper half
+      }
     }
-  }
-  return p.ToSprite("Logo");
+  });
 }
 
 std::shared_ptr<kel::Sprite> Spinner() {
-  Picture p(128, 128);
-  Shape ring = Ring(Circle(64, 64, 44), 9);
-  p.FillWith(ring, [](float x, float y) {
-    float a = std::atan2(y - 64, x - 64) / (2 * kPi) + 0.5f;  // 0 … 1 around
-    return Color{1, 0.82f, 0.25f, 0.1f + 0.9f * a};
+  return art::PaintedSprite(128, 128, "Spinner", [=](Picture& p) {
+    Shape ring = Ring(Circle(64, 64, 44), 9);
+    p.FillWith(ring, [](float x, float y) {
+      float a = std::atan2(y - 64, x - 64) / (2 * kPi) + 0.5f;  // 0 … 1 around
+      return Color{1, 0.82f, 0.25f, 0.1f + 0.9f * a};
+    });
+    p.Fill(Circle(64 - 44, 64, 9.5f), {1, 0.88f, 0.35f, 1});  // the bright head of the tail
   });
-  p.Fill(Circle(64 - 44, 64, 9.5f), {1, 0.88f, 0.35f, 1});  // the bright head of the tail
-  return p.ToSprite("Spinner");
 }
 
 std::shared_ptr<kel::Sprite> Glow() {
-  Picture p(64, 64);
-  p.FillWith([](float, float) { return -1.f; }, [](float x, float y) {
-    float d = art::Length(x - 32, y - 32) / 32;
-    float a = std::clamp(1 - d, 0.f, 1.f);
-    return Color{0.2f, 0.35f, 0.75f, a * a * 0.8f};
+  return art::PaintedSprite(64, 64, "Glow", [=](Picture& p) {
+    p.FillWith([](float, float) { return -1.f; }, [](float x, float y) {
+      float d = art::Length(x - 32, y - 32) / 32;
+      float a = std::clamp(1 - d, 0.f, 1.f);
+      return Color{0.2f, 0.35f, 0.75f, a * a * 0.8f};
+    });
   });
-  return p.ToSprite("Glow");
 }
 
 std::shared_ptr<kel::Sprite> Vignette() {
-  Picture p(64, 36);
-  p.FillWith([](float, float) { return -1.f; }, [](float x, float y) {
-    float dx = (x - 32) / 32, dy = (y - 18) / 18;
-    float d = std::sqrt(dx * dx + dy * dy);
-    float a = std::clamp((d - 0.55f) / 0.6f, 0.f, 1.f);
-    float top = std::clamp(1 - y / 12, 0.f, 1.f) * 0.35f;
-    return Color{0.02f, 0.03f, 0.08f, std::max(a * 0.75f, top)};
+  return art::PaintedSprite(64, 36, "Vignette", [=](Picture& p) {
+    p.FillWith([](float, float) { return -1.f; }, [](float x, float y) {
+      float dx = (x - 32) / 32, dy = (y - 18) / 18;
+      float d = std::sqrt(dx * dx + dy * dy);
+      float a = std::clamp((d - 0.55f) / 0.6f, 0.f, 1.f);
+      float top = std::clamp(1 - y / 12, 0.f, 1.f) * 0.35f;
+      return Color{0.02f, 0.03f, 0.08f, std::max(a * 0.75f, top)};
+    });
   });
-  return p.ToSprite("Vignette");
 }
 
 }  // namespace
 
-std::shared_ptr<UiArt> DrawSplashArt() {
+std::shared_ptr<UiArt> MakeUiArt() {
   auto a = std::make_shared<UiArt>();
-  BoldFace face;
-  a->logo = Logo(face);
+  a->logo = Logo();
   a->spinner = Spinner();
   a->glow = Glow();
-  return a;
-}
-
-void DrawUiArt(UiArt& art) {
-  // Three groups on their own threads; each writes its own members of `art`.
-  UiArt* a = &art;
-  const BoldFace face;
-  auto buttons = std::async(std::launch::async, [a] {
-    a->buttonGreen = Button(360, 120, {0.2f, 0.72f, 0.2f, 1}, "Button Green");
-    a->buttonOrange = Button(360, 120, {0.98f, 0.55f, 0.1f, 1}, "Button Orange");
-    a->buttonBlue = Button(360, 120, {0.15f, 0.5f, 0.95f, 1}, "Button Blue");
-    a->buttonRed = Button(360, 120, {0.9f, 0.2f, 0.2f, 1}, "Button Red");
-    a->buttonPurple = Button(360, 120, {0.58f, 0.3f, 0.9f, 1}, "Button Purple");
-    a->roundBlue = RoundButton(128, {0.15f, 0.5f, 0.95f, 1}, "Round Blue");
-    a->roundOrange = RoundButton(128, {0.98f, 0.55f, 0.1f, 1}, "Round Orange");
-    a->roundGreen = RoundButton(128, {0.2f, 0.72f, 0.2f, 1}, "Round Green");
-    a->roundRed = RoundButton(128, {0.9f, 0.2f, 0.2f, 1}, "Round Red");
-    a->panel = Panel(600, 400, "Panel");
-    a->panelWide = Panel(720, 360, "Panel Wide");
-  });
-  auto cards = std::async(std::launch::async, [a] {
-    a->ribbon = Ribbon();
-    a->focusFrame = FocusFrame();
-    a->dayCard = DayCard(false);
-    a->dayCardToday = DayCard(true);
-    a->modeStunt = StuntCard();
-    a->modeTask = TaskCard();
-    a->modeAvatar = AvatarCard();
-    a->cashBox = CashBox();
-    a->vignette = Vignette();
-  });
+  a->buttonGreen = Button(360, 120, {0.2f, 0.72f, 0.2f, 1}, "Button Green");
+  a->buttonOrange = Button(360, 120, {0.98f, 0.55f, 0.1f, 1}, "Button Orange");
+  a->buttonBlue = Button(360, 120, {0.15f, 0.5f, 0.95f, 1}, "Button Blue");
+  a->buttonRed = Button(360, 120, {0.9f, 0.2f, 0.2f, 1}, "Button Red");
+  a->buttonPurple = Button(360, 120, {0.58f, 0.3f, 0.9f, 1}, "Button Purple");
+  a->roundBlue = RoundButton(128, {0.15f, 0.5f, 0.95f, 1}, "Round Blue");
+  a->roundOrange = RoundButton(128, {0.98f, 0.55f, 0.1f, 1}, "Round Orange");
+  a->roundGreen = RoundButton(128, {0.2f, 0.72f, 0.2f, 1}, "Round Green");
+  a->roundRed = RoundButton(128, {0.9f, 0.2f, 0.2f, 1}, "Round Red");
+  a->panel = Panel(600, 400, "Panel");
+  a->panelWide = Panel(720, 360, "Panel Wide");
+  a->ribbon = Ribbon();
+  a->focusFrame = FocusFrame();
+  a->dayCard = DayCard(false);
+  a->dayCardToday = DayCard(true);
+  a->modeStunt = StuntCard();
+  a->modeTask = TaskCard();
+  a->modeAvatar = AvatarCard();
+  a->cashBox = CashBox();
+  a->vignette = Vignette();
   a->iconGear = IconFrom(GearShape(), "Icon Gear");
   a->iconSoundOn = IconFrom(SoundOnShape(), "Icon Sound On");
   a->iconSoundOff = IconFrom(SoundOffShape(), "Icon Sound Off");
-  a->iconHelp = GlyphIcon(face, "?", "Icon Help");
+  a->iconHelp = GlyphIcon("?", "Icon Help");
   a->iconPlay = IconFrom(PlayShape(), "Icon Play");
   a->iconGlobe = IconFrom(GlobeShape(), "Icon Globe");
   a->iconTrophy = IconFrom(TrophyShape(), "Icon Trophy");
@@ -607,7 +604,7 @@ void DrawUiArt(UiArt& art) {
   a->iconShare = IconFrom(ShareShape(), "Icon Share");
   a->iconGames = IconFrom(GamesShape(), "Icon Games");
   a->iconPerson = IconFrom(PersonShape(), "Icon Person");
-  a->iconCoin = Coin(face);
+  a->iconCoin = Coin();
   a->iconGift = Gift();
   a->iconBack = IconFrom(BackShape(), "Icon Back");
   a->iconClose = IconFrom(CloseShape(), "Icon Close");
@@ -623,14 +620,33 @@ void DrawUiArt(UiArt& art) {
   a->iconArrowRight = IconFrom(ArrowShape(1), "Icon Arrow Right");
   a->iconArrowDown = IconFrom(ArrowShape(2), "Icon Arrow Down");
   a->iconArrowLeft = IconFrom(ArrowShape(3), "Icon Arrow Left");
-  buttons.get();
-  cards.get();
+  return a;
 }
 
-// Draws the rest on a worker: it reads nothing of the game and hands back plain pictures.
-std::shared_ptr<UiArt> DrawRest(std::shared_ptr<UiArt> art) {
-  DrawUiArt(*art);
-  return art;
+std::vector<UiArt::SpritePtr> Sprites(const UiArt& a) {
+  return {a.buttonGreen, a.buttonOrange, a.buttonBlue, a.buttonRed, a.buttonPurple, a.roundBlue, a.roundOrange,
+          a.roundGreen, a.roundRed, a.panel, a.panelWide, a.ribbon, a.focusFrame, a.dayCard, a.dayCardToday,
+          a.modeStunt, a.modeTask, a.modeAvatar, a.cashBox, a.iconGear, a.iconSoundOn, a.iconSoundOff, a.iconHelp,
+          a.iconPlay, a.iconGlobe, a.iconTrophy, a.iconStar, a.iconShare, a.iconGames, a.iconPerson, a.iconCoin,
+          a.iconGift, a.iconBack, a.iconClose, a.iconCheck, a.iconPause, a.iconHome, a.iconRetry, a.iconLike,
+          a.iconVideo, a.touchPad, a.touchPedal, a.iconArrowUp, a.iconArrowDown, a.iconArrowLeft, a.iconArrowRight,
+          a.logo, a.spinner, a.glow, a.vignette};
+}
+
+void PaintAhead(const UiArt& art) {
+  // Three threads, each painting every third picture; the splash's own are left to the main
+  // thread, which is showing them.
+  std::vector<kel::Texture*> textures;
+  for (const UiArt::SpritePtr& s : Sprites(art))
+    if (s && s != art.logo && s != art.spinner && s != art.glow) textures.push_back(s->GetTexture().get());
+  auto paint = [&textures](std::size_t first) {
+    for (std::size_t i = first; i < textures.size(); i += 3) textures[i]->Draw();
+  };
+  auto second = std::async(std::launch::async, paint, 1);
+  auto third = std::async(std::launch::async, paint, 2);
+  paint(0);
+  second.get();
+  third.get();
 }
 
 ArtLibrary& ArtLibrary::Library() {
@@ -638,7 +654,7 @@ ArtLibrary& ArtLibrary::Library() {
   kel::GameObject* go = kel::GameObject::Create("UI Art");
   kel::DontDestroyOnLoad(go);
   ArtLibrary* lib = go->AddComponent<ArtLibrary>();
-  lib->art_ = DrawSplashArt();
+  lib->art_ = MakeUiArt();
   Instance = lib;
   return *lib;
 }
@@ -647,19 +663,19 @@ void ArtLibrary::Start() { StartCoroutine(AfterFirstFrame()); }
 
 kel::Routine ArtLibrary::AfterFirstFrame() {
   co_await kel::EndOfFrame{};
-  BeginRest();
+  BeginPaintingAhead();
 }
 
-void ArtLibrary::BeginRest() {
-  if (rest_.valid() || complete_) return;
-  // The worker fills a copy; the splash keeps using its own pictures until the copy is taken.
-  rest_ = std::async(std::launch::async, DrawRest, std::make_shared<UiArt>(*art_)).share();
+void ArtLibrary::BeginPaintingAhead() {
+  // Only for a run that shows them: headless, a picture is painted when something reads it.
+  const bool drawn = kel::Engine::HasCurrent() && kel::Engine::Current().GetSystem<kel::RenderSystem>() != nullptr;
+  if (ahead_.valid() || complete_ || !drawn) return;
+  ahead_ = std::async(std::launch::async, PaintAhead, std::cref(*art_));
 }
 
 void ArtLibrary::Complete() {
   if (complete_) return;
-  BeginRest();
-  art_ = rest_.get();
+  if (ahead_.valid()) ahead_.get();
   complete_ = true;
 }
 

@@ -1,11 +1,12 @@
 // The game's UI pictures, drawn in code: buttons, panels, cards, icons, the logo and the
-// loading mark. ArtLibrary draws them once and keeps them for the whole run on a persistent
-// object, so scenes that use them are built without drawing anything.
+// loading mark. ArtLibrary keeps them for the whole run on a persistent object, so scenes that
+// use them are built without drawing anything; each is painted when first needed.
 #pragma once
 
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -43,34 +44,38 @@ struct UiArt {
   SpritePtr vignette; // dark edges over the 3D scenery
 };
 
-/// Draws the start-up splash's pictures only: the logo and the loading mark (quick).
-std::shared_ptr<UiArt> DrawSplashArt();
-/// Draws every other picture into `art` (a few tens of milliseconds of work, spread over a few
-/// threads; the pictures are plain data until they are handed to the renderer).
-void DrawUiArt(UiArt& art);
+/// Every picture as its recipe: nothing is painted until a picture is first shown or read
+/// (engine/ui/resources.h, painted textures).
+std::shared_ptr<UiArt> MakeUiArt();
+/// Every picture of `art`.
+std::vector<UiArt::SpritePtr> Sprites(const UiArt& art);
+/// Paints the pictures (all but the splash's) now, on a few threads: a few tens of milliseconds
+/// of work done before a scene shows them.
+void PaintAhead(const UiArt& art);
 
-/// Keeps the drawn pictures for the run, on a persistent object "UI Art" made on first use.
-/// The splash's pictures come first; the rest are drawn on a worker once the first frame has
-/// been shown (so the splash is not kept waiting for a core), and a scene that asks for them
-/// before they are done waits for them (drawing them at once if the worker never started).
+/// Keeps the pictures for the run, on a persistent object "UI Art" made on first use. When
+/// the start-up has shown its first frame, the pictures the menu shows are painted ahead on a
+/// worker (so the splash is not kept waiting for a core), and a scene that asks for them waits
+/// for that; a run that starts elsewhere paints each picture when it is first shown.
 class ArtLibrary : public kel::Behaviour {
  public:
   static inline kel::Ref<ArtLibrary> Instance;
 
   void Start() override;
 
-  /// The logo and the loading mark (other pictures may still be null).
+  /// The pictures, for the splash: the logo, the loading mark and the glow may be shown; the
+  /// others may be being painted on the worker.
   static const UiArt& Splash();
-  /// Every picture, drawn now if not yet drawn.
+  /// Every picture, once the worker painting ahead (if any) is done.
   static const UiArt& Get();
 
  private:
   static ArtLibrary& Library();
   void Complete();
-  void BeginRest();
+  void BeginPaintingAhead();
   kel::Routine AfterFirstFrame();
   std::shared_ptr<UiArt> art_;
-  std::shared_future<std::shared_ptr<UiArt>> rest_;  // the whole set, once the worker is done
+  std::future<void> ahead_;
   bool complete_ = false;
 };
 

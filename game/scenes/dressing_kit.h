@@ -34,6 +34,9 @@ std::shared_ptr<kel::Mesh> Cone(int segments);
 struct Shapes {
   std::shared_ptr<kel::Mesh> cone = Cone(10);
   std::shared_ptr<const kel::Mesh> sphere = kel::Mesh::MakeSphere(10, 7);
+  /// A sphere of few sides for small round things (a flower, a coal eye): a hand's width
+  /// across, more sides would not show, and a garden holds hundreds of them.
+  std::shared_ptr<const kel::Mesh> bud = kel::Mesh::MakeSphere(6, 4);
   std::shared_ptr<const kel::Mesh> cylinder = kel::Mesh::MakeCylinder(10);
   std::shared_ptr<const kel::AudioClip> music;
   bool musicLoaded = false;

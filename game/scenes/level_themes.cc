@@ -63,7 +63,7 @@ kel::GameObject* SummerTheme(const ThemeSite& site) {
       p.Add(soil, *Made().cylinder, s + Vector3{0, 0.12f, 0}, {4.f, 0.24f, 4.f});
       for (int k = 0; k < 14; ++k) {
         const float a = static_cast<float>(k) * 2.4f, r = 0.4f + 1.4f * std::sqrt(static_cast<float>(k) / 14.f);
-        p.Add(flower[(k + static_cast<int>(i)) % 4], *Made().sphere, s + Vector3{std::cos(a) * r, 0.4f, std::sin(a) * r}, {0.45f, 0.35f, 0.45f});
+        p.Add(flower[(k + static_cast<int>(i)) % 4], *Made().bud, s + Vector3{std::cos(a) * r, 0.4f, std::sin(a) * r}, {0.45f, 0.35f, 0.45f});
       }
     } else {  // a sun umbrella with its table
       p.Add(pole, *Made().cylinder, s + Vector3{0, 1.3f, 0}, {0.08f, 2.6f, 0.08f});
@@ -148,7 +148,7 @@ kel::GameObject* SnowTheme(const ThemeSite& site) {
       p.Add(snow, *Made().sphere, s + Vector3{0, 2.45f, 0}, {0.72f, 0.7f, 0.72f});
       p.Add(scarf, *Made().cylinder, s + Vector3{0, 2.12f, 0}, {0.8f, 0.14f, 0.8f});
       p.Add(carrot, *Made().cone, s + Vector3{0, 2.45f, -0.3f}, {0.12f, 0.45f, 0.12f}, {-90, 0, 0});
-      for (float ex : {-0.14f, 0.14f}) p.Add(coal, *Made().sphere, s + Vector3{ex, 2.58f, -0.31f}, {0.08f, 0.08f, 0.08f});
+      for (float ex : {-0.14f, 0.14f}) p.Add(coal, *Made().bud, s + Vector3{ex, 2.58f, -0.31f}, {0.08f, 0.08f, 0.08f});
       p.Add(coal, *Made().cylinder, s + Vector3{0, 2.95f, 0}, {0.5f, 0.4f, 0.5f});
       p.Add(coal, *Made().cylinder, s + Vector3{0, 2.77f, 0}, {0.8f, 0.05f, 0.8f});
     }

@@ -1,7 +1,9 @@
 // Pictures of the service pages (rate, share, exit, language), drawn in code with the game's
 // Picture painter: cards, language buttons, stars, badges and the exit page's poster. Each is
 // drawn at the size it is shown (one canvas unit a pixel at the 1280 × 720 reference), so
-// rounded ends keep their shape whatever a page's proportions.
+// rounded ends keep their shape whatever a page's proportions. Each is painted when it is
+// first shown (art::Painted), so the pages a level builds and the player never opens cost
+// nothing but their recipes.
 #pragma once
 
 #include <memory>
@@ -12,7 +14,7 @@
 
 namespace kelvora::art {
 
-/// A page's card: deep blue, lighter at the top, with a golden rim (drawn once per size and run).
+/// A page's card: deep blue, lighter at the top, with a golden rim (one texture per size and run).
 std::shared_ptr<kel::Sprite> Card(int width, int height);
 /// A glossy button in `color`.
 std::shared_ptr<kel::Sprite> ButtonFace(int width, int height, kel::Color color);

@@ -1,6 +1,8 @@
 // The mixer without a device, sources on the engine's clock, and WAV clips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <vector>
 
@@ -11,6 +13,10 @@
 
 namespace kel::test {
 namespace {
+
+// Clips keep 16-bit samples: what a mix gives is the float a clip was made from to within a
+// step of them (half a step of rounding, and the float sum's own).
+constexpr float kStep = 1.f / AudioClip::kFullScale;
 
 std::shared_ptr<AudioClip> Constant(float value, int frames) {
   std::vector<float> mono(static_cast<std::size_t>(frames), value);
@@ -51,10 +57,10 @@ TEST(MixerTest, LoopingVoiceWrapsAndOneShotEnds) {
   Mixer::VoiceId once = m.Play(Constant(0.5f, 100), 1.f, false);
   auto out = MixFrames(m, 250);
   // Frame 30, 130 and 230 are the ramp's sample 30; the one-shot adds 0.5 only to frame 99.
-  EXPECT_FLOAT_EQ(out[2 * 30], 0.030f + 0.5f);
-  EXPECT_FLOAT_EQ(out[2 * 130], 0.030f);
-  EXPECT_FLOAT_EQ(out[2 * 230 + 1], 0.030f);
-  EXPECT_FLOAT_EQ(out[2 * 99], 0.099f + 0.5f);
+  EXPECT_NEAR(out[2 * 30], 0.030f + 0.5f, kStep);
+  EXPECT_NEAR(out[2 * 130], 0.030f, kStep);
+  EXPECT_NEAR(out[2 * 230 + 1], 0.030f, kStep);
+  EXPECT_NEAR(out[2 * 99], 0.099f + 0.5f, kStep);
   EXPECT_TRUE(m.IsPlaying(loop));
   EXPECT_FALSE(m.IsPlaying(once));
   EXPECT_EQ(m.ActiveVoices(), 1);
@@ -71,7 +77,7 @@ TEST(MixerTest, AdvancingWithoutMixingKeepsTheVoicesWhereAMixLeavesThem) {
   m.Advance(70);  // 130 frames in: the one-shot has ended, the loop is at its sample 30
   EXPECT_FALSE(m.IsPlaying(once));
   EXPECT_TRUE(m.IsPlaying(loop));
-  EXPECT_FLOAT_EQ(MixFrames(m, 1)[0], 0.030f);
+  EXPECT_NEAR(MixFrames(m, 1)[0], 0.030f, kStep);
 }
 
 TEST(MixerTest, MasterVolumeZeroIsSilence) {
@@ -80,7 +86,7 @@ TEST(MixerTest, MasterVolumeZeroIsSilence) {
   m.SetMasterVolume(0.f);
   for (float s : MixFrames(m, 512)) EXPECT_EQ(s, 0.f);
   m.SetMasterVolume(0.5f);
-  EXPECT_FLOAT_EQ(MixFrames(m, 1)[0], 0.35f);
+  EXPECT_NEAR(MixFrames(m, 1)[0], 0.35f, kStep);
 }
 
 TEST(MixerTest, StoppedAndUnknownVoicesAreHarmless) {
@@ -151,8 +157,9 @@ TEST(AudioClipTest, OurClipsLoadAndBadFilesDoNot) {
   EXPECT_EQ(log.lines[0].text.rfind("AUDIO: ", 0), 0u);
 }
 
-// A 16-bit mono PCM WAV at 8 kHz; `dataSize` lets the data chunk's header lie.
-std::vector<std::uint8_t> Wav(int samples, std::int64_t dataSize = -1) {
+// A 16-bit PCM WAV of `samples` (interleaved when stereo); `dataSize` lets the data chunk's
+// header lie.
+std::vector<std::uint8_t> WavOf(int rate, int channels, const std::vector<std::int16_t>& samples, std::int64_t dataSize = -1) {
   std::vector<std::uint8_t> out;
   auto text = [&out](const char* s) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(s[i]));
@@ -164,21 +171,76 @@ std::vector<std::uint8_t> Wav(int samples, std::int64_t dataSize = -1) {
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
   };
+  const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
   text("RIFF");
-  u32(36 + samples * 2);
+  u32(36 + bytes);
   text("WAVE");
   text("fmt ");
   u32(16);
   u16(1);
-  u16(1);
-  u32(8000);
-  u32(16000);
-  u16(2);
+  u16(static_cast<std::uint16_t>(channels));
+  u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate * channels * 2));
+  u16(static_cast<std::uint16_t>(channels * 2));
   u16(16);
   text("data");
-  u32(dataSize < 0 ? samples * 2 : static_cast<std::uint32_t>(dataSize));
-  for (int i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>(i * 300));
+  u32(dataSize < 0 ? bytes : static_cast<std::uint32_t>(dataSize));
+  for (std::int16_t v : samples) u16(static_cast<std::uint16_t>(v));
   return out;
+}
+
+// A 16-bit mono PCM WAV at 8 kHz.
+std::vector<std::uint8_t> Wav(int samples, std::int64_t dataSize = -1) {
+  std::vector<std::int16_t> values;
+  for (int i = 0; i < samples; ++i) values.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(i * 300)));
+  return WavOf(8000, 1, values, dataSize);
+}
+
+TEST(AudioClipTest, SixteenBitSamplesPlayAsTheFileHasThemAndMonoStaysOneSampleAFrame) {
+  // At the mixer's rate nothing is resampled: the mix is each sample over full scale.
+  const std::vector<std::int16_t> stereo = {1000, -2000, 3000, -4000, 32767, -32768};
+  auto both = AudioClip::FromWavBytes("stereo", WavOf(AudioClip::kSampleRate, 2, stereo));
+  ASSERT_TRUE(both);
+  EXPECT_EQ(both->Channels(), 2);
+  EXPECT_EQ(both->Frames(), 3);
+  Mixer m;
+  m.Play(both, 1.f, false);
+  auto out = MixFrames(m, 3);
+  for (std::size_t i = 0; i < stereo.size(); ++i)
+    EXPECT_FLOAT_EQ(out[i], std::clamp(static_cast<float>(stereo[i]) / 32768.f, -1.f, 1.f)) << i;
+  EXPECT_FLOAT_EQ(both->Sample(1, 1), -4000.f / 32768.f);
+
+  const std::vector<std::int16_t> mono = {500, -700, 900};
+  auto one = AudioClip::FromWavBytes("mono", WavOf(AudioClip::kSampleRate, 1, mono));
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->Channels(), 1);
+  EXPECT_EQ(one->Samples().size(), 3u) << "a mono clip keeps one sample a frame";
+  m.Play(one, 0.5f, false);
+  out = MixFrames(m, 3);
+  for (std::size_t i = 0; i < mono.size(); ++i) {
+    EXPECT_FLOAT_EQ(out[2 * i], static_cast<float>(mono[i]) / 65536.f) << i;
+    EXPECT_FLOAT_EQ(out[2 * i + 1], out[2 * i]) << "both ears hear a mono clip";
+  }
+
+  // The game's own sounds are mono files and stay mono at the mixer's rate.
+  auto music = AudioClip::LoadWav(std::filesystem::path(KELVORA_ASSETS) / "sounds" / "stunt_theme.wav");
+  ASSERT_TRUE(music);
+  EXPECT_EQ(music->Channels(), 1);
+  EXPECT_NEAR(music->Length(), 15.f, 0.01f);
+  EXPECT_EQ(music->Samples().size(), static_cast<std::size_t>(music->Frames()));
+}
+
+TEST(AudioClipTest, AClipFromFloatsPlaysThemToWithinRounding) {
+  std::vector<float> wave;
+  for (int i = 0; i < 480; ++i) wave.push_back(0.9f * std::sin(static_cast<float>(i) * 0.05f));
+  wave.push_back(1.5f);  // beyond full scale: the largest sample, not wrapped
+  wave.push_back(-1.5f);
+  auto clip = AudioClip::FromMono("sine", wave);
+  Mixer m;
+  m.Play(clip, 1.f, false);
+  auto out = MixFrames(m, static_cast<int>(wave.size()));
+  for (std::size_t i = 0; i < wave.size(); ++i)
+    EXPECT_NEAR(out[2 * i], std::clamp(wave[i], -1.f, 1.f - kStep), kStep / 2 + 1e-6f) << i;
 }
 
 TEST(AudioClipTest, ChunkSizesAreCheckedAgainstTheFileBeforeAnythingIsAllocated) {

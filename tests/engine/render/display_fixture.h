@@ -10,6 +10,7 @@
 
 #include "engine/platform/window.h"
 #include "engine/render/render.h"
+#include "engine/ui/ui.h"
 #include "tests/support/engine_fixture.h"
 
 namespace kel::test {
@@ -28,6 +29,17 @@ class DisplayTest : public EngineTest {
   void TearDown() override {
     EngineTest::TearDown();  // the engine (and its GL objects) go before the window
     window.reset();
+  }
+
+  /// A camera clearing to black and a canvas scaled from `reference`; the canvas, for a page.
+  static GameObject& CameraAndCanvas(Vector2 reference) {
+    auto* c = GameObject::Create("cam")->AddComponent<Camera>();
+    c->clearFlags = CameraClearFlags::SolidColor;
+    c->backgroundColor = Color::Black();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<CanvasScaler>()->referenceResolution = reference;
+    return *canvas;
   }
 
   /// The pixel at (x, y) counted from the bottom-left, as the painter counts.

@@ -135,6 +135,52 @@ TEST_F(DrawTest, QualityOptionsTurnShadowsOffScaleTheWorldAndLimitTheDistance) {
   EXPECT_FALSE(Near(PixelFromBottom(160, 120), red));
 }
 
+// One mesh of many boxes: `count` of side `size` from `first`, `step` apart.
+std::shared_ptr<Mesh> BoxRow(int count, float size, Vector3 first, Vector3 step) {
+  const Mesh& box = *Mesh::Box();
+  auto m = std::make_shared<Mesh>();
+  for (int i = 0; i < count; ++i) {
+    const auto base = static_cast<std::uint32_t>(m->vertices.size());
+    for (std::size_t v = 0; v < box.vertices.size(); ++v) {
+      m->vertices.push_back(first + step * static_cast<float>(i) + box.vertices[v] * size);
+      m->normals.push_back(box.normals[v]);
+      m->uv.push_back(box.uv[v]);
+    }
+    for (std::uint32_t t : box.triangles) m->triangles.push_back(base + t);
+  }
+  m->MarkChanged();
+  return m;
+}
+
+// A big merged mesh is drawn in parts: what is out of view, and pieces too small to cover a
+// pixel, are not handed to the rasteriser; what is in view still shows.
+TEST_F(DrawTest, MergedMeshesDrawOnlyTheirPartsInViewAndLargeEnough) {
+  const Color red{0.9f, 0.1f, 0.1f, 1};
+  auto scene = [&](std::shared_ptr<Mesh> mesh) {
+    LoadScene("s", [mesh, red] {
+      GameObject* cam = GameObject::Create("cam");
+      auto* c = cam->AddComponent<Camera>();
+      c->clearFlags = CameraClearFlags::SolidColor;
+      c->backgroundColor = Color::Black();
+      GameObject* row = GameObject::Create("row");
+      row->AddComponent<MeshRenderer>(mesh, std::make_shared<Material>(red, Shader::Unlit));
+    });
+    Frames(2);
+  };
+  // 400 boxes in a line across the view 10 m ahead: about 16 of them are in it.
+  scene(BoxRow(400, 0.8f, {-200, 0, 10}, {1, 0, 0}));
+  EXPECT_TRUE(Near(PixelFromBottom(160, 120), red));
+  EXPECT_GT(render->Stats().triangles, 16 * 12);
+  EXPECT_LT(render->Stats().triangles, 400 * 12 / 4);
+  // 200 boxes of 5 cm, 100 m ahead, less than a pixel each: none is drawn. The same boxes
+  // 2 m ahead are (about 44 of them are in view).
+  scene(BoxRow(200, 0.05f, {-7, 0, 100}, {0.07f, 0, 0}));
+  EXPECT_EQ(render->Stats().triangles, 0);
+  scene(BoxRow(200, 0.05f, {-7, 0, 2}, {0.07f, 0, 0}));
+  EXPECT_GT(render->Stats().triangles, 40 * 12);
+  EXPECT_TRUE(Near(PixelFromBottom(160, 120), red));
+}
+
 TEST_F(DrawTest, QuadsAndTextLandWherePlaced) {
   LoadScene("s", [] { BuildSmallScene(CameraClearFlags::SolidColor); });
   GameObject::Find("crate")->SetActive(false);

@@ -18,13 +18,7 @@ class UiDrawTest : public DisplayTest, public ::testing::WithParamInterface<Size
     OpenWindow(GetParam().width, GetParam().height);
     engine->AddSystem(std::make_unique<EventSystem>());
     LoadScene("page", [this] {
-      GameObject* cam = GameObject::Create("cam");
-      auto* c = cam->AddComponent<Camera>();
-      c->clearFlags = CameraClearFlags::SolidColor;
-      c->backgroundColor = Color::Black();
-      GameObject* canvas = GameObject::Create("Canvas");
-      canvas->AddComponent<Canvas>();
-      canvas->AddComponent<CanvasScaler>()->referenceResolution = {800, 600};
+      GameObject* canvas = &CameraAndCanvas({800, 600});
       // A button right of centre, a bar left of it, a label along the top.
       RectTransform& b = CreateUiObject("Play", canvas->transform());
       b.SetSizeDelta({160, 80});

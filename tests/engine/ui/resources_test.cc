@@ -57,5 +57,50 @@ TEST_F(ResourcesTest, ImageFileLoads) {
   EXPECT_EQ(tex->Name(), "AD0_I.png");
 }
 
+// A 2 × 1 painted texture, left pixel red, right pixel half-transparent green, counting its
+// paintings.
+std::shared_ptr<Texture> Painted(int& paintings) {
+  return std::make_shared<Texture>(2, 1, Texture::Painter([&paintings] {
+    ++paintings;
+    return std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 128};
+  }));
+}
+
+TEST_F(ResourcesTest, APaintedTextureIsPaintedWhenFirstReadAndAgainAfterLettingGo) {
+  int paintings = 0;
+  auto tex = Painted(paintings);
+  EXPECT_EQ(paintings, 0);
+  EXPECT_FALSE(tex->HasPixels());
+  EXPECT_EQ(tex->PixelAt(0, 0), 0xFF0000FFu);
+  EXPECT_EQ(tex->PixelAt(1, 0), 0x00FF0080u);
+  EXPECT_EQ(paintings, 1);
+  const std::uint64_t version = tex->Version();
+  tex->ReleasePixels();
+  EXPECT_FALSE(tex->HasPixels());
+  EXPECT_EQ(tex->Pixels(), (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 128}));
+  EXPECT_EQ(paintings, 2);
+  EXPECT_EQ(tex->Version(), version) << "painting again is the same picture, not a new one to upload";
+}
+
+TEST_F(ResourcesTest, OnlyPixelsThatCanBePaintedAgainAreLetGo) {
+  // Given pixels cannot come back, so they stay.
+  Texture given(1, 1, std::vector<std::uint8_t>{1, 2, 3, 4});
+  given.ReleasePixels();
+  EXPECT_TRUE(given.HasPixels());
+  EXPECT_EQ(given.PixelAt(0, 0), 0x01020304u);
+  // Pixels set on a painted texture replace its recipe for good.
+  int paintings = 0;
+  auto tex = Painted(paintings);
+  ASSERT_TRUE(tex->SetPixels({9, 9, 9, 9, 7, 7, 7, 7}));
+  tex->ReleasePixels();
+  EXPECT_EQ(tex->PixelAt(1, 0), 0x07070707u);
+  EXPECT_EQ(paintings, 0);
+  EXPECT_FALSE(tex->SetPixels({1, 2, 3})) << "the size is still checked";
+  // A recipe that gives too few bytes leaves the rest transparent black.
+  Texture shortRecipe(2, 1, Texture::Painter([] { return std::vector<std::uint8_t>{5, 5, 5, 5}; }));
+  EXPECT_EQ(shortRecipe.PixelAt(1, 0), 0u);
+  EXPECT_EQ(shortRecipe.Pixels().size(), 8u);
+}
+
 }  // namespace
 }  // namespace kel
