@@ -78,9 +78,37 @@ void BM_LayoutPageOf300(benchmark::State& state) {
     rt.SetAnchoredPosition({static_cast<float>(i), 0});
     rt.gameObject().AddComponent<Image>();
   }
-  for (auto _ : state) benchmark::DoNotOptimize(UpdateCanvasLayout());
+  UiLayout layout;
+  std::vector<DrawItem> drawList;
+  for (auto _ : state) {
+    layout.Full(drawList);
+    benchmark::DoNotOptimize(drawList.data());
+  }
 }
 BENCHMARK(BM_LayoutPageOf300)->Unit(benchmark::kMicrosecond);
+
+// The same page laid out again in a frame where one element of it moved.
+void BM_LayoutPageOf300OneMoved(benchmark::State& state) {
+  auto engine = MakeEngine();
+  GameObject* root = GameObject::Create("Canvas");
+  root->AddComponent<Canvas>();
+  RectTransform* moving = nullptr;
+  for (int i = 0; i < 300; ++i) {
+    RectTransform& rt = CreateUiObject("Element", root->transform());
+    rt.SetAnchoredPosition({static_cast<float>(i), 0});
+    rt.gameObject().AddComponent<Image>();
+    moving = &rt;
+  }
+  UiLayout layout;
+  std::vector<DrawItem> drawList;
+  layout.Full(drawList);
+  float x = 0;
+  for (auto _ : state) {
+    moving->SetAnchoredPosition({x += 1.f, 0});
+    benchmark::DoNotOptimize(layout.Update());
+  }
+}
+BENCHMARK(BM_LayoutPageOf300OneMoved)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kel

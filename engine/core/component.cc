@@ -34,6 +34,11 @@ bool Behaviour::IsActiveAndEnabled() const {
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (Engine::HasCurrent()) {
+    Engine& e = Engine::Current();
+    ++e.arrangement_;
+    if (enabled) e.startsDue_ = true;
+  }
   if (!awoken_ || destroying_ || !gameObject_->ActiveInHierarchy()) return;
   if (enabled && !enableCalled_) {
     enableCalled_ = true;

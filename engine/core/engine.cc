@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -98,21 +99,26 @@ void Engine::BeginFrame() {
 }
 
 template <class Fn>
-void Engine::ForEachBehaviour(std::uint8_t hook, Fn&& fn) {
-  // Behaviours added while this walks the list are left for the next walk.
-  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && !(b->unusedHooks_ & hook) && b->started_ && b->enabled_ && !b->destroying_ &&
-        b->gameObject_->activeInHierarchy_)
-      fn(*b);
+void Engine::ForEachBehaviour(HookList& list, std::uint8_t hook, Fn&& fn) {
+  // Behaviours added while this walks the list are left for the next walk. One found not to
+  // have the hook (its base version ran) leaves the list after the walk.
+  bool dropped = false;
+  for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+    Behaviour* b = list[i];
+    if (b->unusedHooks_ & hook) {
+      dropped = true;
+      continue;
+    }
+    if (b->started_ && b->enabled_ && !b->destroying_ && b->gameObject_->activeInHierarchy_) fn(*b);
   }
+  if (dropped) std::erase_if(list, [hook](Behaviour* b) { return (b->unusedHooks_ & hook) != 0; });
 }
 
 template <class Fn>
 void Engine::ForEachAwakeBehaviour(Fn&& fn) {
   // Platform events reach every behaviour that has woken, enabled or not.
   for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
-    if (Behaviour* b = behaviours_[i]; b && b->awoken_ && !b->destroying_) fn(*b);
+    if (Behaviour* b = behaviours_[i]; b->awoken_ && !b->destroying_) fn(*b);
 }
 
 void Engine::RunPlatformEvents() {
@@ -159,6 +165,9 @@ void Engine::PostMessage(std::string objectName, std::string method, std::string
 }
 
 void Engine::RunStarts() {
+  // Those left waiting last time wait on until something is woken, enabled or activated.
+  if (!startsDue_) return;
+  startsDue_ = false;
   std::vector<Behaviour*> pending;
   pending.swap(unstarted_);
   for (Behaviour* b : pending) {
@@ -178,7 +187,7 @@ void Engine::StepFixed() {
     time_.fixedAccumulator -= step;
     time_.fixedTime += step;
     time_.inFixedStep = true;
-    ForEachBehaviour(Behaviour::kFixedUpdateHook, [](Behaviour& b) { b.FixedUpdate(); });
+    ForEachBehaviour(fixedUpdaters_, Behaviour::kFixedUpdateHook, [](Behaviour& b) { b.FixedUpdate(); });
     for (auto& s : systems_) s->FixedStep(static_cast<float>(step));
     time_.inFixedStep = false;
   }
@@ -187,7 +196,7 @@ void Engine::StepFixed() {
 void Engine::RunUpdate() {
   const FrameTime frame = Frame();
   for (auto& s : systems_) s->PreUpdate(frame);
-  ForEachBehaviour(Behaviour::kUpdateHook, [](Behaviour& b) { b.Update(); });
+  ForEachBehaviour(updaters_, Behaviour::kUpdateHook, [](Behaviour& b) { b.Update(); });
   for (auto& s : systems_) s->Update(frame);
 }
 
@@ -217,7 +226,7 @@ void Engine::RunDueRoutinesAndInvokes() {
 }
 
 void Engine::RunLateUpdate() {
-  ForEachBehaviour(Behaviour::kLateUpdateHook, [](Behaviour& b) { b.LateUpdate(); });
+  ForEachBehaviour(lateUpdaters_, Behaviour::kLateUpdateHook, [](Behaviour& b) { b.LateUpdate(); });
   const FrameTime frame = Frame();
   for (auto& s : systems_) s->LateUpdate(frame);
 }
@@ -273,7 +282,10 @@ GameObject* Engine::NewObject(std::string name) {
 void Engine::OnComponentAttached(Component& c) {
   ++makeUp_;
   NoteClassChange(c);
-  if (auto* b = ComponentCast<Behaviour>(&c)) behaviours_.push_back(b);
+  if (auto* b = ComponentCast<Behaviour>(&c)) {
+    behaviours_.push_back(b);
+    for (HookList* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) list->push_back(b);
+  }
   if (buildDepth_ > 0) {
     pendingAwake_.push_back(&c);
     return;
@@ -285,7 +297,10 @@ void Engine::Wake(Component& c) {
   if (c.awoken_ || c.destroying_) return;
   c.awoken_ = true;
   auto* b = ComponentCast<Behaviour>(&c);
-  if (b) unstarted_.push_back(b);
+  if (b) {
+    unstarted_.push_back(b);
+    startsDue_ = true;
+  }
   c.Awake();
   if (b && b->enabled_ && !b->enableCalled_ && !b->destroying_ && b->gameObject_->activeInHierarchy_) {
     b->enableCalled_ = true;
@@ -314,6 +329,7 @@ void Engine::SetActiveTree(GameObject& root) {
     if (active == go->activeInHierarchy_) continue;  // its children are unchanged too
     go->activeInHierarchy_ = active;
     ++makeUp_;
+    startsDue_ = true;
     for (const auto& c : go->components_) NoteClassChange(*c);
     changed.push_back(go);
     for (auto it = go->transform_.Children().rbegin(); it != go->transform_.Children().rend(); ++it)
@@ -362,12 +378,13 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
   ++makeUp_;
   // Whole subtrees, parents before children.
   std::vector<GameObject*> doomed;
+  std::unordered_set<const void*> doomedSet;
   for (GameObject* root : roots) {
     std::vector<GameObject*> stack{root};
     while (!stack.empty()) {
       GameObject* go = stack.back();
       stack.pop_back();
-      if (std::find(doomed.begin(), doomed.end(), go) != doomed.end()) continue;
+      if (!doomedSet.insert(go).second) continue;
       doomed.push_back(go);
       MarkDestroying(*go);
       for (auto it = go->transform_.Children().rbegin(); it != go->transform_.Children().rend(); ++it)
@@ -392,22 +409,23 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
   for (Component* c : dying)
     if (c->awoken_) c->OnDestroy();
 
-  auto isDying = [&](const void* p) { return std::find(dying.begin(), dying.end(), p) != dying.end(); };
-  std::erase_if(behaviours_, [&](Behaviour* b) { return b && isDying(b); });
+  // A whole scene may go at once: the look-ups below are by address, not by search.
+  const std::unordered_set<const void*> dyingSet(dying.begin(), dying.end());
+  auto isDying = [&](const void* p) { return dyingSet.count(p) != 0; };
+  std::erase_if(behaviours_, isDying);
+  for (HookList* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) std::erase_if(*list, isDying);
   std::erase_if(unstarted_, [&](Behaviour* b) { return b && isDying(b); });
-  std::erase_if(pendingAwake_, [&](Component* c) { return isDying(c); });
+  std::erase_if(pendingAwake_, isDying);
   routines_.Sweep();
 
   for (Component* c : components) {
-    if (std::find(doomed.begin(), doomed.end(), c->gameObject_) != doomed.end()) continue;
+    if (doomedSet.count(c->gameObject_)) continue;
     auto& list = c->gameObject_->components_;
     std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
   for (GameObject* root : roots) root->transform_.DetachFromParent();
   for (GameObject* go : doomed) go->transform_.children_.clear();
-  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& go) {
-    return std::find(doomed.begin(), doomed.end(), go.get()) != doomed.end();
-  });
+  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& go) { return doomedSet.count(go.get()) != 0; });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -148,6 +148,9 @@ class Engine {
   std::size_t ObjectCount() const { return objects_.size(); }
   /// Changes whenever an object or component is added, destroyed, activated or deactivated.
   std::uint64_t MakeUp() const { return makeUp_; }
+  /// Changes whenever a behaviour is enabled or disabled, or an object is re-parented or moved
+  /// among its siblings.
+  std::uint64_t Arrangement() const { return arrangement_; }
 
   /// While a BuildScope lives, new components wait for Awake/OnEnable until it ends, then get
   /// them in creation order (scene builders, Instantiate).
@@ -178,6 +181,7 @@ class Engine {
   friend class Time;  // the facade's setters: the time scale and the fixed step
   friend class GameObject;
   friend class Behaviour;
+  friend class Transform;
   friend class SceneManager;
   friend void Destroy(GameObject*, float);
   friend void Destroy(Component*);
@@ -220,8 +224,9 @@ class Engine {
   void QueueDestroy(Component& c);
   static void MarkPersistent(GameObject& root);
   void DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> components);
+  using HookList = std::vector<Behaviour*>;
   template <class Fn>
-  void ForEachBehaviour(std::uint8_t hook, Fn&& fn);
+  void ForEachBehaviour(HookList& list, std::uint8_t hook, Fn&& fn);
   template <class Fn>
   void ForEachAwakeBehaviour(Fn&& fn);
   void LoadSceneImmediately(int buildIndex);
@@ -248,13 +253,17 @@ class Engine {
   };
   void NoteClassChange(const Component& c);
   std::uint64_t makeUp_ = 0;
+  std::uint64_t arrangement_ = 0;
   std::vector<TypeIndexEntry> typeIndex_;
   std::vector<std::uint32_t> classLog_;  // class numbers, in order of change
   std::size_t classLogBase_ = 0;         // changes dropped from the front of the log
   std::size_t classLogSeen_ = 0;         // the log's end when an index entry was last checked
 
-  std::vector<Behaviour*> behaviours_;  // attach order; null where destroyed (compacted later)
+  std::vector<Behaviour*> behaviours_;  // attach order
+  // The behaviours of each frame hook, in attach order, less those found not to have it.
+  HookList fixedUpdaters_, updaters_, lateUpdaters_;
   std::vector<Behaviour*> unstarted_;
+  bool startsDue_ = false;  // a behaviour woke, or one may have been enabled or activated
   std::vector<Component*> pendingAwake_;
   int buildDepth_ = 0;
   std::vector<GameObject*> destroyQueue_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 
 namespace kel {
@@ -35,6 +36,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   Touch();
+  if (Engine::HasCurrent()) ++Engine::Current().arrangement_;
   if (keepWorld) {
     SetPositionAndRotation(pos, rot);
     Vector3 ps = parent_ ? parent_->LossyScale() : Vector3::One();
@@ -86,6 +88,7 @@ void Transform::SetSiblingIndex(int index) {
   s.erase(std::find(s.begin(), s.end(), this));
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
+  if (Engine::HasCurrent()) ++Engine::Current().arrangement_;
 }
 
 void Transform::SetAsLastSibling() {
@@ -102,7 +105,12 @@ void Transform::SetPosition(Vector3 positionWS) {
 }
 
 Quaternion Transform::Rotation() const {
-  return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+  if (!parent_) return localRotation_;
+  if (worldRotationAt_ == 0 || ChangedSince(worldRotationAt_)) {
+    worldRotation_ = (parent_->Rotation() * localRotation_).Normalized();
+    worldRotationAt_ = changeClock_;
+  }
+  return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion rotationWS) {
@@ -139,8 +147,12 @@ void Transform::LookAt(Vector3 targetWS, Vector3 up) {
 }
 
 Matrix4 Transform::LocalToWorldMatrix() const {
-  Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+  if (worldMatrixAt_ == 0 || ChangedSince(worldMatrixAt_)) {
+    Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
+    worldMatrix_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    worldMatrixAt_ = changeClock_;
+  }
+  return worldMatrix_;
 }
 
 }  // namespace kel

@@ -94,6 +94,8 @@ class Transform {
       if (t->lastChange_ > stamp) return true;
     return false;
   }
+  /// Whether this transform's own local values or parent changed after `stamp`.
+  bool ChangedItselfSince(std::uint64_t stamp) const { return lastChange_ > stamp; }
   Matrix4 WorldToLocalMatrix() const { return LocalToWorldMatrix().InverseAffine(); }
   Vector3 TransformPoint(Vector3 pointLS) const { return LocalToWorldMatrix().MultiplyPoint(pointLS); }
   Vector3 InverseTransformPoint(Vector3 pointWS) const { return WorldToLocalMatrix().MultiplyPoint(pointWS); }
@@ -116,6 +118,11 @@ class Transform {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
   std::uint64_t lastChange_ = ++changeClock_;  // a new transform counts as changed
+  // The world matrix and rotation as last worked out, and the change clock then (0: none).
+  // They hold while nothing up the hierarchy changed since (ChangedSince).
+  mutable Matrix4 worldMatrix_;
+  mutable Quaternion worldRotation_;
+  mutable std::uint64_t worldMatrixAt_ = 0, worldRotationAt_ = 0;
 };
 
 }  // namespace kel

@@ -34,8 +34,9 @@ EventSystem* EventSystem::Current() {
 }
 
 void EventSystem::RefreshLayout() {
-  drawList_ = UpdateCanvasLayout();
+  layout_.Full(drawList_);
   laidOutMakeUp_ = Engine::Current().MakeUp();
+  laidOutArrangement_ = Engine::Current().Arrangement();
   laidOutWidth_ = Screen::Width();
   laidOutHeight_ = Screen::Height();
 }
@@ -92,7 +93,12 @@ void EventSystem::PreUpdate(const FrameTime&) {
   if (sendNavigationEvents) ProcessNavigation();
 }
 
-void EventSystem::LateUpdate(const FrameTime&) { RefreshLayout(); }
+void EventSystem::LateUpdate(const FrameTime&) {
+  // The layout of every frame: afresh when the make-up or arrangement changed, else only what
+  // moved is placed again.
+  const Engine& e = Engine::Current();
+  if (laidOutMakeUp_ != e.MakeUp() || laidOutArrangement_ != e.Arrangement() || !layout_.Update()) RefreshLayout();
+}
 
 void EventSystem::ProcessPress(Pointer& p, Vector2 position) {
   int id = p.data.pointerId;

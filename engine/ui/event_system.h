@@ -140,9 +140,11 @@ class EventSystem : public System {
   Selectable* SelectedSelectable() const;
   Selectable* NearestToCentre() const;
 
+  UiLayout layout_;
   std::vector<DrawItem> drawList_;
-  // What the last layout was made for: the scene's make-up and the screen's size.
-  std::uint64_t laidOutMakeUp_ = ~0ull;
+  // What the last full layout was made for: the scene's make-up and arrangement, and the
+  // screen's size.
+  std::uint64_t laidOutMakeUp_ = ~0ull, laidOutArrangement_ = ~0ull;
   int laidOutWidth_ = -1, laidOutHeight_ = -1;
   Pointer mouse_;
   std::vector<Pointer> touches_;

@@ -171,61 +171,112 @@ bool Canvas::IsRootCanvas() const {
 // ---------------------------------------------------------------------------------------------
 // The layout pass
 
-struct CanvasLayout {
-  std::vector<DrawItem>* out;
-  int sortingOrder;
-
-  void Walk(GameObject& go, const Matrix4& parentWorld, Rect parentRect, bool clipped, Rect clip, bool isRoot) {
-    if (!go.ActiveInHierarchy() || go.IsDestroying()) return;
-    Transform& t = go.transform();
-    RectTransform* rt = go.GetComponent<RectTransform>();
-    Rect rect = parentRect;
-    if (rt && !isRoot) {  // a root canvas's rect is the screen's, placed by the pass itself
-      rt->Layout(parentRect);
-      rect = rt->LocalRectIn(parentRect);
-    }
-    Matrix4 world = parentWorld * Matrix4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
-    bool childClipped = clipped;
-    Rect childClip = clip;
-    if (rt) {
-      Vector3 ll = world.MultiplyPoint({rect.x, rect.y, 0}), ul = world.MultiplyPoint({rect.x, rect.YMax(), 0});
-      Vector3 ur = world.MultiplyPoint({rect.XMax(), rect.YMax(), 0}), lr = world.MultiplyPoint({rect.XMax(), rect.y, 0});
-      rt->corners_ = {Vector2{ll.x, ll.y}, Vector2{ul.x, ul.y}, Vector2{ur.x, ur.y}, Vector2{lr.x, lr.y}};
-      rt->hasClip_ = clipped;
-      rt->clip_ = clip;
-      if (auto* mask = go.GetComponent<RectMask2D>(); mask && mask->Enabled()) {
-        Rect own = AxisBounds(rt->corners_);
-        childClip = clipped ? Rect::Intersect(clip, own) : own;
-        childClipped = true;
-      }
-    }
-    for (auto& c : go.Components())
-      if (auto* g = ComponentCast<Graphic>(c.get()); g && g->Enabled() && !g->IsDestroying())
-        out->push_back({Ref<Graphic>(g), sortingOrder});
-    for (Transform* child : t.Children()) Walk(child->gameObject(), world, rect, childClipped, childClip, false);
-  }
-};
-
-std::vector<DrawItem> UpdateCanvasLayout() {
-  std::vector<Canvas*> roots;
+std::vector<UiLayout::Root> UiLayout::CurrentRoots() const {
+  std::vector<Root> roots;
   for (Canvas* c : GameObject::FindObjectsOfType<Canvas>())
-    if (c->Enabled() && c->IsRootCanvas()) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    if (c->Enabled() && c->IsRootCanvas()) roots.push_back({c, c->sortingOrder, c->ScaleFactor()});
+  std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.sortingOrder < b.sortingOrder; });
+  return roots;
+}
 
-  std::vector<DrawItem> items;
-  for (Canvas* canvas : roots) {
-    Transform& t = canvas->transform();
-    float s = canvas->ScaleFactor();
+// One node's rect, world matrix, corners and clip from its parent's (a root canvas: from the
+// screen, as the pass places the canvas itself).
+void UiLayout::Place(Node& n, const Node* parent, bool isRoot) {
+  Transform& t = *n.transform;
+  RectTransform* rt = n.rect;
+  Rect parentRect = n.ownRect;  // a root canvas's rect is the screen's, set by the pass
+  Matrix4 parentWorld;
+  bool clipped = false;
+  Rect clip;
+  if (parent) {
+    parentRect = parent->ownRect;
+    parentWorld = parent->world;
+    clipped = parent->childClipped;
+    clip = parent->childClip;
+  } else if (t.Parent()) {
+    parentWorld = t.Parent()->LocalToWorldMatrix();
+  }
+  Rect rect = parentRect;
+  if (rt && !isRoot) {
+    rt->Layout(parentRect);
+    rect = rt->LocalRectIn(parentRect);
+  }
+  n.world = parentWorld * Matrix4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+  n.ownRect = rect;
+  n.childClipped = clipped;
+  n.childClip = clip;
+  if (rt) {
+    const Matrix4& world = n.world;
+    Vector3 ll = world.MultiplyPoint({rect.x, rect.y, 0}), ul = world.MultiplyPoint({rect.x, rect.YMax(), 0});
+    Vector3 ur = world.MultiplyPoint({rect.XMax(), rect.YMax(), 0}), lr = world.MultiplyPoint({rect.XMax(), rect.y, 0});
+    rt->corners_ = {Vector2{ll.x, ll.y}, Vector2{ul.x, ul.y}, Vector2{ur.x, ur.y}, Vector2{lr.x, lr.y}};
+    rt->hasClip_ = clipped;
+    rt->clip_ = clip;
+    if (n.mask) {
+      Rect own = AxisBounds(rt->corners_);
+      n.childClip = clipped ? Rect::Intersect(clip, own) : own;
+      n.childClipped = true;
+    }
+  }
+}
+
+void UiLayout::Walk(GameObject& go, int parent, std::vector<DrawItem>& out, int sortingOrder) {
+  if (!go.ActiveInHierarchy() || go.IsDestroying()) return;
+  Node n{};
+  n.transform = &go.transform();
+  n.rect = go.GetComponent<RectTransform>();
+  n.parent = parent;
+  if (n.rect)
+    if (auto* mask = go.GetComponent<RectMask2D>(); mask && mask->Enabled()) n.mask = true;
+  if (parent < 0) {
+    Canvas* canvas = go.GetComponent<Canvas>();
+    n.ownRect = CenteredRect(canvas->Size());
+  }
+  Place(n, parent >= 0 ? &nodes_[static_cast<std::size_t>(parent)] : nullptr, parent < 0);
+  const int self = static_cast<int>(nodes_.size());
+  nodes_.push_back(n);
+  for (auto& c : go.Components())
+    if (auto* g = ComponentCast<Graphic>(c.get()); g && g->Enabled() && !g->IsDestroying())
+      out.push_back({Ref<Graphic>(g), sortingOrder});
+  for (Transform* child : go.transform().Children()) Walk(child->gameObject(), self, out, sortingOrder);
+}
+
+void UiLayout::Full(std::vector<DrawItem>& drawList) {
+  roots_ = CurrentRoots();
+  width_ = Screen::Width();
+  height_ = Screen::Height();
+  nodes_.clear();
+  drawList.clear();
+  for (const Root& root : roots_) {
+    Transform& t = root.canvas->transform();
     // A screen-space canvas covers the window: its centre at the screen's centre, one canvas
     // unit = s pixels.
-    t.SetLocalPosition({static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f, 0});
+    const float s = root.scale;
+    t.SetLocalPosition({static_cast<float>(width_) * 0.5f, static_cast<float>(height_) * 0.5f, 0});
     t.SetLocalRotation(Quaternion::Identity());
     t.SetLocalScale({s, s, 1});
-    Matrix4 parentWorld = t.Parent() ? t.Parent()->LocalToWorldMatrix() : Matrix4{};
-    CanvasLayout layout{&items, canvas->sortingOrder};
-    layout.Walk(canvas->gameObject(), parentWorld, CenteredRect(canvas->Size()), false, {}, true);
+    Walk(root.canvas->gameObject(), -1, drawList, root.sortingOrder);
   }
-  return items;
+  laidOutAt_ = Transform::ChangeClock();
+}
+
+bool UiLayout::Update() {
+  if (width_ != Screen::Width() || height_ != Screen::Height()) return false;
+  const std::vector<Root> roots = CurrentRoots();
+  if (roots.size() != roots_.size()) return false;
+  for (std::size_t i = 0; i < roots.size(); ++i)
+    if (roots[i].canvas != roots_[i].canvas || roots[i].sortingOrder != roots_[i].sortingOrder ||
+        roots[i].scale != roots_[i].scale || roots[i].canvas->transform().ChangedSince(laidOutAt_))
+      return false;
+  // Parents come before their children in the walk's order, so a moved parent is placed
+  // again before the children it takes along.
+  for (Node& n : nodes_) {
+    const Node* parent = n.parent >= 0 ? &nodes_[static_cast<std::size_t>(n.parent)] : nullptr;
+    n.placed = parent && (parent->placed || n.transform->ChangedItselfSince(laidOutAt_));
+    if (n.placed) Place(n, parent, false);
+  }
+  laidOutAt_ = Transform::ChangeClock();
+  return true;
 }
 
 RectTransform& CreateUiObject(std::string name, Transform& parent) {

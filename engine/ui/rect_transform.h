@@ -64,7 +64,7 @@ class RectTransform : public Component {
   Canvas* RootCanvas() const;
 
  private:
-  friend struct CanvasLayout;
+  friend class UiLayout;
   template <class Fn>
   void KeepAnchored(Fn change) {
     Vector2 ap = AnchoredPosition();
@@ -127,9 +127,46 @@ struct DrawItem {
   int canvasSortingOrder = 0;
 };
 
-/// Lays out every active root canvas and returns what to draw, back to front (canvases by
-/// sorting order, then each hierarchy depth first with siblings in order). Main thread.
-std::vector<DrawItem> UpdateCanvasLayout();
+/// The layout of every active root canvas, kept between passes so that a pass after transforms
+/// moved places again only what moved (and what lies below it). Main thread.
+class UiLayout {
+ public:
+  /// Lays out every active root canvas afresh and fills `drawList` with what to draw, back to
+  /// front (canvases by sorting order, then each hierarchy depth first with siblings in order).
+  void Full(std::vector<DrawItem>& drawList);
+  /// Places again the elements whose transforms, or an ancestor's, changed since the last
+  /// pass, as Full would, and keeps the draw list. Refuses (false, nothing done) when the root
+  /// canvases, their order or scale, or the screen changed since: that needs Full. The caller
+  /// answers for the rest of the make-up (objects, components, activation, enabling, sibling
+  /// order), which also needs Full.
+  bool Update();
+
+ private:
+  struct Node {
+    Transform* transform;
+    RectTransform* rect;  // null for an object without one
+    int parent;           // index of the parent's node; -1 for a root canvas
+    bool mask;            // an enabled RectMask2D clips what lies below
+    Matrix4 world;
+    Rect ownRect;         // the rect its children are placed in
+    bool childClipped;
+    Rect childClip;
+    bool placed;  // placed again in the current pass
+  };
+  struct Root {
+    Canvas* canvas;
+    int sortingOrder;
+    float scale;
+  };
+  void Walk(GameObject& go, int parent, std::vector<DrawItem>& out, int sortingOrder);
+  void Place(Node& n, const Node* parent, bool isRoot);
+  std::vector<Root> CurrentRoots() const;
+
+  std::vector<Node> nodes_;
+  std::vector<Root> roots_;
+  int width_ = -1, height_ = -1;
+  std::uint64_t laidOutAt_ = 0;  // the transforms' change clock after the last pass
+};
 
 /// Creates a UI object under `parent` (keeping its local values) with a RectTransform.
 RectTransform& CreateUiObject(std::string name, Transform& parent);

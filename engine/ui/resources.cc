@@ -62,11 +62,23 @@ void Texture::ReleasePixels() {
   if (painter_) std::vector<std::uint8_t>().swap(pixels_);
 }
 
+Texture::Painter Texture::Decoder(std::span<const std::uint8_t> bytes, std::string name) {
+  auto kept = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+  return [kept, name = std::move(name)] {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> pixels;
+    Decode(*kept, name, w, h, pixels);  // decoded once already, so it decodes the same again
+    return pixels;
+  };
+}
+
 std::shared_ptr<Texture> Texture::FromImageBytes(std::span<const std::uint8_t> bytes, std::string name) {
   int w = 0, h = 0;
   std::vector<std::uint8_t> pixels;
   if (!Decode(bytes, name, w, h, pixels)) return nullptr;
-  return std::make_shared<Texture>(w, h, std::move(pixels), std::move(name));
+  auto tex = std::make_shared<Texture>(w, h, Decoder(bytes, name), std::move(name));
+  tex->pixels_ = std::move(pixels);
+  return tex;
 }
 
 std::shared_ptr<Texture> Texture::FromFile(const std::filesystem::path& path) {
@@ -86,7 +98,7 @@ bool Texture::LoadImage(std::span<const std::uint8_t> bytes) {
   width_ = w;
   height_ = h;
   pixels_ = std::move(pixels);
-  painter_ = nullptr;
+  painter_ = Decoder(bytes, name_);
   version_ = NextVersion();
   return true;
 }

@@ -530,7 +530,7 @@ std::shared_ptr<kel::Sprite> Logo() {
         if (fy < 118) p.Blend(x, y, {1, 1, 1, 0.28f}, g);  // the gloss on the upper half
       }
     }
-  });
+  }, art::kWholePicture);  // its distance map is made once
 }
 
 std::shared_ptr<kel::Sprite> Spinner() {

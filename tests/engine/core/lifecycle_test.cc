@@ -124,6 +124,49 @@ TEST_F(LifecycleTest, DisabledBehaviourAwakesButDoesNotStartOrUpdate) {
   EXPECT_EQ(journal, (Journal{"off:Awake"}));
 }
 
+// Each frame hook walks only the behaviours that have it; one without it is dropped from that
+// walk, and the others keep their order as behaviours come and go.
+TEST_F(LifecycleTest, FrameHooksReachTheirBehavioursInOrderAsTheyComeAndGo) {
+  struct LateOnly : Behaviour {
+    Journal* journal = nullptr;
+    void LateUpdate() override { journal->push_back("late:LateUpdate"); }
+  };
+  LoadScene("Hooks");
+  Recorder* a = Add("a");
+  GameObject::Create("late")->AddComponent<LateOnly>()->journal = &journal;
+  Recorder* b = Add("b");
+  a->recordLate = b->recordLate = true;
+  Frames(2);
+  journal.clear();
+  Frames(1);
+  EXPECT_EQ(journal, (Journal{"a:Update", "b:Update", "a:LateUpdate", "late:LateUpdate", "b:LateUpdate"}));
+  Destroy(&b->gameObject());
+  Recorder* c = Add("c");
+  c->recordLate = true;
+  Frames(1);
+  journal.clear();
+  Frames(1);
+  EXPECT_EQ(journal, (Journal{"a:Update", "c:Update", "a:LateUpdate", "late:LateUpdate", "c:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, AWaitingBehaviourStartsInTheFrameAfterItIsEnabled) {
+  LoadScene("Waiting");
+  Recorder* off = Add("off");
+  off->SetEnabled(false);
+  Recorder* child = Add("child");
+  GameObject* parent = GameObject::Create("parent");
+  parent->SetActive(false);
+  child->transform().SetParent(&parent->transform());
+  Frames(3);
+  journal.clear();
+  off->SetEnabled(true);
+  Frames(1);
+  parent->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(journal, (Journal{"off:OnEnable", "off:Start", "off:Update", "child:OnEnable", "child:Start", "off:Update",
+                              "child:Update"}));
+}
+
 TEST_F(LifecycleTest, DeactivatingParentDisablesChildren) {
   LoadScene("Nest");
   Recorder* parent = Add("p");

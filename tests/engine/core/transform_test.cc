@@ -1,5 +1,6 @@
 // Transforms' change stamps: every way of moving, turning, scaling or re-parenting a transform
-// or one of its ancestors shows as a change since an earlier stamp; reading them does not.
+// or one of its ancestors shows as a change since an earlier stamp; reading them does not. And
+// the world poses kept between reads follow every such change.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -50,6 +51,47 @@ TEST_F(TransformStampTest, EveryChangeOfTheHierarchyAboveShowsAndReadsDoNot) {
     k.change();
     EXPECT_EQ(c.ChangedSince(stamp), k.shows) << k.name;
     EXPECT_FALSE(c.ChangedSince(Transform::ChangeClock())) << k.name << ": nothing after the latest stamp";
+  }
+}
+
+// The world pose as worked out afresh from the local values up the hierarchy.
+Matrix4 WorldMatrixAfresh(const Transform& t) {
+  Matrix4 local = Matrix4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+  return t.Parent() ? WorldMatrixAfresh(*t.Parent()) * local : local;
+}
+Quaternion WorldRotationAfresh(const Transform& t) {
+  return t.Parent() ? (WorldRotationAfresh(*t.Parent()) * t.LocalRotation()).Normalized() : t.LocalRotation();
+}
+
+// World poses are kept between reads; after any change up the hierarchy they read as afresh.
+TEST_F(TransformStampTest, WorldPosesReadAfterEachChangeAboveAreCurrent) {
+  GameObject* other = GameObject::Create("Other");
+  GameObject* top = GameObject::Create("Top");
+  GameObject* mid = GameObject::Create("Mid");
+  GameObject* leaf = GameObject::Create("Leaf");
+  mid->transform().SetParent(&top->transform());
+  leaf->transform().SetParent(&mid->transform());
+  Transform &t = top->transform(), &m = mid->transform(), &l = leaf->transform();
+  l.SetLocalPosition({1, 2, 3});
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"the top moves", [&] { t.SetPosition({4, 0, 0}); }},
+      {"the top turns", [&] { t.Rotate({0, 30, 0}); }},
+      {"the middle scales", [&] { m.SetLocalScale({2, 1, 1}); }},
+      {"the middle turns", [&] { m.SetLocalEulerAngles({10, 0, 20}); }},
+      {"the leaf moves in world space", [&] { l.SetPosition({0, 5, 0}); }},
+      {"the middle is re-parented", [&] { m.SetParent(&other->transform()); }},
+      {"the new parent moves", [&] { other->transform().SetLocalPosition({0, 0, 7}); }},
+      {"the leaf is made a root", [&] { l.SetParent(nullptr); }},
+  };
+  for (const auto& [name, change] : changes) {
+    (void)l.Position(), (void)l.Rotation(), (void)l.LocalToWorldMatrix();  // kept from here
+    change();
+    const Matrix4 expected = WorldMatrixAfresh(l), got = l.LocalToWorldMatrix();
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(got.m[i], expected.m[i]) << name << ", element " << i;
+    const Quaternion r = l.Rotation(), q = WorldRotationAfresh(l);
+    EXPECT_TRUE(r.x == q.x && r.y == q.y && r.z == q.z && r.w == q.w) << name;
+    const Vector3 p = l.Position(), at = l.Parent() ? WorldMatrixAfresh(*l.Parent()).MultiplyPoint(l.LocalPosition()) : l.LocalPosition();
+    EXPECT_TRUE(p == at) << name;
   }
 }
 

@@ -1,6 +1,13 @@
-// Anchors, pivots and the canvas scaler place rects where hand arithmetic says, and a screen
-// resize keeps anchored positions.
+// Anchors, pivots and the canvas scaler place rects where hand arithmetic says, a screen
+// resize keeps anchored positions, and each frame's layout (only what changed placed again)
+// leaves what a layout afresh would.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -105,6 +112,92 @@ TEST_F(LayoutTest, DrawOrderIsHierarchyOrderAndMasksClip) {
   ExpectRect(content.ClipRect(), {300, 250, 200, 100});
   EXPECT_TRUE(content.ContainsScreenPoint({480, 300}));
   EXPECT_FALSE(content.ContainsScreenPoint({520, 300}));
+}
+
+// What a layout left: each rect's corners and clip, and the draw list.
+struct LaidOut {
+  std::vector<std::array<Vector2, 4>> corners;
+  std::vector<Rect> clips;
+  std::vector<std::string> drawn;
+  bool operator==(const LaidOut& o) const {
+    auto sameRects = [](const std::vector<Rect>& a, const std::vector<Rect>& b) {
+      if (a.size() != b.size()) return false;
+      for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(a[i].x == b[i].x && a[i].y == b[i].y && a[i].width == b[i].width && a[i].height == b[i].height)) return false;
+      return true;
+    };
+    return corners == o.corners && sameRects(clips, o.clips) && drawn == o.drawn;
+  }
+};
+
+LaidOut Read(const std::vector<RectTransform*>& rects, const EventSystem& events) {
+  LaidOut out;
+  for (RectTransform* rt : rects) {
+    out.corners.push_back(rt->ScreenCorners());
+    out.clips.push_back(rt->HasClip() ? rt->ClipRect() : Rect{});
+  }
+  for (const DrawItem& item : events.DrawList()) out.drawn.push_back(item.graphic ? item.graphic->Name() : "(gone)");
+  return out;
+}
+
+// A frame's layout places again only what changed; whatever changed, it leaves what a layout
+// afresh would.
+TEST_F(LayoutTest, EachFramesLayoutMatchesALayoutAfresh) {
+  Transform& root = canvas->transform();
+  RectTransform& panel = AddRect("Panel", root, {-100, 50}, {300, 200});
+  panel.gameObject().AddComponent<Image>();
+  RectTransform& viewport = AddRect("Viewport", panel.transform(), {0, -20}, {200, 100});
+  RectMask2D* mask = viewport.gameObject().AddComponent<RectMask2D>();
+  RectTransform& content = AddRect("Content", viewport.transform(), {150, 0}, {200, 100});
+  Image* contentImage = content.gameObject().AddComponent<Image>();
+  RectTransform& label = AddRect("Label", content.transform(), {10, 10}, {50, 20});
+  label.SetAnchors({0, 0}, {1, 1});
+  label.gameObject().AddComponent<Text>();
+  RectTransform& badge = AddRect("Badge", root, {200, -100}, {40, 40});
+  badge.gameObject().AddComponent<Image>();
+  GameObject* group = GameObject::Create("Group");  // an object without a rect between rects
+  group->transform().SetParent(&root, false);
+  RectTransform& inGroup = AddRect("InGroup", group->transform(), {0, 0}, {30, 30});
+  inGroup.gameObject().AddComponent<Image>();
+  const std::vector<RectTransform*> rects{&panel, &viewport, &content, &label, &badge, &inGroup};
+  GameObject* second = nullptr;
+
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"nothing", [] {}},
+      {"a leaf moves", [&] { label.SetAnchoredPosition({4, 2}); }},
+      {"a parent moves its subtree", [&] { panel.SetAnchoredPosition({-90, 40}); }},
+      {"a parent turns and scales", [&] { panel.transform().SetLocalEulerAngles({0, 0, 15}), panel.transform().SetLocalScale({1.5f, 1, 1}); }},
+      {"a parent grows: stretched children follow", [&] { content.SetSizeDelta({260, 120}); }},
+      {"the mask moves: the clip follows", [&] { viewport.SetAnchoredPosition({10, -30}); }},
+      {"the mask is turned off", [&] { mask->SetEnabled(false); }},
+      {"the mask is turned on", [&] { mask->SetEnabled(true); }},
+      {"a graphic is disabled", [&] { contentImage->SetEnabled(false); }},
+      {"a graphic is enabled", [&] { contentImage->SetEnabled(true); }},
+      {"an object without a rect moves", [&] { group->transform().SetLocalPosition({30, 30, 0}); }},
+      {"an element is re-parented", [&] { badge.transform().SetParent(&panel.transform(), false); }},
+      {"siblings are reordered", [&] { badge.transform().SetSiblingIndex(0); }},
+      {"an element is hidden", [&] { content.gameObject().SetActive(false); }},
+      {"an element is shown", [&] { content.gameObject().SetActive(true); }},
+      {"anchors and pivot change", [&] { viewport.SetAnchors({0, 0}, {1, 0.5f}), viewport.SetPivot({0, 1}); }},
+      {"a second canvas comes", [&] {
+         second = GameObject::Create("Second");
+         second->AddComponent<Canvas>()->sortingOrder = 1;
+         AddRect("OnTop", second->transform(), {0, 0}, {10, 10}).gameObject().AddComponent<Image>();
+       }},
+      {"the canvases change order", [&] { second->GetComponent<Canvas>()->sortingOrder = -1; }},
+      {"the scaler changes", [&] { scaler->matchWidthOrHeight = 1, scaler->referenceResolution = {1000, 500}; }},
+      {"the screen changes size", [&] { Screen::SetSize(1280, 720); }},
+      {"an element goes", [&] { Destroy(&label.gameObject()); }},
+  };
+  std::vector<RectTransform*> live = rects;
+  for (const auto& [name, change] : changes) {
+    change();
+    Frames(1);
+    if (std::string(name) == "an element goes") live.erase(std::find(live.begin(), live.end(), &label));
+    const LaidOut framed = Read(live, *events);
+    events->RefreshLayout();
+    EXPECT_EQ(framed, Read(live, *events)) << name;
+  }
 }
 
 }  // namespace

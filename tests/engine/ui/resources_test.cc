@@ -30,6 +30,13 @@ TEST_F(ResourcesTest, PngBytesDecodeToBottomUpRgba) {
   EXPECT_EQ(tex->PixelAt(1, 0), 0xFFFFFF80u);
   auto sprite = Sprite::FromTexture(tex);
   EXPECT_EQ(sprite->UvRect(), (Rect{0, 0, 1, 1}));
+  // It keeps its bytes, so its pixels may go once shown and come back decoded.
+  tex->ReleasePixels();
+  EXPECT_FALSE(tex->HasPixels());
+  EXPECT_EQ(tex->PixelAt(1, 0), 0xFFFFFF80u);
+  ASSERT_TRUE(tex->LoadImage(test::PngBytes(1, 1, {7, 8, 9, 255})));
+  tex->ReleasePixels();
+  EXPECT_EQ(tex->PixelAt(0, 0), 0x070809FFu) << "a reload's bytes are the ones decoded again";
 }
 
 TEST_F(ResourcesTest, BadImageDataIsRefusedAndLogged) {
