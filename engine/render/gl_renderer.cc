@@ -44,8 +44,8 @@ constexpr float kGroundRadius = 50.f;
 // A mesh of at least this many triangles (a level's merged dressing) is kept in clusters of
 // at most kClusterTriangles nearby ones, each culled on its own: the vertex work of what is
 // out of view is not done.
-constexpr std::size_t kClusterMinTriangles = 1024;
-constexpr std::size_t kClusterTriangles = 384;
+constexpr std::size_t kClusterMinTriangles = 256;
+constexpr std::size_t kClusterTriangles = 128;
 // A cluster whose largest piece (a flower, a post: triangles joined at their corners) is
 // smaller than this on screen (radius, pixels) is not drawn: it would cover a pixel or two.
 constexpr float kDetailPixels = 1.f;
