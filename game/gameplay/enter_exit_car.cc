@@ -229,7 +229,11 @@ kel::Routine EnterExitCar::DamageScreenShot() {
   co_await kel::WaitForSeconds(1.f);
   std::ifstream in(FILEPATH, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!bytes.empty()) damageShot = kel::Texture::FromImageBytes(bytes, "screenshot");
+  // The result page shows it in a slot of 400 × 225 canvas units: a capture wider than 960
+  // pixels is halved (1280 × 720 to 640 × 360), which still covers the slot at one and a half
+  // times the reference size. The file keeps the whole capture.
+  constexpr int kShownSide = 960;
+  if (!bytes.empty()) damageShot = kel::Texture::FromImageBytes(bytes, "screenshot", kShownSide);
   // Headless runs draw nothing, so there is no file; a file that does not decode is a fault.
   if (!damageShot && !bytes.empty()) kel::Log::Warning("LEVEL: No damage screenshot could be read from " + FILEPATH);
   if (!damageShot && bytes.empty()) kel::Log::Info("LEVEL: No damage screenshot was taken (nothing is drawn)");
