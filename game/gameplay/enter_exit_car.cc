@@ -229,16 +229,20 @@ kel::Routine EnterExitCar::DamageScreenShot() {
   co_await kel::WaitForSeconds(1.f);
   std::ifstream in(FILEPATH, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // The result page shows it in a slot of 400 × 225 canvas units: a capture wider than 960
-  // pixels is halved (1280 × 720 to 640 × 360), which still covers the slot at one and a half
-  // times the reference size. The file keeps the whole capture.
-  constexpr int kShownSide = 960;
-  if (!bytes.empty()) damageShot = kel::Texture::FromImageBytes(bytes, "screenshot", kShownSide);
+  if (!bytes.empty()) damageShot = kel::Texture::FromImageBytes(bytes, "screenshot");
   // Headless runs draw nothing, so there is no file; a file that does not decode is a fault.
   if (!damageShot && !bytes.empty()) kel::Log::Warning("LEVEL: No damage screenshot could be read from " + FILEPATH);
   if (!damageShot && bytes.empty()) kel::Log::Info("LEVEL: No damage screenshot was taken (nothing is drawn)");
   Once = true;
-  if (LevelComplete* page = LevelComplete::obj.Get(); page && damageShot) page->SetScreenShot(kel::Sprite::FromTexture(damageShot));
+  if (!damageShot) co_return;
+  // The result page shows it in a slot of 400 × 225 canvas units: a copy of a capture wider than
+  // 960 pixels is halved for it (1280 × 720 to 640 × 360), which still covers the slot at one
+  // and a half times the reference size. The whole capture keeps only its file's bytes until
+  // something reads it.
+  constexpr int kShownSide = 960;
+  damageShot->ReleasePixels();
+  if (LevelComplete* page = LevelComplete::obj.Get())
+    page->SetScreenShot(kel::Sprite::FromTexture(kel::Texture::FromImageBytes(bytes, "screenshot", kShownSide)));
 }
 
 }  // namespace kelvora
