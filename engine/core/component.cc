@@ -27,10 +27,6 @@ Behaviour::~Behaviour() {
   if (Engine::HasCurrent()) Engine::Current().Routines().StopOwnedBy(this);
 }
 
-bool Behaviour::IsActiveAndEnabled() const {
-  return enabled_ && gameObject_ && gameObject_->ActiveInHierarchy();
-}
-
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

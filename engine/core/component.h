@@ -157,7 +157,7 @@ class Behaviour : public Component {
   /// it is active and enabled.
   void SetEnabled(bool enabled);
   /// Enabled, on an object active in the hierarchy.
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const;  // defined in game_object.h
 
   virtual void OnEnable() {}
   virtual void Start() {}

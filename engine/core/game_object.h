@@ -196,6 +196,10 @@ GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr)
 /// SendMessage to the first active object named `objectName`; no such object is not an error.
 void SendMessage(std::string_view objectName, std::string_view method, const std::string& arg = {});
 
+inline bool Behaviour::IsActiveAndEnabled() const {
+  return enabled_ && gameObject_ && gameObject_->ActiveInHierarchy();
+}
+
 template <class T>
 T* Component::GetComponent() const {
   return gameObject_->GetComponent<T>();
