@@ -33,6 +33,7 @@ void Behaviour::SetEnabled(bool enabled) {
   if (Engine::HasCurrent()) {
     Engine& e = Engine::Current();
     ++e.arrangement_;
+    e.hooksDirty_ = true;
     if (enabled) e.startsDue_ = true;
   }
   if (!awoken_ || destroying_ || !gameObject_->ActiveInHierarchy()) return;
