@@ -555,10 +555,7 @@ Event<const Scene&>& SceneManager::SceneUnloaded() { return Engine::Current().sc
 
 GameObject* GameObject::Create(std::string name) { return Engine::Current().NewObject(std::move(name)); }
 
-void GameObject::ForEachObject(const std::function<void(GameObject&)>& fn) {
-  auto& objects = Engine::Current().objects_;
-  for (std::size_t i = 0, n = objects.size(); i < n; ++i) fn(*objects[i]);
-}
+const std::vector<std::unique_ptr<GameObject>>& GameObject::AllObjects() { return Engine::Current().objects_; }
 
 const std::vector<void*>& GameObject::ActiveOfType(std::uint32_t type, void* (*cast)(Component&),
                                                    bool (*knownNot)(std::uint32_t classNumber)) {
