@@ -351,6 +351,13 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
   int shadowRedraws = 0;
   StatsOverRun overRun;
   std::size_t firstDrivenFrame = 0;
+  // The main thread's own processor time (the game, and the driver's work done on it).
+  auto threadSeconds = [] {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+  };
+  const double threadStart = threadSeconds();
   auto start = clock::now();
   for (long long i = 0; i < measured && !engine.QuitRequested(); ++i) {
     auto t0 = clock::now();
@@ -362,6 +369,7 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
     if (!firstDrivenFrame && car && car->isPlayerIn) firstDrivenFrame = ms.size();
   }
   double seconds = std::chrono::duration<double>(clock::now() - start).count();
+  const double threadBusy = threadSeconds() - threadStart;
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const auto& st = render->Stats();
@@ -371,6 +379,8 @@ int Display::RunBenchmark(kel::Engine& engine, long long frames) {
   std::printf("quality: shadows %s, shadow map %d, draw distance %.0f m, render scale %.2f\n", q.shadows ? "on" : "off",
               q.shadowResolution, static_cast<double>(q.drawDistance), static_cast<double>(q.renderScale));
   std::printf("frames: %zu in %.2f s: %.1f fps\n", ms.size(), seconds, fps);
+  std::printf("main thread busy: %.2f ms a frame (%.0f %% of the time)\n", ms.empty() ? 0.0 : 1000.0 * threadBusy / static_cast<double>(ms.size()),
+              seconds > 0 ? 100.0 * threadBusy / seconds : 0.0);
   std::printf("bare clear and swap: %lld frames in %.2f s: %.1f fps; the benchmark runs at %.3f of it\n", bareFrames, bareSeconds,
               bareFps, fps / bareFps);
   std::printf("frame time ms: p50 %.2f  p90 %.2f  p99 %.2f  max %.2f\n", Percentile(ms, 0.5), Percentile(ms, 0.9),

@@ -6,7 +6,8 @@
 #
 #   bench/peer/compare.sh [ROUNDS] [BUILD_DIR]      (default 3, build/release)
 #   KELVORA_BEFORE=/path/to/older/kelvora bench/peer/compare.sh …   adds an older build's
-#   benchmark to every round, for before-and-after figures.
+#   benchmarks (the demo as "before", the level as "before-lv") to every round, for
+#   before-and-after figures.
 #
 # Needs Xvfb, xdotool and the peer (Debian: extremetuxracer); none of it is part of the game.
 # The peer's options file (~/.etr/options.txt) is set for 1280x720 full screen without a frame
@@ -59,17 +60,20 @@ benchmark() {  # label, name, binary, benchmark argument ("" or level), display,
   local label=$1 name=$2 binary=$3 what=$4 d=$5; shift 5
   local out=$work/game.txt
   DISPLAY=$d "$@" "$binary" --benchmark $what --data-dir "$work/data" > "$out" 2>/dev/null
-  printf '%-7s %-9s %s fps (p50 %s p99 %s ms), bare %s fps, peak %s MiB\n' "$label" "$name" \
+  printf '%-7s %-9s %s fps (p50 %s p99 %s ms, main thread busy %s ms), bare %s fps, peak %s MiB\n' "$label" "$name" \
     "$(awk '/^frames:/ {print $(NF-1)}' "$out")" "$(awk '/^frame time/ {print $5}' "$out")" \
-    "$(awk '/^frame time/ {print $9}' "$out")" "$(awk '/^bare/ {print $10}' "$out")" \
-    "$(awk '/^peak memory/ {print $3}' "$out")"
+    "$(awk '/^frame time/ {print $9}' "$out")" "$(awk '/^main thread busy/ {print $4}' "$out")" \
+    "$(awk '/^bare/ {print $10}' "$out")" "$(awk '/^peak memory/ {print $3}' "$out")"
 }
 
 run_game() {  # label, display, prefix...
   local label=$1 d=$2; shift 2
   benchmark "$label" kelvora "$game" "" "$d" "$@"
   benchmark "$label" level "$game" level "$d" "$@"
-  [ -n "${KELVORA_BEFORE:-}" ] && benchmark "$label" before "$KELVORA_BEFORE" "" "$d" "$@"
+  if [ -n "${KELVORA_BEFORE:-}" ]; then
+    benchmark "$label" before "$KELVORA_BEFORE" "" "$d" "$@"
+    benchmark "$label" before-lv "$KELVORA_BEFORE" level "$d" "$@"
+  fi
   # Launch to the first presented frame of the game's own start.
   # and the menu's load (the run report counts from the start of main).
   rm -f "$work/report.json"

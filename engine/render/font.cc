@@ -2,13 +2,15 @@
 // a full atlas starts over (the next frame re-rasterises what it needs).
 #include "engine/render/font.h"
 
+#include <fcntl.h>
 #include <stb_truetype.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <new>
 
 #include "engine/app/application.h"
@@ -20,22 +22,37 @@
 
 namespace kel {
 
+// The font file is mapped rather than read: only the parts the drawn glyphs come from take
+// memory (the outlines of the characters in use, the tables that find them).
 struct Font::Info {
-  stbtt_fontinfo font;
+  stbtt_fontinfo font{};
+  void* file = MAP_FAILED;
+  std::size_t size = 0;
+
+  bool Map(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+      size = static_cast<std::size_t>(st.st_size);
+      file = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    }
+    ::close(fd);
+    return file != MAP_FAILED;
+  }
+  ~Info() {
+    if (file != MAP_FAILED) ::munmap(file, size);
+  }
 };
 
 void Font::Free::operator()(std::uint8_t* p) const { std::free(p); }
 
 Font::Font(const std::filesystem::path& path) : info_(std::make_unique<Info>()) {
   ResetAtlas();
-  std::error_code ec;
-  auto size = std::filesystem::file_size(path, ec);
-  std::ifstream in(path, std::ios::binary);
-  if (in && !ec) {
-    file_.resize(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(file_.data()), static_cast<std::streamsize>(size))) file_.clear();
+  if (info_->Map(path)) {
+    const auto* data = static_cast<const unsigned char*>(info_->file);
+    loaded_ = stbtt_InitFont(&info_->font, data, stbtt_GetFontOffsetForIndex(data, 0)) != 0;
   }
-  loaded_ = !file_.empty() && stbtt_InitFont(&info_->font, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), 0)) != 0;
   if (!loaded_) Log::Error("RENDER: The font '" + path.string() + "' cannot be read; texts are drawn empty");
 }
 

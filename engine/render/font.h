@@ -59,7 +59,6 @@ class Font {
     void operator()(std::uint8_t* p) const;
   };
 
-  std::vector<unsigned char> file_;
   std::unique_ptr<Info> info_;
   bool loaded_ = false;
   // Zeroed by the system rather than written, so rows no glyph reached take no memory.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -43,8 +44,8 @@ constexpr float kGroundRadius = 50.f;
 // A mesh of at least this many triangles (a level's merged dressing) is kept in clusters of
 // at most kClusterTriangles nearby ones, each culled on its own: the vertex work of what is
 // out of view is not done.
-constexpr std::size_t kClusterMinTriangles = 1024;
-constexpr std::size_t kClusterTriangles = 384;
+constexpr std::size_t kClusterMinTriangles = 256;
+constexpr std::size_t kClusterTriangles = 128;
 // A cluster whose largest piece (a flower, a post: triangles joined at their corners) is
 // smaller than this on screen (radius, pixels) is not drawn: it would cover a pixel or two.
 constexpr float kDetailPixels = 1.f;
@@ -290,6 +291,9 @@ struct GlRenderer::Impl {
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    bool shortIndices = false;  // GL_UNSIGNED_SHORT, else GL_UNSIGNED_INT
+    GLenum IndexType() const { return shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT; }
+    std::size_t IndexBytes() const { return shortIndices ? 2 : 4; }
     std::vector<Cluster> clusters;  // empty: drawn whole
     std::uint32_t version = ~0u;
     long long lastUsed = 0;
@@ -698,13 +702,22 @@ GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
   }
-  std::vector<float> data;
-  data.reserve(m.vertices.size() * 8);
+  // 24 bytes a vertex: the position and texture coordinates as floats (world-sized tiling
+  // needs them), the normal in three signed bytes (the light does not show the difference).
+  struct PackedVertex {
+    float x, y, z;
+    std::int8_t nx, ny, nz, pad;
+    float u, v;
+  };
+  static_assert(sizeof(PackedVertex) == 24);
+  auto packNormal = [](float c) { return static_cast<std::int8_t>(std::lround(std::clamp(c, -1.f, 1.f) * 127.f)); };
+  std::vector<PackedVertex> data(m.vertices.size());
   for (std::size_t i = 0; i < m.vertices.size(); ++i) {
-    Vector3 p = m.vertices[i];
+    const Vector3 p = m.vertices[i];
     Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::Up();
-    Vector2 uv = i < m.uv.size() ? m.uv[i] : Vector2{};
-    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    if (n.Magnitude() > 1e-6f) n = n.Normalized();
+    const Vector2 uv = i < m.uv.size() ? m.uv[i] : Vector2{};
+    data[i] = {p.x, p.y, p.z, packNormal(n.x), packNormal(n.y), packNormal(n.z), 0, uv.x, uv.y};
   }
   std::vector<std::uint32_t> indices;
   indices.reserve(m.triangles.size());
@@ -715,16 +728,23 @@ GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
   g.indexCount = static_cast<GLsizei>(indices.size());
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(PackedVertex)), data.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
-  const GLsizei stride = 8 * sizeof(float);
+  // Two-byte indices where they reach every vertex: half the memory, and less to read.
+  g.shortIndices = m.vertices.size() <= 65536;
+  if (g.shortIndices) {
+    std::vector<std::uint16_t> shorts(indices.begin(), indices.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorts.size() * sizeof(std::uint16_t)), shorts.data(), GL_STATIC_DRAW);
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
+  }
+  const GLsizei stride = sizeof(PackedVertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, x)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, nx)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, u)));
   for (GLuint loc = 3; loc <= 9; ++loc) {
     glEnableVertexAttribArray(loc);
     glVertexAttribDivisor(loc, 1);
@@ -889,7 +909,7 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
     if (!g.clusters.empty() && end - start == 1) {
       DrawClusters(g, first.model, stats);
     } else {
-      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
+      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, g.IndexType(), nullptr, static_cast<GLsizei>(end - start));
       ++stats.drawCalls;
       stats.triangles += g.indexCount / 3 * static_cast<int>(end - start);
     }
@@ -906,7 +926,7 @@ void GlRenderer::Impl::DrawClusters(const GpuMesh& g, const Matrix4& model, Rend
   GLsizei runCount = 0;
   auto flushRun = [&] {
     if (runCount == 0) return;
-    glDrawElementsInstanced(GL_TRIANGLES, runCount, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<std::uintptr_t>(runFirst) * sizeof(std::uint32_t)), 1);
+    glDrawElementsInstanced(GL_TRIANGLES, runCount, g.IndexType(), reinterpret_cast<void*>(static_cast<std::uintptr_t>(runFirst) * g.IndexBytes()), 1);
     ++stats.drawCalls;
     stats.triangles += runCount / 3;
     runCount = 0;

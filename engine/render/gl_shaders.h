@@ -144,9 +144,11 @@ layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUV;
 out vec4 vColor;
+out float vPlain;
 void main() {
   vUV = aUV;
   vColor = aColor;
+  vPlain = step(aUV.x, -1.5);  // the painter's plain-colour pieces among text
   gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -154,9 +156,10 @@ void main() {
 inline constexpr const char* kUiFragment = R"(#version 330 core
 in vec2 vUV;
 in vec4 vColor;
+in float vPlain;
 uniform sampler2D uTex;
 out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUV) * vColor; }
+void main() { fragColor = mix(texture(uTex, vUV), vec4(1.0), vPlain) * vColor; }
 )";
 
 // Flat drawing in plain colour: panels and bars.

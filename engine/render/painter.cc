@@ -79,19 +79,30 @@ void Painter::PopClip() {
   if (!clips_.empty()) clips_.pop_back();
 }
 
-Painter::Batch& Painter::BatchFor(const std::shared_ptr<const Texture>& texture, bool fontAtlas) {
+// Plain colour and text alternate on most pages (a button, its label, the next button): each
+// switch is a draw call. Plain pieces up to this many pixels in all join the text around them,
+// whose program draws them at the cost of a texture look-up a pixel.
+constexpr float kPlainAreaWithText = 256.f * 256.f;
+
+Painter::Batch& Painter::BatchFor(const std::shared_ptr<const Texture>& texture, bool fontAtlas, float plainArea) {
   bool clipped = !clips_.empty();
   PixelRect clip = clipped ? clips_.back() : PixelRect{};
   if (!batches_.empty()) {
     Batch& last = batches_.back();
-    if (last.texture == texture && last.fontAtlas == fontAtlas && last.clipped == clipped && (!clipped || last.clip == clip))
-      return last;
+    if (last.texture == texture && last.clipped == clipped && (!clipped || last.clip == clip)) {
+      if (last.fontAtlas == fontAtlas || last.plainArea + plainArea <= kPlainAreaWithText) {
+        last.fontAtlas = last.fontAtlas || fontAtlas;
+        last.plainArea += plainArea;
+        return last;
+      }
+    }
   }
   Batch b;
   b.texture = texture;
   b.fontAtlas = fontAtlas;
   b.clipped = clipped;
   b.clip = clip;
+  b.plainArea = plainArea;
   b.first = static_cast<std::uint32_t>(vertices_.size());
   batches_.push_back(std::move(b));
   return batches_.back();
@@ -105,7 +116,8 @@ void Painter::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
 void Painter::DrawQuad(PixelRect r, Color color, const std::shared_ptr<const Texture>& texture, PixelRect uv) {
   if (r.width <= 0 || r.height <= 0 || color.a <= 0) return;
   if (!clips_.empty() && Intersect(clips_.back(), r).width <= 0) return;
-  BatchFor(texture, false);
+  if (!texture) uv = {kPlainU, kPlainU, 0, 0};
+  BatchFor(texture, false, texture ? 0.f : r.width * r.height);
   std::uint32_t c = PackColor(color);
   Vertex v0{r.x, r.y, uv.x, uv.y, c};
   Vertex v1{r.x + r.width, r.y, uv.x + uv.width, uv.y, c};
@@ -117,9 +129,18 @@ void Painter::DrawQuad(PixelRect r, Color color, const std::shared_ptr<const Tex
 
 void Painter::DrawPolygon(std::span<const PaintVertex> corners, Color color, const std::shared_ptr<const Texture>& texture) {
   if (corners.size() < 3 || color.a <= 0) return;
-  BatchFor(texture, false);
+  float area = 0;  // of the fan, when it is plain
+  if (!texture)
+    for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+      const Vector2 a = corners[i].position - corners[0].position, b = corners[i + 1].position - corners[0].position;
+      area += std::fabs(a.x * b.y - a.y * b.x) * 0.5f;
+    }
+  BatchFor(texture, false, area);
   std::uint32_t c = PackColor(color);
-  auto vtx = [c](const PaintVertex& p) { return Vertex{p.position.x, p.position.y, p.uv.x, p.uv.y, c}; };
+  const bool plain = !texture;
+  auto vtx = [c, plain](const PaintVertex& p) {
+    return Vertex{p.position.x, p.position.y, plain ? kPlainU : p.uv.x, plain ? kPlainU : p.uv.y, c};
+  };
   for (std::size_t i = 1; i + 1 < corners.size(); ++i) Triangle(vtx(corners[0]), vtx(corners[i]), vtx(corners[i + 1]));
 }
 

@@ -72,19 +72,23 @@ class Painter {
     float x, y, u, v;
     std::uint32_t rgba;
   };
+  /// Plain-colour vertices carry this texture coordinate, so that a small panel beside text
+  /// can join the text's batch: the text's program draws them as plain colour.
+  static constexpr float kPlainU = -2.f;
   struct Batch {
     std::shared_ptr<const Texture> texture;  // null: plain colour (or the font's atlas: fontAtlas)
-    bool fontAtlas = false;
+    bool fontAtlas = false;  // text, and plain-colour pieces among it
     bool clipped = false;
     PixelRect clip;
     std::uint32_t first = 0, count = 0;  // vertices (three per triangle)
+    float plainArea = 0;  // pixels of plain colour in it
   };
   const std::vector<Vertex>& Vertices() const { return vertices_; }
   const std::vector<Batch>& Batches() const { return batches_; }
   Font& GetFont();
 
  private:
-  Batch& BatchFor(const std::shared_ptr<const Texture>& texture, bool fontAtlas);
+  Batch& BatchFor(const std::shared_ptr<const Texture>& texture, bool fontAtlas, float plainArea = 0);
   void Triangle(const Vertex& a, const Vertex& b, const Vertex& c);
 
   std::vector<Vertex> vertices_;

@@ -36,13 +36,17 @@ class Texture {
   Texture(int width, int height, Painter paint, std::string name = {});
 
   /// Decodes JPEG or PNG bytes. Null, with a "UI:" log line, for anything else, bad data or a
-  /// picture above the caps (engine/ui/picture_decode.h).
-  static std::shared_ptr<Texture> FromImageBytes(std::span<const std::uint8_t> bytes, std::string name = {});
+  /// picture above the caps (engine/ui/picture_decode.h). The texture keeps the bytes, so it
+  /// lets its pixels go like a painted one and decodes them again when needed. A picture with
+  /// a side above `maxSide` is halved (each pixel the mean of four) until it has none: for a
+  /// picture shown smaller than it is.
+  static std::shared_ptr<Texture> FromImageBytes(std::span<const std::uint8_t> bytes, std::string name = {},
+                                                 int maxSide = kMaxSide);
   /// Reads and decodes an image file. Null, with a log line, when it cannot.
   static std::shared_ptr<Texture> FromFile(const std::filesystem::path& path);
 
-  /// Replaces the pixels with decoded `bytes`; on bad data logs, keeps the old pixels and
-  /// returns false. A painted texture keeps these pixels from then on.
+  /// Replaces the pixels with decoded `bytes` (kept, as FromImageBytes keeps them); on bad
+  /// data logs, keeps the old pixels and returns false.
   bool LoadImage(std::span<const std::uint8_t> bytes);
   /// Replaces the pixels (size checked against width × height × 4; false when it differs). A
   /// painted texture keeps these pixels from then on.
@@ -56,16 +60,16 @@ class Texture {
   const std::vector<std::uint8_t>& Pixels() const;
   /// The RGBA of pixel (x, y) from the bottom-left; transparent black outside.
   std::uint32_t PixelAt(int x, int y) const;
-  /// Whether the pixels are in memory (a painted texture: drawn and not let go since).
+  /// Whether the pixels are in memory (a painted one: drawn and not let go since).
   bool HasPixels() const { return !painter_ || !pixels_.empty(); }
-  /// Whether the texture draws its own pixels (and so may let them go).
+  /// Whether the texture draws or decodes its own pixels (and so may let them go).
   bool IsPainted() const { return static_cast<bool>(painter_); }
   /// Draws a painted texture's pixels now if they are not in memory: to do the work ahead,
   /// e.g. on a worker before the texture is handed over.
   void Draw() const { (void)Pixels(); }
-  /// Lets a painted texture's pixels go (they are drawn again when next needed); the renderer
-  /// calls it once it holds its own copy. Other textures keep theirs: nothing could bring
-  /// them back.
+  /// Lets a painted or decoded texture's pixels go (they are drawn or decoded again when next
+  /// needed); the renderer calls it once it holds its own copy. Textures given their pixels
+  /// keep them: nothing could bring them back.
   void ReleasePixels();
   /// Moves every time the pixels change.
   std::uint64_t Version() const { return version_; }
@@ -76,6 +80,9 @@ class Texture {
   std::uint64_t rendererVersion = 0;
 
  private:
+  /// Decodes a copy of `bytes` each time it is called.
+  static Painter Decoder(std::span<const std::uint8_t> bytes, std::string name, int maxSide);
+
   int width_ = 0, height_ = 0;
   mutable std::vector<std::uint8_t> pixels_;
   Painter painter_;

@@ -75,22 +75,28 @@ std::vector<kel::Vector2> StarPoints(float cx, float cy, float outer, float inne
   return p;
 }
 
-Picture::Picture(int width, int height)
-    : width_(width), height_(height), px_(static_cast<std::size_t>(width) * height * 4, 0.f) {
+Picture::Picture(int width, int height) : Picture(width, height, 0, height) {}
+
+Picture::Picture(int width, int height, int firstRow, int endRow)
+    : width_(width),
+      height_(height),
+      row0_(std::clamp(firstRow, 0, height)),
+      row1_(std::clamp(endRow, row0_, height)),
+      px_(static_cast<std::size_t>(width) * static_cast<std::size_t>(row1_ - row0_) * 4, 0.f) {
   NoClip();
 }
 
 void Picture::Clip(float x0, float y0, float x1, float y1) {
-  cx0_ = std::max(0.f, x0), cy0_ = std::max(0.f, y0);
-  cx1_ = std::min(static_cast<float>(width_), x1), cy1_ = std::min(static_cast<float>(height_), y1);
+  cx0_ = std::max(0.f, x0), cy0_ = std::max(static_cast<float>(row0_), y0);
+  cx1_ = std::min(static_cast<float>(width_), x1), cy1_ = std::min(static_cast<float>(row1_), y1);
 }
 
 void Picture::NoClip() { Clip(0, 0, static_cast<float>(width_), static_cast<float>(height_)); }
 
 void Picture::Blend(int x, int y, kel::Color c, float a) {
   a *= c.a;
-  if (a <= 0) return;
-  float* p = &px_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+  if (a <= 0 || y < row0_ || y >= row1_) return;
+  float* p = &px_[(static_cast<std::size_t>(y - row0_) * width_ + x) * 4];
   float keep = 1 - a;
   p[0] = c.r * a + p[0] * keep;
   p[1] = c.g * a + p[1] * keep;
@@ -142,20 +148,25 @@ void Picture::Shadow(const Shape& s, kel::Color c, float softness) {
 }
 
 void Picture::Mask(const Shape& s) {
-  for (int y = 0; y < height_; ++y)
+  for (int y = row0_; y < row1_; ++y)
     for (int x = 0; x < width_; ++x) {
       float k = Clamp01(0.5f - s(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
       if (k >= 1) continue;
-      float* p = &px_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+      float* p = &px_[(static_cast<std::size_t>(y - row0_) * width_ + x) * 4];
       for (int i = 0; i < 4; ++i) p[i] *= k;
     }
 }
 
 std::vector<std::uint8_t> Picture::ToRgba() const {
-  std::vector<std::uint8_t> rgba(px_.size());
-  for (int y = 0; y < height_; ++y) {
-    const float* src = &px_[static_cast<std::size_t>(height_ - 1 - y) * width_ * 4];  // bottom row first
-    std::uint8_t* dst = &rgba[static_cast<std::size_t>(y) * width_ * 4];
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+  WriteRgba(rgba);
+  return rgba;
+}
+
+void Picture::WriteRgba(std::vector<std::uint8_t>& rgba) const {
+  for (int y = row0_; y < row1_; ++y) {
+    const float* src = &px_[static_cast<std::size_t>(y - row0_) * width_ * 4];
+    std::uint8_t* dst = &rgba[static_cast<std::size_t>(height_ - 1 - y) * width_ * 4];  // bottom row first
     for (int x = 0; x < width_; ++x, src += 4, dst += 4) {
       float a = src[3];
       float inv = a > 0 ? 1.f / a : 0.f;  // back to straight alpha
@@ -163,7 +174,6 @@ std::vector<std::uint8_t> Picture::ToRgba() const {
       dst[3] = static_cast<std::uint8_t>(Clamp01(a) * 255.f + 0.5f);
     }
   }
-  return rgba;
 }
 
 std::shared_ptr<kel::Texture> Picture::ToTexture(const std::string& name) const {
@@ -172,17 +182,25 @@ std::shared_ptr<kel::Texture> Picture::ToTexture(const std::string& name) const 
 
 std::shared_ptr<kel::Sprite> Picture::ToSprite(const std::string& name) const { return kel::Sprite::FromTexture(ToTexture(name)); }
 
-std::shared_ptr<kel::Texture> Painted(int width, int height, std::string name, Recipe recipe) {
-  kel::Texture::Painter paint = [width, height, recipe = std::move(recipe)] {
-    Picture p(width, height);
-    recipe(p);
-    return p.ToRgba();
+std::shared_ptr<kel::Texture> Painted(int width, int height, std::string name, Recipe recipe, int bandRows) {
+  // Painting keeps 16 bytes a pixel while it works: a large picture is painted a band at a time.
+  constexpr std::size_t kBandBytes = 1u << 20;
+  if (bandRows == kBandAuto)
+    bandRows = std::max(16, static_cast<int>(kBandBytes / (static_cast<std::size_t>(std::max(width, 1)) * 16)));
+  kel::Texture::Painter paint = [width, height, bandRows, recipe = std::move(recipe)] {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(std::max(height, 0)) * 4);
+    for (int row = 0; row < height; row += bandRows) {
+      Picture band(width, height, row, std::min(height, row + bandRows));
+      recipe(band);
+      band.WriteRgba(rgba);
+    }
+    return rgba;
   };
   return std::make_shared<kel::Texture>(width, height, std::move(paint), std::move(name));
 }
 
-std::shared_ptr<kel::Sprite> PaintedSprite(int width, int height, std::string name, Recipe recipe) {
-  return kel::Sprite::FromTexture(Painted(width, height, std::move(name), std::move(recipe)));
+std::shared_ptr<kel::Sprite> PaintedSprite(int width, int height, std::string name, Recipe recipe, int bandRows) {
+  return kel::Sprite::FromTexture(Painted(width, height, std::move(name), std::move(recipe), bandRows));
 }
 
 }  // namespace kelvora::art

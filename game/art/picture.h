@@ -45,6 +45,9 @@ std::vector<kel::Vector2> StarPoints(float cx, float cy, float outer, float inne
 class Picture {
  public:
   Picture(int width, int height);
+  /// Rows [firstRow, endRow) of a `width` × `height` picture: the shapes are the whole
+  /// picture's, only that band of it is kept (a large picture painted a band at a time).
+  Picture(int width, int height, int firstRow, int endRow);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -65,13 +68,20 @@ class Picture {
   void Clip(float x0, float y0, float x1, float y1);
   void NoClip();
 
-  /// Premultiplied RGBA as floats, rows from the top.
+  /// The band of rows kept (the whole picture unless made as a band).
+  int FirstRow() const { return row0_; }
+  int EndRow() const { return row1_; }
+
+  /// Premultiplied RGBA as floats, the band's rows from the top.
   const std::vector<float>& Pixels() const { return px_; }
-  /// Blends straight-alpha coverage `a` of colour c into pixel (x, y).
+  /// Blends straight-alpha coverage `a` of colour c into pixel (x, y); rows outside the band
+  /// are left.
   void Blend(int x, int y, kel::Color c, float a);
 
   /// Straight-alpha RGBA bytes, bottom row first, as a texture keeps them.
   std::vector<std::uint8_t> ToRgba() const;
+  /// Writes the band's rows into `rgba`, the whole picture's bytes as ToRgba gives them.
+  void WriteRgba(std::vector<std::uint8_t>& rgba) const;
   std::shared_ptr<kel::Texture> ToTexture(const std::string& name) const;
   std::shared_ptr<kel::Sprite> ToSprite(const std::string& name) const;
 
@@ -79,17 +89,23 @@ class Picture {
   template <class Paint>
   void Cover(const Shape& s, float grow, Paint&& paint);
   int width_, height_;
+  int row0_, row1_;
   std::vector<float> px_;
   float cx0_, cy0_, cx1_, cy1_;
 };
 
-/// Paints a picture of the size it is given.
+/// Paints a picture of the size it is given (or a band of its rows: it paints the whole, the
+/// picture keeps what falls in the band).
 using Recipe = std::function<void(Picture& p)>;
+/// For Painted: the rows of a band, by default as many as fit in a megabyte of floats.
+inline constexpr int kBandAuto = 0;
+/// For Painted: one pass over the whole picture, for a recipe with costly set-up of its own.
+inline constexpr int kWholePicture = 1 << 30;
 /// A `width` × `height` texture that `recipe` paints when its pixels are first needed (shown
 /// or read), and again whenever they are needed after the renderer let them go. The recipe runs
-/// later, maybe more than once: it keeps copies of what it uses.
-std::shared_ptr<kel::Texture> Painted(int width, int height, std::string name, Recipe recipe);
+/// later, maybe more than once (once per band of `bandRows`): it keeps copies of what it uses.
+std::shared_ptr<kel::Texture> Painted(int width, int height, std::string name, Recipe recipe, int bandRows = kBandAuto);
 /// The same as a whole-texture sprite.
-std::shared_ptr<kel::Sprite> PaintedSprite(int width, int height, std::string name, Recipe recipe);
+std::shared_ptr<kel::Sprite> PaintedSprite(int width, int height, std::string name, Recipe recipe, int bandRows = kBandAuto);
 
 }  // namespace kelvora::art

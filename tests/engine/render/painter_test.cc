@@ -104,6 +104,26 @@ TEST(PainterTest, ClipsTravelWithTheirBatchesAndHiddenQuadsAreDropped) {
   EXPECT_EQ(p.Batches()[1].count, 6u);
 }
 
+// Buttons and their labels: small plain panels join the text around them (one draw), a
+// page-sized panel keeps its own plain-colour batch.
+TEST(PainterTest, SmallPlainPanelsShareTheTextsBatch) {
+  Painter p;
+  for (int i = 0; i < 4; ++i) {
+    p.DrawQuad({10.f + 110.f * static_cast<float>(i), 10, 100, 40}, Color::White());
+    p.DrawText("Go", {10.f + 110.f * static_cast<float>(i), 10, 100, 40}, 20, Color::Black());
+  }
+  ASSERT_EQ(p.Batches().size(), 1u);
+  EXPECT_TRUE(p.Batches()[0].fontAtlas);
+  EXPECT_EQ(p.Vertices()[0].u, Painter::kPlainU) << "plain corners are marked for the text's program";
+
+  Painter page;
+  page.DrawQuad({0, 0, 800, 600}, Color::White());
+  page.DrawText("Level complete", {0, 0, 800, 600}, 20, Color::Black());
+  ASSERT_EQ(page.Batches().size(), 2u);
+  EXPECT_FALSE(page.Batches()[0].fontAtlas);
+  EXPECT_TRUE(page.Batches()[1].fontAtlas);
+}
+
 TEST(PainterTest, BestFitShrinksATextUntilItFitsItsBox) {
   Painter p;
   const struct {
