@@ -27,16 +27,13 @@ Behaviour::~Behaviour() {
   if (Engine::HasCurrent()) Engine::Current().Routines().StopOwnedBy(this);
 }
 
-bool Behaviour::IsActiveAndEnabled() const {
-  return enabled_ && gameObject_ && gameObject_->ActiveInHierarchy();
-}
-
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (Engine::HasCurrent()) {
     Engine& e = Engine::Current();
     ++e.arrangement_;
+    e.hooksDirty_ = true;
     if (enabled) e.startsDue_ = true;
   }
   if (!awoken_ || destroying_ || !gameObject_->ActiveInHierarchy()) return;

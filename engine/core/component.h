@@ -157,7 +157,7 @@ class Behaviour : public Component {
   /// it is active and enabled.
   void SetEnabled(bool enabled);
   /// Enabled, on an object active in the hierarchy.
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const;  // defined in game_object.h
 
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -217,6 +217,7 @@ class Behaviour : public Component {
   bool enabled_ = true;
   bool started_ = false;
   std::uint8_t unusedHooks_ = 0;  // the frame hooks found not overridden
+  std::uint64_t attachOrder_ = 0;  // the engine's count of behaviours attached, at this one
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   std::vector<Message> messages_;
 };

@@ -98,18 +98,44 @@ void Engine::BeginFrame() {
   ++time_.frameCount;
 }
 
+void Engine::RebuildHookLists() {
+  hooksDirty_ = false;
+  fixedUpdaters_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
+  for (Behaviour* b : behaviours_) {
+    if (!b->started_ || !b->enabled_ || b->destroying_ || !b->gameObject_->activeInHierarchy_) continue;
+    if (!(b->unusedHooks_ & Behaviour::kFixedUpdateHook)) fixedUpdaters_.push_back(b);
+    if (!(b->unusedHooks_ & Behaviour::kUpdateHook)) updaters_.push_back(b);
+    if (!(b->unusedHooks_ & Behaviour::kLateUpdateHook)) lateUpdaters_.push_back(b);
+  }
+}
+
 template <class Fn>
 void Engine::ForEachBehaviour(HookList& list, std::uint8_t hook, Fn&& fn) {
-  // Behaviours added while this walks the list are left for the next walk. One found not to
-  // have the hook (its base version ran) leaves the list after the walk.
+  // The list holds the behaviours that were started, enabled and active when it was made, in
+  // attach order. When that may have changed (a call enabled, activated or started another)
+  // it is made again and the walk goes on after the behaviour just called, so one that became
+  // ready further on is still called in this walk, as are those it had. A behaviour that lacks
+  // the hook (its base version ran) leaves the list after the walk.
+  if (hooksDirty_) RebuildHookLists();
   bool dropped = false;
-  for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
     Behaviour* b = list[i];
     if (b->unusedHooks_ & hook) {
       dropped = true;
       continue;
     }
-    if (b->started_ && b->enabled_ && !b->destroying_ && b->gameObject_->activeInHierarchy_) fn(*b);
+    if (!b->started_ || !b->enabled_ || b->destroying_ || !b->gameObject_->activeInHierarchy_) continue;
+    fn(*b);
+    if (b->unusedHooks_ & hook) dropped = true;
+    if (hooksDirty_) {
+      const std::uint64_t at = b->attachOrder_;
+      RebuildHookLists();
+      const auto next = std::upper_bound(list.begin(), list.end(), at,
+                                         [](std::uint64_t order, const Behaviour* x) { return order < x->attachOrder_; });
+      i = static_cast<std::size_t>(next - list.begin()) - 1;  // wraps for 0: the loop's ++ brings it back
+    }
   }
   if (dropped) std::erase_if(list, [hook](Behaviour* b) { return (b->unusedHooks_ & hook) != 0; });
 }
@@ -174,6 +200,7 @@ void Engine::RunStarts() {
     if (!b || b->destroying_) continue;
     if (b->enabled_ && b->gameObject_->activeInHierarchy_ && b->awoken_) {
       b->started_ = true;
+      hooksDirty_ = true;
       b->Start();
     } else {
       unstarted_.push_back(b);  // starts once it is enabled and active
@@ -283,8 +310,8 @@ void Engine::OnComponentAttached(Component& c) {
   ++makeUp_;
   NoteClassChange(c);
   if (auto* b = ComponentCast<Behaviour>(&c)) {
+    b->attachOrder_ = ++attachCount_;
     behaviours_.push_back(b);
-    for (HookList* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) list->push_back(b);
   }
   if (buildDepth_ > 0) {
     pendingAwake_.push_back(&c);
@@ -330,6 +357,7 @@ void Engine::SetActiveTree(GameObject& root) {
     go->activeInHierarchy_ = active;
     ++makeUp_;
     startsDue_ = true;
+    hooksDirty_ = true;
     for (const auto& c : go->components_) NoteClassChange(*c);
     changed.push_back(go);
     for (auto it = go->transform_.Children().rbegin(); it != go->transform_.Children().rend(); ++it)
@@ -527,10 +555,7 @@ Event<const Scene&>& SceneManager::SceneUnloaded() { return Engine::Current().sc
 
 GameObject* GameObject::Create(std::string name) { return Engine::Current().NewObject(std::move(name)); }
 
-void GameObject::ForEachObject(const std::function<void(GameObject&)>& fn) {
-  auto& objects = Engine::Current().objects_;
-  for (std::size_t i = 0, n = objects.size(); i < n; ++i) fn(*objects[i]);
-}
+const std::vector<std::unique_ptr<GameObject>>& GameObject::AllObjects() { return Engine::Current().objects_; }
 
 const std::vector<void*>& GameObject::ActiveOfType(std::uint32_t type, void* (*cast)(Component&),
                                                    bool (*knownNot)(std::uint32_t classNumber)) {

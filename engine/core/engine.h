@@ -227,6 +227,7 @@ class Engine {
   using HookList = std::vector<Behaviour*>;
   template <class Fn>
   void ForEachBehaviour(HookList& list, std::uint8_t hook, Fn&& fn);
+  void RebuildHookLists();
   template <class Fn>
   void ForEachAwakeBehaviour(Fn&& fn);
   void LoadSceneImmediately(int buildIndex);
@@ -260,8 +261,12 @@ class Engine {
   std::size_t classLogSeen_ = 0;         // the log's end when an index entry was last checked
 
   std::vector<Behaviour*> behaviours_;  // attach order
-  // The behaviours of each frame hook, in attach order, less those found not to have it.
+  std::uint64_t attachCount_ = 0;
+  // The behaviours of each frame hook: those started, enabled and active, in attach order, less
+  // those found not to have it. Made again before the next walk once `hooksDirty_` is set (a
+  // behaviour started, enabled or disabled, an object activated or deactivated).
   HookList fixedUpdaters_, updaters_, lateUpdaters_;
+  bool hooksDirty_ = false;
   std::vector<Behaviour*> unstarted_;
   bool startsDue_ = false;  // a behaviour woke, or one may have been enabled or activated
   std::vector<Component*> pendingAwake_;

@@ -23,14 +23,15 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
   std::string_view rootName = nameOrPath.substr(0, slash);
   GameObject* found = nullptr;
   ForEachObject([&](GameObject& go) {
-    if (found || !go.activeInHierarchy_ || go.destroying_) return;
+    if (!go.activeInHierarchy_ || go.destroying_) return false;
     if (slash == std::string_view::npos) {
       if (go.name_ == nameOrPath) found = &go;
-      return;
+      return found != nullptr;
     }
-    if (go.transform_.Parent() || go.name_ != rootName) return;
+    if (go.transform_.Parent() || go.name_ != rootName) return false;
     Transform* t = go.transform_.Find(nameOrPath.substr(slash + 1));
     if (t && t->gameObject().activeInHierarchy_) found = &t->gameObject();
+    return found != nullptr;
   });
   return found;
 }
@@ -38,7 +39,8 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 GameObject* GameObject::FindWithTag(std::string_view tag) {
   GameObject* found = nullptr;
   ForEachObject([&](GameObject& go) {
-    if (!found && go.activeInHierarchy_ && !go.destroying_ && go.tag_ == tag) found = &go;
+    if (go.activeInHierarchy_ && !go.destroying_ && go.tag_ == tag) found = &go;
+    return found != nullptr;
   });
   return found;
 }
@@ -47,6 +49,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
   std::vector<GameObject*> out;
   ForEachObject([&](GameObject& go) {
     if (go.activeInHierarchy_ && !go.destroying_ && go.tag_ == tag) out.push_back(&go);
+    return false;
   });
   return out;
 }

@@ -111,10 +111,15 @@ class GameObject final : public Object {
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
   template <class T>
   static T* FindObjectOfType(bool includeInactive = false) {
+    if (!includeInactive) {  // the first of the index, which is in creation order
+      const std::vector<void*>& found = ActiveOfType(
+          detail::ClassNumberOf<T>(), [](Component& c) -> void* { return ComponentCast<T>(&c); }, &detail::KnownNotA<T>);
+      return found.empty() ? nullptr : static_cast<T*>(found.front());
+    }
     T* found = nullptr;
     ForEachObject([&](GameObject& go) {
-      if (found || (!includeInactive && !go.activeInHierarchy_) || go.destroying_) return;
-      found = go.GetComponent<T>();
+      if (!go.destroying_) found = go.GetComponent<T>();
+      return found != nullptr;
     });
     return found;
   }
@@ -131,8 +136,9 @@ class GameObject final : public Object {
       return out;
     }
     ForEachObject([&](GameObject& go) {
-      if (go.destroying_) return;
-      for (T* t : go.GetComponents<T>()) out.push_back(t);
+      if (!go.destroying_)
+        for (T* t : go.GetComponents<T>()) out.push_back(t);
+      return false;
     });
     return out;
   }
@@ -159,7 +165,15 @@ class GameObject final : public Object {
     for (Transform* child : transform_.Children())
       child->gameObject().CollectInChildren<T>(out, includeInactive);
   }
-  static void ForEachObject(const std::function<void(GameObject&)>& fn);
+  // Calls `fn` on every object in creation order until it returns true (objects made meanwhile
+  // are left out).
+  template <class Fn>
+  static void ForEachObject(Fn&& fn) {
+    const std::vector<std::unique_ptr<GameObject>>& objects = AllObjects();
+    for (std::size_t i = 0, n = objects.size(); i < n; ++i)
+      if (fn(*objects[i])) return;
+  }
+  static const std::vector<std::unique_ptr<GameObject>>& AllObjects();
   // The components of active objects that `cast` turns into the type numbered `type` (as
   // void*), not being destroyed; from the engine's index, rebuilt when components of a class
   // that may be of the type came, went, woke or slept (`knownNot` rules classes out).
@@ -195,6 +209,10 @@ GameObject* Instantiate(const GameObject& original, Vector3 positionWS, Quaterni
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
 /// SendMessage to the first active object named `objectName`; no such object is not an error.
 void SendMessage(std::string_view objectName, std::string_view method, const std::string& arg = {});
+
+inline bool Behaviour::IsActiveAndEnabled() const {
+  return enabled_ && gameObject_ && gameObject_->ActiveInHierarchy();
+}
 
 template <class T>
 T* Component::GetComponent() const {

@@ -323,6 +323,21 @@ class Physics {
   static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   /// The running engine's physics world, or null.
   static PhysicsWorld* World();
+
+  /// A run of queries over a scene left as it is: while one lives, the world is brought up to
+  /// date with the scene for the first query only, not again for each. Nothing may be moved,
+  /// added, enabled or changed in the scene in between (the queries would not see it). Lives
+  /// within one call; may be nested.
+  class QueryBatch {
+   public:
+    QueryBatch();
+    ~QueryBatch();
+    QueryBatch(const QueryBatch&) = delete;
+    QueryBatch& operator=(const QueryBatch&) = delete;
+
+   private:
+    PhysicsWorld* world_;
+  };
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -353,6 +368,8 @@ class PhysicsWorld final : public System {
   void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
   /// Bodies and collision objects in the Bullet world (tests and diagnostics).
   int CollisionObjectCount() const;
+  /// How many times the world was brought up to date with the scene (tests and diagnostics).
+  long long SyncCount() const;
 
   /// The Bullet side, private to engine/physics (its type is only declared here).
   struct Impl;

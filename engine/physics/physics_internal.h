@@ -160,6 +160,17 @@ struct PhysicsWorld::Impl {
   std::vector<TouchingPair> touching;
   std::vector<PendingEvent> events;
   bool syncing = false;
+  long long syncs = 0;
+  // Query batches open (Physics::QueryBatch), and whether the world was brought up to date
+  // within them.
+  int queryBatches = 0;
+  bool syncedInBatch = false;
+  /// Sync, but once only within a query batch.
+  void SyncForQuery() {
+    if (queryBatches > 0 && syncedInBatch) return;
+    Sync();
+    syncedInBatch = queryBatches > 0;
+  }
 };
 
 /// The Bullet object's user index says what its user pointer is.

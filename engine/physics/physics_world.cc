@@ -297,6 +297,7 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderEntry& e) {
 
 void PhysicsWorld::Impl::Sync() {
   syncing = true;
+  ++syncs;
   for (BodyEntry* b : bodyOrder) {
     const Rigidbody& rb = *b->rb;
     bool live = rb.gameObject().ActiveInHierarchy() && !rb.IsDestroying() && !rb.gameObject().IsDestroying();
@@ -594,6 +595,18 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
 int PhysicsWorld::CollisionObjectCount() const {
   impl_->Sync();
   return impl_->world->getNumCollisionObjects();
+}
+
+long long PhysicsWorld::SyncCount() const { return impl_->syncs; }
+
+Physics::QueryBatch::QueryBatch() : world_(Physics::World()) {
+  if (world_) ++world_->Internals().queryBatches;
+}
+
+Physics::QueryBatch::~QueryBatch() {
+  if (!world_) return;
+  PhysicsWorld::Impl& w = world_->Internals();
+  if (--w.queryBatches == 0) w.syncedInBatch = false;
 }
 
 }  // namespace kel

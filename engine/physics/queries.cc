@@ -120,7 +120,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
   hit = {};
   Vector3 dir = direction.Normalized();
   if (dir == Vector3{} || !(maxDistance > 0.f)) return false;
-  impl_->Sync();
+  impl_->SyncForQuery();
   float length = std::min(maxDistance, 1e6f);
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   EngineRayCallback cb;

@@ -18,9 +18,25 @@ std::uint64_t NextVersion() {
   return ++counter;
 }
 
-// Decodes to bottom-up RGBA rows, as a texture keeps them.
+// Half the size: each pixel the mean of the (up to) four it covers.
+void Halve(int& w, int& h, std::vector<std::uint8_t>& rgba) {
+  const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
+  std::vector<std::uint8_t> half(static_cast<std::size_t>(hw) * static_cast<std::size_t>(hh) * 4);
+  auto at = [&](int x, int y, int k) {
+    return static_cast<unsigned>(rgba[(static_cast<std::size_t>(std::min(y, h - 1)) * w + std::min(x, w - 1)) * 4 + k]);
+  };
+  for (int y = 0; y < hh; ++y)
+    for (int x = 0; x < hw; ++x)
+      for (int k = 0; k < 4; ++k)
+        half[(static_cast<std::size_t>(y) * hw + x) * 4 + k] = static_cast<std::uint8_t>(
+            (at(2 * x, 2 * y, k) + at(2 * x + 1, 2 * y, k) + at(2 * x, 2 * y + 1, k) + at(2 * x + 1, 2 * y + 1, k) + 2) / 4);
+  w = hw, h = hh;
+  rgba = std::move(half);
+}
+
+// Decodes to bottom-up RGBA rows, as a texture keeps them, halved until no side passes `maxSide`.
 bool Decode(std::span<const std::uint8_t> bytes, const std::string& name, int& w, int& h,
-            std::vector<std::uint8_t>& out) {
+            std::vector<std::uint8_t>& out, int maxSide = Texture::kMaxSide) {
   Picture picture;
   std::string why;
   if (!DecodePicture(bytes, picture, &why)) {
@@ -34,6 +50,7 @@ bool Decode(std::span<const std::uint8_t> bytes, const std::string& name, int& w
     std::swap_ranges(picture.rgba.begin() + top * row, picture.rgba.begin() + (top + 1) * row,
                      picture.rgba.begin() + bottom * row);
   out = std::move(picture.rgba);
+  while ((w > maxSide || h > maxSide) && (w > 1 || h > 1)) Halve(w, h, out);
   return true;
 }
 
@@ -62,21 +79,21 @@ void Texture::ReleasePixels() {
   if (painter_) std::vector<std::uint8_t>().swap(pixels_);
 }
 
-Texture::Painter Texture::Decoder(std::span<const std::uint8_t> bytes, std::string name) {
+Texture::Painter Texture::Decoder(std::span<const std::uint8_t> bytes, std::string name, int maxSide) {
   auto kept = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
-  return [kept, name = std::move(name)] {
+  return [kept, name = std::move(name), maxSide] {
     int w = 0, h = 0;
     std::vector<std::uint8_t> pixels;
-    Decode(*kept, name, w, h, pixels);  // decoded once already, so it decodes the same again
+    Decode(*kept, name, w, h, pixels, maxSide);  // decoded once already, so it decodes the same again
     return pixels;
   };
 }
 
-std::shared_ptr<Texture> Texture::FromImageBytes(std::span<const std::uint8_t> bytes, std::string name) {
+std::shared_ptr<Texture> Texture::FromImageBytes(std::span<const std::uint8_t> bytes, std::string name, int maxSide) {
   int w = 0, h = 0;
   std::vector<std::uint8_t> pixels;
-  if (!Decode(bytes, name, w, h, pixels)) return nullptr;
-  auto tex = std::make_shared<Texture>(w, h, Decoder(bytes, name), std::move(name));
+  if (!Decode(bytes, name, w, h, pixels, maxSide)) return nullptr;
+  auto tex = std::make_shared<Texture>(w, h, Decoder(bytes, name, maxSide), std::move(name));
   tex->pixels_ = std::move(pixels);
   return tex;
 }
@@ -98,7 +115,7 @@ bool Texture::LoadImage(std::span<const std::uint8_t> bytes) {
   width_ = w;
   height_ = h;
   pixels_ = std::move(pixels);
-  painter_ = Decoder(bytes, name_);
+  painter_ = Decoder(bytes, name_, kMaxSide);
   version_ = NextVersion();
   return true;
 }

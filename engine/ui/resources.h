@@ -37,8 +37,11 @@ class Texture {
 
   /// Decodes JPEG or PNG bytes. Null, with a "UI:" log line, for anything else, bad data or a
   /// picture above the caps (engine/ui/picture_decode.h). The texture keeps the bytes, so it
-  /// lets its pixels go like a painted one and decodes them again when needed.
-  static std::shared_ptr<Texture> FromImageBytes(std::span<const std::uint8_t> bytes, std::string name = {});
+  /// lets its pixels go like a painted one and decodes them again when needed. A picture with
+  /// a side above `maxSide` is halved (each pixel the mean of four) until it has none: for a
+  /// picture shown smaller than it is.
+  static std::shared_ptr<Texture> FromImageBytes(std::span<const std::uint8_t> bytes, std::string name = {},
+                                                 int maxSide = kMaxSide);
   /// Reads and decodes an image file. Null, with a log line, when it cannot.
   static std::shared_ptr<Texture> FromFile(const std::filesystem::path& path);
 
@@ -78,7 +81,7 @@ class Texture {
 
  private:
   /// Decodes a copy of `bytes` each time it is called.
-  static Painter Decoder(std::span<const std::uint8_t> bytes, std::string name);
+  static Painter Decoder(std::span<const std::uint8_t> bytes, std::string name, int maxSide);
 
   int width_ = 0, height_ = 0;
   mutable std::vector<std::uint8_t> pixels_;

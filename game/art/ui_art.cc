@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <future>
@@ -50,8 +51,13 @@ const Color kGoldDark{0.78f, 0.45f, 0.05f, 1};
 class BoldFace {
  public:
   BoldFace() {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(KELVORA_BOLD_FONT, ec);
     std::ifstream in(KELVORA_BOLD_FONT, std::ios::binary);
-    if (in) file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in && !ec) {
+      file_.resize(static_cast<std::size_t>(size));  // read at its size: no growing copies
+      if (!in.read(reinterpret_cast<char*>(file_.data()), static_cast<std::streamsize>(size))) file_.clear();
+    }
     ok_ = !file_.empty() && stbtt_InitFont(&info_, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), 0)) != 0;
     if (!ok_) kel::Log::Error(std::string("ART: the bold face '") + KELVORA_BOLD_FONT + "' cannot be read; the logo is drawn without letters");
   }
@@ -494,13 +500,13 @@ std::shared_ptr<kel::Sprite> AvatarCard() {
 // The logo, the loading mark and the vignette
 
 // The logo is on the way to the first frame, so it is drawn in one pass over a distance map
-// made at half size (letters are smooth; the map is sampled with interpolation).
+// made at half size (letters are smooth; the map is sampled with interpolation), a band of
+// rows at a time.
 std::shared_ptr<kel::Sprite> Logo() {
   constexpr int w = 1024, h = 256;
-  return art::PaintedSprite(w, h, "Logo", [](Picture& p) {
+  kel::Texture::Painter paint = [] {
     constexpr int hw = w / 2, hh = h / 2;
-    const BoldFace face;
-    const auto map = face.DistanceMap("KELVORA", 85, hw, hh, 10);
+    const auto map = BoldFace().DistanceMap("KELVORA", 85, hw, hh, 10);
     auto distance = [&](float x, float y) {  // full-size pixels, bilinear, scaled back up
       float fx = std::clamp(x / 2 - 0.5f, 0.f, static_cast<float>(hw - 1)), fy = std::clamp(y / 2 - 0.5f, 0.f, static_cast<float>(hh - 1));
       int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy), x1 = std::min(x0 + 1, hw - 1), y1 = std::min(y0 + 1, hh - 1);
@@ -511,26 +517,34 @@ std::shared_ptr<kel::Sprite> Logo() {
     };
     auto cover = [](float d) { return std::clamp(0.5f - d, 0.f, 1.f); };
     const Color stroke{0.1f, 0.05f, 0.25f, 1};
-    for (int y = 0; y < h; ++y) {
-      float fy = static_cast<float>(y) + 0.5f;
-      float tBand = std::clamp((fy - 40) / 176, 0.f, 1.f), tGold = std::clamp((fy - 50) / 156, 0.f, 1.f);
-      Color band = Color::Lerp({1, 0.55f, 0.1f, 1}, {0.75f, 0.12f, 0.05f, 1}, tBand);
-      Color gold = Color::Lerp({1, 0.98f, 0.72f, 1}, {1, 0.72f, 0.1f, 1}, tGold);
-      for (int x = 0; x < w; ++x) {
-        float fx = static_cast<float>(x) + 0.5f;
-        float d = distance(fx, fy);
-        float ds = distance(fx - 6, fy - 12);
-        if (d > 15 && ds > 10) continue;
-        float t = std::clamp((10 - ds) / 20, 0.f, 1.f);
-        p.Blend(x, y, {0, 0, 0, 0.55f}, t * t * (3 - 2 * t));  // the drop shadow
-        p.Blend(x, y, stroke, cover(d - 14));
-        p.Blend(x, y, band, cover(d - 9));
-        float g = cover(d);
-        p.Blend(x, y, gold, g);
-        if (fy < 118) p.Blend(x, y, {1, 1, 1, 0.28f}, g);  // the gloss on the upper half
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+    constexpr int kBand = 32;  // rows painted at a time, into their place in the texture
+    for (int row = 0; row < h; row += kBand) {
+      Picture p(w, h, row, row + kBand);
+      for (int y = row; y < row + kBand; ++y) {
+        float fy = static_cast<float>(y) + 0.5f;
+        float tBand = std::clamp((fy - 40) / 176, 0.f, 1.f), tGold = std::clamp((fy - 50) / 156, 0.f, 1.f);
+        Color band = Color::Lerp({1, 0.55f, 0.1f, 1}, {0.75f, 0.12f, 0.05f, 1}, tBand);
+        Color gold = Color::Lerp({1, 0.98f, 0.72f, 1}, {1, 0.72f, 0.1f, 1}, tGold);
+        for (int x = 0; x < w; ++x) {
+          float fx = static_cast<float>(x) + 0.5f;
+          float d = distance(fx, fy);
+          float ds = distance(fx - 6, fy - 12);
+          if (d > 15 && ds > 10) continue;
+          float t = std::clamp((10 - ds) / 20, 0.f, 1.f);
+          p.Blend(x, y, {0, 0, 0, 0.55f}, t * t * (3 - 2 * t));  // the drop shadow
+          p.Blend(x, y, stroke, cover(d - 14));
+          p.Blend(x, y, band, cover(d - 9));
+          float g = cover(d);
+          p.Blend(x, y, gold, g);
+          if (fy < 118) p.Blend(x, y, {1, 1, 1, 0.28f}, g);  // the gloss on the upper half
+        }
       }
+      p.WriteRgba(rgba);
     }
-  }, art::kWholePicture);  // its distance map is made once
+    return rgba;
+  };
+  return kel::Sprite::FromTexture(std::make_shared<kel::Texture>(w, h, std::move(paint), "Logo"));
 }
 
 std::shared_ptr<kel::Sprite> Spinner() {

@@ -73,6 +73,7 @@ bool Walker::Approach(EnterExitPlayer& p, kel::GameObject& vehicle, double now) 
   // spot (between two neighbours parked close there is none).
   Vector3 goal = spots[0];
   float best = std::numeric_limits<float>::infinity();
+  const kel::Physics::QueryBatch looking;
   for (const Vector3& s : spots) {
     const Vector3 from = car.Position() + Vector3{0, 0.3f, 0}, out = Flat(s - car.Position());
     kel::RaycastHit hit;

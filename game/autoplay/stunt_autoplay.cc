@@ -132,6 +132,7 @@ void StuntRun::End() {
 }
 
 void StuntRun::Choose() {
+  const kel::Physics::QueryBatch looking;  // every way out is looked at in the scene as it stands
   EnterExitPlayer* p = player_.Get();
   const bool hasCourse = !CoursePoints().empty();
   kel::GameObject* best = nullptr;
@@ -159,6 +160,7 @@ void StuntRun::Choose() {
 }
 
 std::vector<Vector3> StuntRun::CourseFrom(const kel::Transform& car, bool strict) const {
+  const kel::Physics::QueryBatch looking;
   const Vector3 at = car.Position();
   const std::vector<Vector3> course = CoursePoints();
   if (course.empty()) return {};

@@ -234,7 +234,15 @@ kel::Routine EnterExitCar::DamageScreenShot() {
   if (!damageShot && !bytes.empty()) kel::Log::Warning("LEVEL: No damage screenshot could be read from " + FILEPATH);
   if (!damageShot && bytes.empty()) kel::Log::Info("LEVEL: No damage screenshot was taken (nothing is drawn)");
   Once = true;
-  if (LevelComplete* page = LevelComplete::obj.Get(); page && damageShot) page->SetScreenShot(kel::Sprite::FromTexture(damageShot));
+  if (!damageShot) co_return;
+  // The result page shows it in a slot of 400 × 225 canvas units: a copy of a capture wider than
+  // 960 pixels is halved for it (1280 × 720 to 640 × 360), which still covers the slot at one
+  // and a half times the reference size. The whole capture keeps only its file's bytes until
+  // something reads it.
+  constexpr int kShownSide = 960;
+  damageShot->ReleasePixels();
+  if (LevelComplete* page = LevelComplete::obj.Get())
+    page->SetScreenShot(kel::Sprite::FromTexture(kel::Texture::FromImageBytes(bytes, "screenshot", kShownSide)));
 }
 
 }  // namespace kelvora

@@ -87,6 +87,32 @@ TEST_F(LifecycleTest, DisablingALaterBehaviourDuringUpdateSkipsItsUpdate) {
   EXPECT_EQ(journal, (Journal{"first:Update", "second:OnDisable"}));
 }
 
+// Enabling or activating during Update: a behaviour further on is updated in the same frame, one
+// already passed from the next frame on; those in between keep their turn.
+TEST_F(LifecycleTest, EnablingDuringUpdateReachesLaterBehavioursInTheSameFrame) {
+  LoadScene("Enable");
+  Recorder* early = Add("early");
+  Recorder* first = Add("first");
+  Add("middle");
+  Recorder* later = Add("later");
+  Recorder* hidden = Add("hidden");
+  Frames(1);
+  early->SetEnabled(false);
+  later->SetEnabled(false);
+  hidden->gameObject().SetActive(false);
+  journal.clear();
+  first->onUpdate = [&](Recorder& self) {
+    early->SetEnabled(true);
+    later->SetEnabled(true);
+    hidden->gameObject().SetActive(true);
+    self.onUpdate = nullptr;
+  };
+  Frames(2);
+  EXPECT_EQ(journal, (Journal{"first:Update", "early:OnEnable", "later:OnEnable", "hidden:OnEnable", "middle:Update",
+                              "later:Update", "hidden:Update", "early:Update", "first:Update", "middle:Update",
+                              "later:Update", "hidden:Update"}));
+}
+
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrame) {
   LoadScene("Destroy");
   Recorder* first = Add("first");

@@ -337,6 +337,37 @@ TEST_F(PhysicsTest, AStaticColliderIsHitWhereItsHierarchyNowPutsIt) {
   }
 }
 
+// Each ray sees the scene as it stands; a batch of rays over a scene left alone brings the world
+// up to date once, and sees what single rays see.
+TEST_F(PhysicsTest, ABatchOfRaysBringsTheWorldUpToDateOnce) {
+  GameObject* wall = nullptr;
+  LoadScene("Batch", [&] { wall = Box("Wall", {0, 0, 10}, {1, 1, 1}); });
+  PhysicsWorld* world = Physics::World();
+  auto distances = [] {
+    std::vector<float> out;
+    for (float x : {-0.4f, 0.f, 0.4f, 2.f}) {
+      RaycastHit hit;
+      out.push_back(Physics::Raycast({x, 0, 0}, Vector3::Forward(), hit, 50.f) ? hit.distance : -1.f);
+    }
+    return out;
+  };
+  long long before = world->SyncCount();
+  const std::vector<float> single = distances();
+  EXPECT_EQ(world->SyncCount(), before + 4);
+  before = world->SyncCount();
+  {
+    const Physics::QueryBatch batch;
+    EXPECT_EQ(distances(), single);
+    const Physics::QueryBatch inner;
+    EXPECT_EQ(distances(), single);
+  }
+  EXPECT_EQ(world->SyncCount(), before + 1);
+  wall->GetComponent<BoxCollider>()->size = {1, 1, 3};  // after the batch: the next ray sees it
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::Forward(), hit, 50.f));
+  EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
+}
+
 // Static colliders rest as Bullet's own static bodies do; a body woken on one, or dropped on
 // one long at rest, still stands on it.
 TEST_F(PhysicsTest, BodiesStandOnStaticCollidersThatHaveLongBeenStill) {

@@ -39,6 +39,22 @@ TEST_F(ResourcesTest, PngBytesDecodeToBottomUpRgba) {
   EXPECT_EQ(tex->PixelAt(0, 0), 0x070809FFu) << "a reload's bytes are the ones decoded again";
 }
 
+TEST_F(ResourcesTest, APictureLargerThanItIsShownIsHalvedUntilItFits) {
+  // 4 × 2: a red and a blue 2 × 2 block; halved once to 2 × 1, each pixel the mean of four.
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x < 2 ? 200 : 0), 0, static_cast<std::uint8_t>(x < 2 ? 0 : 100), 255});
+  auto tex = Texture::FromImageBytes(test::PngBytes(4, 2, rgba), "shot", 3);
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->Width(), 2);
+  EXPECT_EQ(tex->Height(), 1);
+  EXPECT_EQ(tex->PixelAt(0, 0), 0xC80000FFu);
+  EXPECT_EQ(tex->PixelAt(1, 0), 0x000064FFu);
+  tex->ReleasePixels();
+  EXPECT_EQ(tex->PixelAt(1, 0), 0x000064FFu) << "decoded again at the same size";
+  EXPECT_EQ(Texture::FromImageBytes(test::PngBytes(4, 2, rgba), "shot", 4)->Width(), 4);
+}
+
 TEST_F(ResourcesTest, BadImageDataIsRefusedAndLogged) {
   const std::vector<std::uint8_t> junk = {'<', 'h', 't', 'm', 'l', '>'};
   EXPECT_EQ(Texture::FromImageBytes(junk, "AD0.jpg"), nullptr);

@@ -82,7 +82,8 @@ TEST_F(ResultDisplayTest, ClickingTheDrawnNextButtonStartsTheLevelAfresh) {
   TakeDamageShot();
   // The level's damage screenshot is what the page's picture slot shows.
   EXPECT_NE(page->screenshot->sprite, slot);
-  EXPECT_EQ(page->screenshot->sprite->GetTexture()->Width(), 1280);
+  EXPECT_EQ(page->screenshot->sprite->GetTexture()->Name(), "screenshot");
+  EXPECT_EQ(page->screenshot->sprite->GetTexture()->Width(), 640) << "the 1280 × 720 capture, halved for its slot";
   page->ShowCompletenFx();
   RunFor(0.6);
   Shoot("result_confetti_1280x720");
