@@ -358,7 +358,8 @@ struct GlRenderer::Impl {
   float shadowTexel = 0;  // metres per shadow-map texel this frame
   bool stillValid = false;
   Matrix4 stillVP;
-  std::vector<std::uint64_t> stillKeys, stillKeysNow;
+  std::vector<std::uint64_t> stillKeys, stillKeysNow;  // sorted
+  std::vector<std::uint32_t> added;
   std::unordered_map<std::uint64_t, Caster> casters;
   std::vector<std::uint32_t> moving;
   // Fewer-sided stand-ins for the built-in round meshes, and the mesh each item is drawn
@@ -1036,8 +1037,19 @@ GLuint GlRenderer::Impl::DrawShadows(const FrameData& f, const Matrix4& vp, Rend
     stillValid = false;
     return still.tex;
   }
-  if (!stillValid || stillKeysNow != stillKeys || std::memcmp(stillVP.m, vp.m, sizeof vp.m) != 0) {
-    DrawCasters(f, still, vp, order, true, stats);
+  std::sort(stillKeysNow.begin(), stillKeysNow.end());
+  const bool sameSquare = stillValid && std::memcmp(stillVP.m, vp.m, sizeof vp.m) == 0;
+  if (!sameSquare || stillKeysNow != stillKeys) {
+    if (sameSquare && std::includes(stillKeysNow.begin(), stillKeysNow.end(), stillKeys.begin(), stillKeys.end())) {
+      // Only casters that came to rest since (a scene's parked cars settle one by one): drawn
+      // into the map as it is, the nearest depth winning in any order.
+      added.clear();
+      for (std::uint32_t i : order)
+        if (!std::binary_search(stillKeys.begin(), stillKeys.end(), f.items[i].key)) added.push_back(i);
+      DrawCasters(f, still, vp, added, false, stats);
+    } else {
+      DrawCasters(f, still, vp, order, true, stats);
+    }
     stillKeys.swap(stillKeysNow);
     stillVP = vp;
     stillValid = true;
