@@ -49,6 +49,8 @@ constexpr std::size_t kClusterTriangles = 128;
 // A cluster whose largest piece (a flower, a post: triangles joined at their corners) is
 // smaller than this on screen (radius, pixels) is not drawn: it would cover a pixel or two.
 constexpr float kDetailPixels = 1.f;
+// A mesh changed again within this many frames of its last change is not clustered.
+constexpr long long kChangedWithinFrames = 60;
 
 // Logs a shader's or program's failure with its info log; true when it succeeded.
 template <class GetIv, class GetLog>
@@ -297,6 +299,7 @@ struct GlRenderer::Impl {
     std::vector<Cluster> clusters;  // empty: drawn whole
     std::uint32_t version = ~0u;
     long long lastUsed = 0;
+    long long uploaded = 0;  // the frame
   };
   struct GpuTexture {
     GLuint id = 0;
@@ -697,7 +700,11 @@ GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
   GpuMesh& g = meshes[m.Id()];
   g.lastUsed = frame;
   if (g.version == m.Version()) return g;
+  // A mesh that changes from frame to frame (a trail, a deforming body) is drawn whole: its
+  // clusters would be made again each time.
+  const bool changing = g.version != ~0u && frame - g.uploaded < kChangedWithinFrames;
   g.version = m.Version();
+  g.uploaded = frame;
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -725,7 +732,10 @@ GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
   for (std::size_t i = 0; i + 2 < m.triangles.size(); i += 3)  // a bad index drops its triangle
     if (m.triangles[i] < m.vertices.size() && m.triangles[i + 1] < m.vertices.size() && m.triangles[i + 2] < m.vertices.size())
       indices.insert(indices.end(), {m.triangles[i], m.triangles[i + 1], m.triangles[i + 2]});
-  MakeClusters(m.vertices, indices, g.clusters);
+  if (changing)
+    g.clusters.clear();
+  else
+    MakeClusters(m.vertices, indices, g.clusters);
   g.indexCount = static_cast<GLsizei>(indices.size());
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
