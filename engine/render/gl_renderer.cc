@@ -379,6 +379,7 @@ struct GlRenderer::Impl {
   std::uint64_t nextTextureKey = 1;
   std::uint64_t textureUploads = 0;
   std::uint32_t atlasVersion = 0;
+  int atlasRows = 0;  // of the font atlas's copy
   std::size_t instanceCapacity = 0, uiCapacity = 0;
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
   std::unordered_map<std::uint64_t, GpuTexture> textures;
@@ -803,7 +804,6 @@ GLuint GlRenderer::Impl::AtlasFor(Font& font) {
   if (!atlasTex) {
     glGenTextures(1, &atlasTex);
     glBindTexture(GL_TEXTURE_2D, atlasTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -813,9 +813,14 @@ GLuint GlRenderer::Impl::AtlasFor(Font& font) {
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
   }
   glBindTexture(GL_TEXTURE_2D, atlasTex);
+  if (atlasRows != font.AtlasRows()) {  // a first or a grown atlas: a new copy of its rows
+    atlasRows = font.AtlasRows();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, atlasRows, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    atlasVersion = 0;
+  }
   if (atlasVersion != font.AtlasVersion()) {
     // Only the rows new glyphs went into (all of them into a new texture).
-    auto [first, end] = atlasVersion == 0 ? std::pair{0, Font::kAtlasSize} : font.RowsChangedSince(atlasVersion);
+    auto [first, end] = atlasVersion == 0 ? std::pair{0, atlasRows} : font.RowsChangedSince(atlasVersion);
     atlasVersion = font.AtlasVersion();
     if (end > first)
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, Font::kAtlasSize, end - first, GL_RED, GL_UNSIGNED_BYTE,
