@@ -15,6 +15,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/render/render.h"
 #include "game/art/picture.h"
 
@@ -669,6 +670,22 @@ ArtLibrary& ArtLibrary::Library() {
   kel::DontDestroyOnLoad(go);
   ArtLibrary* lib = go->AddComponent<ArtLibrary>();
   lib->art_ = MakeUiArt();
+  // Pixels painted (ahead, or for a reader) and still not shown over a whole scene are let go
+  // when it unloads: a later scene paints what it shows. Those painted ahead during the splash
+  // wait for the menu. Nothing is let go while the worker may still be painting.
+  kel::SceneManager::SceneUnloaded().Add(
+      [self = kel::Ref<ArtLibrary>(lib)](const kel::Scene&) {
+        ArtLibrary* l = self.Get();
+        if (!l || !l->complete_) return;
+        const std::vector<UiArt::SpritePtr> sprites = Sprites(*l->art_);
+        l->heldAtUnload_.resize(sprites.size(), false);
+        for (std::size_t i = 0; i < sprites.size(); ++i) {
+          kel::Texture& t = *sprites[i]->GetTexture();
+          if (l->heldAtUnload_[i] && t.HasPixels()) t.ReleasePixels();
+          l->heldAtUnload_[i] = t.IsPainted() && t.HasPixels();
+        }
+      },
+      lib->Id());
   Instance = lib;
   return *lib;
 }

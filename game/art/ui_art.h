@@ -56,7 +56,8 @@ void PaintAhead(const UiArt& art);
 /// Keeps the pictures for the run, on a persistent object "UI Art" made on first use. When
 /// the start-up has shown its first frame, the pictures the menu shows are painted ahead on a
 /// worker (so the splash is not kept waiting for a core), and a scene that asks for them waits
-/// for that; a run that starts elsewhere paints each picture when it is first shown.
+/// for that; a run that starts elsewhere paints each picture when it is first shown. Pixels
+/// that stay unshown from one scene's unloading to the next are let go.
 class ArtLibrary : public kel::Behaviour {
  public:
   static inline kel::Ref<ArtLibrary> Instance;
@@ -77,6 +78,7 @@ class ArtLibrary : public kel::Behaviour {
   std::shared_ptr<UiArt> art_;
   std::future<void> ahead_;
   bool complete_ = false;
+  std::vector<bool> heldAtUnload_;  // by Sprites(): painted, not yet shown, when a scene unloaded
 };
 
 }  // namespace kelvora

@@ -3,6 +3,7 @@
 // and a page's picture read later is painted then.
 #include <gtest/gtest.h>
 
+#include "engine/core/scene.h"
 #include "game/art/picture.h"
 #include "game/art/ui_art.h"
 #include "game/result/level_complete.h"
@@ -72,6 +73,16 @@ TEST_F(LevelPicturesTest, AHeadlessLevelPaintsNoPictureAndAPageReadLaterIsPainte
   ASSERT_NE(card, nullptr);
   const auto& texture = *card->gameObject().GetComponent<kel::Image>()->sprite->GetTexture();
   EXPECT_EQ(texture.PixelAt(texture.Width() / 2, texture.Height() / 2) & 0xFF, 247u) << "the card's 0.97 alpha";
+
+  // UI art painted and still not shown over the next scene is let go when that one unloads,
+  // and painted again when read.
+  const auto& pause = *ArtLibrary::Get().iconPause->GetTexture();
+  const std::uint32_t middle = pause.PixelAt(64, 64);
+  LoadScene("Empty");
+  EXPECT_TRUE(pause.HasPixels()) << "the next scene may show it";
+  LoadScene("Empty Again");
+  EXPECT_FALSE(pause.HasPixels());
+  EXPECT_EQ(pause.PixelAt(64, 64), middle);
 }
 
 }  // namespace
