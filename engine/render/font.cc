@@ -1,5 +1,6 @@
 // Glyphs are rasterised the first time a size of a character is drawn and packed on shelves;
-// a full atlas starts over (the next frame re-rasterises what it needs).
+// a full atlas starts over, at twice its rows while it may grow (the next frame re-rasterises
+// what it needs).
 #include "engine/render/font.h"
 
 #include <fcntl.h>
@@ -76,7 +77,7 @@ void Font::ResetAtlas() {
 }
 
 std::pair<int, int> Font::RowsChangedSince(std::uint32_t since) const {
-  int first = 0, end = kAtlasSize;
+  int first = 0, end = rows_;
   while (first < end && rowVersions_[static_cast<std::size_t>(first)] <= since) ++first;
   while (end > first && rowVersions_[static_cast<std::size_t>(end - 1)] <= since) --end;
   return {first, end};
@@ -89,7 +90,7 @@ bool Font::Place(int w, int h, int& x, int& y) {
     shelfY_ += shelfHeight_ + 1;
     shelfHeight_ = 0;
   }
-  if (shelfY_ + h + 1 > kAtlasSize) return false;
+  if (shelfY_ + h + 1 > rows_) return false;
   x = shelfX_;
   y = shelfY_;
   shelfX_ += w + 1;
@@ -114,6 +115,7 @@ const Font::Glyph& Font::Get(char32_t codepoint, int pixelSize) {
     if (w > 0 && h > 0) {
       int ax, ay;
       if (!Place(w, h, ax, ay)) {
+        rows_ = std::min(kAtlasSize, rows_ * 2);  // the glyphs' coordinates change: start over
         ResetAtlas();
         if (!Place(w, h, ax, ay)) return glyphs_[key] = g;
       }
@@ -121,15 +123,15 @@ const Font::Glyph& Font::Get(char32_t codepoint, int pixelSize) {
                             w, h, kAtlasSize, scale, scale, index);
       ++atlasVersion_;
       std::fill_n(rowVersions_.begin() + ay, h, atlasVersion_);
-      const float inv = 1.f / kAtlasSize;
+      const float inv = 1.f / kAtlasSize, invRows = 1.f / static_cast<float>(rows_);
       g.x0 = static_cast<float>(x0);
       g.x1 = static_cast<float>(x1);
       g.y0 = static_cast<float>(-y1);  // stb's y grows downward
       g.y1 = static_cast<float>(-y0);
       g.u0 = static_cast<float>(ax) * inv;
-      g.v0 = static_cast<float>(ay) * inv;
+      g.v0 = static_cast<float>(ay) * invRows;
       g.u1 = static_cast<float>(ax + w) * inv;
-      g.v1 = static_cast<float>(ay + h) * inv;
+      g.v1 = static_cast<float>(ay + h) * invRows;
       g.visible = true;
     }
   }

@@ -13,7 +13,11 @@ namespace kel {
 
 class Font {
  public:
+  /// The atlas's width, and the most rows it grows to.
   static constexpr int kAtlasSize = 1024;
+  /// The rows an atlas starts with (what the menu's texts need); a full atlas starts over at
+  /// twice its rows until it has kAtlasSize.
+  static constexpr int kFirstRows = 512;
   static constexpr int kMaxPixelSize = 200;
 
   /// Loads the font file; without one every glyph is an empty box's advance and a log line
@@ -42,8 +46,10 @@ class Font {
   float LineHeight(int pixelSize) const;
 
   bool Loaded() const { return loaded_; }
-  /// One byte of coverage a pixel, kAtlasSize × kAtlasSize, rows from the top.
+  /// One byte of coverage a pixel, kAtlasSize wide and AtlasRows() tall, rows from the top.
   const std::uint8_t* Atlas() const { return atlas_.get(); }
+  /// The atlas's rows now; glyphs' v coordinates are fractions of it.
+  int AtlasRows() const { return rows_; }
   /// Grows when glyphs are added; the renderer refreshes its copy when it changes.
   std::uint32_t AtlasVersion() const { return atlasVersion_; }
   /// The rows of the atlas changed after version `since`, as [first, end) (empty when none),
@@ -65,6 +71,7 @@ class Font {
   std::unique_ptr<std::uint8_t, Free> atlas_;
   std::uint32_t atlasVersion_ = 1;
   std::vector<std::uint32_t> rowVersions_;  // the version at which each row last changed
+  int rows_ = kFirstRows;
   int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   std::unordered_map<char32_t, int> advanceUnits_;  // in font units, for every size

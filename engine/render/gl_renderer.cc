@@ -49,6 +49,8 @@ constexpr std::size_t kClusterTriangles = 128;
 // A cluster whose largest piece (a flower, a post: triangles joined at their corners) is
 // smaller than this on screen (radius, pixels) is not drawn: it would cover a pixel or two.
 constexpr float kDetailPixels = 1.f;
+// A mesh changed again within this many frames of its last change is not clustered.
+constexpr long long kChangedWithinFrames = 60;
 
 // Logs a shader's or program's failure with its info log; true when it succeeded.
 template <class GetIv, class GetLog>
@@ -297,6 +299,7 @@ struct GlRenderer::Impl {
     std::vector<Cluster> clusters;  // empty: drawn whole
     std::uint32_t version = ~0u;
     long long lastUsed = 0;
+    long long uploaded = 0;  // the frame
   };
   struct GpuTexture {
     GLuint id = 0;
@@ -355,7 +358,8 @@ struct GlRenderer::Impl {
   float shadowTexel = 0;  // metres per shadow-map texel this frame
   bool stillValid = false;
   Matrix4 stillVP;
-  std::vector<std::uint64_t> stillKeys, stillKeysNow;
+  std::vector<std::uint64_t> stillKeys, stillKeysNow;  // sorted
+  std::vector<std::uint32_t> added;
   std::unordered_map<std::uint64_t, Caster> casters;
   std::vector<std::uint32_t> moving;
   // Fewer-sided stand-ins for the built-in round meshes, and the mesh each item is drawn
@@ -375,6 +379,7 @@ struct GlRenderer::Impl {
   std::uint64_t nextTextureKey = 1;
   std::uint64_t textureUploads = 0;
   std::uint32_t atlasVersion = 0;
+  int atlasRows = 0;  // of the font atlas's copy
   std::size_t instanceCapacity = 0, uiCapacity = 0;
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
   std::unordered_map<std::uint64_t, GpuTexture> textures;
@@ -696,7 +701,11 @@ GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
   GpuMesh& g = meshes[m.Id()];
   g.lastUsed = frame;
   if (g.version == m.Version()) return g;
+  // A mesh that changes from frame to frame (a trail, a deforming body) is drawn whole: its
+  // clusters would be made again each time.
+  const bool changing = g.version != ~0u && frame - g.uploaded < kChangedWithinFrames;
   g.version = m.Version();
+  g.uploaded = frame;
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -724,7 +733,10 @@ GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
   for (std::size_t i = 0; i + 2 < m.triangles.size(); i += 3)  // a bad index drops its triangle
     if (m.triangles[i] < m.vertices.size() && m.triangles[i + 1] < m.vertices.size() && m.triangles[i + 2] < m.vertices.size())
       indices.insert(indices.end(), {m.triangles[i], m.triangles[i + 1], m.triangles[i + 2]});
-  MakeClusters(m.vertices, indices, g.clusters);
+  if (changing)
+    g.clusters.clear();
+  else
+    MakeClusters(m.vertices, indices, g.clusters);
   g.indexCount = static_cast<GLsizei>(indices.size());
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -792,7 +804,6 @@ GLuint GlRenderer::Impl::AtlasFor(Font& font) {
   if (!atlasTex) {
     glGenTextures(1, &atlasTex);
     glBindTexture(GL_TEXTURE_2D, atlasTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -802,9 +813,14 @@ GLuint GlRenderer::Impl::AtlasFor(Font& font) {
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
   }
   glBindTexture(GL_TEXTURE_2D, atlasTex);
+  if (atlasRows != font.AtlasRows()) {  // a first or a grown atlas: a new copy of its rows
+    atlasRows = font.AtlasRows();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, atlasRows, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    atlasVersion = 0;
+  }
   if (atlasVersion != font.AtlasVersion()) {
     // Only the rows new glyphs went into (all of them into a new texture).
-    auto [first, end] = atlasVersion == 0 ? std::pair{0, Font::kAtlasSize} : font.RowsChangedSince(atlasVersion);
+    auto [first, end] = atlasVersion == 0 ? std::pair{0, atlasRows} : font.RowsChangedSince(atlasVersion);
     atlasVersion = font.AtlasVersion();
     if (end > first)
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, Font::kAtlasSize, end - first, GL_RED, GL_UNSIGNED_BYTE,
@@ -1026,8 +1042,19 @@ GLuint GlRenderer::Impl::DrawShadows(const FrameData& f, const Matrix4& vp, Rend
     stillValid = false;
     return still.tex;
   }
-  if (!stillValid || stillKeysNow != stillKeys || std::memcmp(stillVP.m, vp.m, sizeof vp.m) != 0) {
-    DrawCasters(f, still, vp, order, true, stats);
+  std::sort(stillKeysNow.begin(), stillKeysNow.end());
+  const bool sameSquare = stillValid && std::memcmp(stillVP.m, vp.m, sizeof vp.m) == 0;
+  if (!sameSquare || stillKeysNow != stillKeys) {
+    if (sameSquare && std::includes(stillKeysNow.begin(), stillKeysNow.end(), stillKeys.begin(), stillKeys.end())) {
+      // Only casters that came to rest since (a scene's parked cars settle one by one): drawn
+      // into the map as it is, the nearest depth winning in any order.
+      added.clear();
+      for (std::uint32_t i : order)
+        if (!std::binary_search(stillKeys.begin(), stillKeys.end(), f.items[i].key)) added.push_back(i);
+      DrawCasters(f, still, vp, added, false, stats);
+    } else {
+      DrawCasters(f, still, vp, order, true, stats);
+    }
     stillKeys.swap(stillKeysNow);
     stillVP = vp;
     stillValid = true;

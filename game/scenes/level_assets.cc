@@ -38,7 +38,6 @@ void Make(LevelAssets& a) {
   a.tail = std::make_shared<kel::Material>(kel::Color{0.85f, 0.05f, 0.05f, 1}, kel::Shader::Unlit);
   const auto sounds = kel::Application::AssetsPath() / "sounds";
   a.engineSound = kel::AudioClip::LoadWav(sounds / "engine_loop.wav");
-  a.music = kel::AudioClip::LoadWav(sounds / "music_loop.wav");
   a.trunk = kel::Mesh::MakeCylinder(5);
   a.crown = kel::Mesh::MakeSphere(6, 4);
   a.pole = kel::Mesh::MakeCylinder(6);

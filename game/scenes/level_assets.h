@@ -22,7 +22,7 @@ struct VehicleModel {
 
 struct LevelAssets {
   std::shared_ptr<kel::Material> glass, rubber, hub, lamp, tail;
-  std::shared_ptr<const kel::AudioClip> engineSound, music;
+  std::shared_ptr<const kel::AudioClip> engineSound;  // the music is the dressing's (level_dressing.h)
   std::shared_ptr<const kel::Mesh> trunk, crown, pole, padlock, shackleOpen, shackleShut;
   /// By body shape and whether the wheels are part of the body (parked copies).
   std::map<std::pair<int, bool>, VehicleModel> models;

@@ -104,6 +104,18 @@ TEST_F(DrawTest, ShadowsFollowCastersThatMoveAfterResting) {
   EXPECT_GT(render->Stats().shadowCasters, 0);
   EXPECT_TRUE(shaded(160 - 51 + 20)) << "the resting box keeps its shadow";
   EXPECT_TRUE(shaded(160 + 51 + 20)) << "the moving box casts one";
+
+  // The mover comes to rest: it is drawn into the cached map by itself (the ground and the
+  // first box are not drawn again), and both shadows stay.
+  int most = 0;
+  for (int i = 0; i < 15; ++i) {
+    Frames(1);
+    most = std::max(most, render->Stats().shadowCasters);
+  }
+  EXPECT_EQ(most, 1);
+  EXPECT_EQ(render->Stats().shadowCasters, 0);
+  EXPECT_TRUE(shaded(160 - 51 + 20));
+  EXPECT_TRUE(shaded(160 + 51 + 20));
 }
 
 // The quality options for slower machines: each takes effect on the next frame.

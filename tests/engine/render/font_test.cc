@@ -10,14 +10,15 @@ TEST(FontAtlasTest, NewGlyphsChangeOnlyTheRowsTheyWentInto) {
   Font font(Font::DefaultPath());
   ASSERT_TRUE(font.Loaded());
   const std::uint32_t fresh = font.AtlasVersion();
-  EXPECT_EQ(font.RowsChangedSince(0), (std::pair{0, Font::kAtlasSize})) << "a new copy takes every row";
+  EXPECT_EQ(font.AtlasRows(), Font::kFirstRows);
+  EXPECT_EQ(font.RowsChangedSince(0), (std::pair{0, Font::kFirstRows})) << "a new copy takes every row";
   EXPECT_EQ(font.RowsChangedSince(fresh).first, font.RowsChangedSince(fresh).second) << "nothing since";
 
   const Font::Glyph& a = font.Get(U'A', 40);
   ASSERT_TRUE(a.visible);
   auto [first, end] = font.RowsChangedSince(fresh);
-  EXPECT_EQ(first, static_cast<int>(a.v0 * Font::kAtlasSize + 0.5f));
-  EXPECT_EQ(end, static_cast<int>(a.v1 * Font::kAtlasSize + 0.5f));
+  EXPECT_EQ(first, static_cast<int>(a.v0 * static_cast<float>(font.AtlasRows()) + 0.5f));
+  EXPECT_EQ(end, static_cast<int>(a.v1 * static_cast<float>(font.AtlasRows()) + 0.5f));
   int inked = 0;
   for (int y = first; y < end; ++y)
     for (int x = 0; x < Font::kAtlasSize; ++x) inked += font.Atlas()[y * Font::kAtlasSize + x] > 0;
@@ -28,8 +29,26 @@ TEST(FontAtlasTest, NewGlyphsChangeOnlyTheRowsTheyWentInto) {
   EXPECT_EQ(font.AtlasVersion(), afterA) << "a glyph met before changes nothing";
   const Font::Glyph& b = font.Get(U'b', 12);
   auto rows = font.RowsChangedSince(afterA);
-  EXPECT_EQ(rows.first, static_cast<int>(b.v0 * Font::kAtlasSize + 0.5f));
+  EXPECT_EQ(rows.first, static_cast<int>(b.v0 * static_cast<float>(font.AtlasRows()) + 0.5f));
   EXPECT_EQ(font.RowsChangedSince(fresh).first, first) << "both glyphs since the first version";
+}
+
+TEST(FontAtlasTest, AFullAtlasStartsOverAtTwiceItsRowsUntilItIsSquare) {
+  Font font(Font::DefaultPath());
+  ASSERT_TRUE(font.Loaded());
+  // Large glyphs of many sizes until the atlas has grown to its most rows and started over there.
+  for (int size = 120; size <= 200 && font.AtlasRows() < Font::kAtlasSize; ++size)
+    for (char32_t c = U'A'; c <= U'Z'; ++c) font.Get(c, size);
+  EXPECT_EQ(font.AtlasRows(), Font::kAtlasSize);
+  for (int size = 100; size <= 200; ++size)
+    for (char32_t c = U'A'; c <= U'Z'; ++c) font.Get(c, size);
+  EXPECT_EQ(font.AtlasRows(), Font::kAtlasSize) << "no taller than square";
+  // A glyph after the growth sits in rows of the grown atlas, as its v coordinates say.
+  const std::uint32_t before = font.AtlasVersion();
+  const Font::Glyph& g = font.Get(U'Q', 37);
+  ASSERT_TRUE(g.visible);
+  EXPECT_LE(g.v1, 1.f);
+  EXPECT_EQ(font.RowsChangedSince(before).first, static_cast<int>(g.v0 * static_cast<float>(font.AtlasRows()) + 0.5f));
 }
 
 }  // namespace
