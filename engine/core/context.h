@@ -13,7 +13,9 @@
 // at the same time; no two threads use one state at once. The log and the network worker are
 // shared with other threads and stay the process's own (see log.h, net.h), as does the table of
 // object handles: its generations are what make a `Ref` left from an earlier engine read null in
-// the next; so does the transforms' change count, for the same reason (transform.h).
+// the next; so does the transforms' change count, for the same reason (transform.h). The
+// component classes' numbers and the casts learned between them are facts about the program's
+// classes, the same in every engine (component.h).
 #pragma once
 
 #include <array>

@@ -107,6 +107,7 @@ class Engine {
     T& ref = *system;
     systems_.push_back(std::move(system));
     systemLookups_.clear();
+    systemLists_.clear();
     return ref;
   }
   /// The first system of type T, or null. Remembered per type until a system is added.
@@ -121,11 +122,21 @@ class Engine {
     systemLookups_[k] = {true, found};
     return found;
   }
-  /// Calls `fn` with every system of type T, in the order they were added.
+  /// Calls `fn` with every system of type T, in the order they were added. The systems of a
+  /// type are remembered until a system is added.
   template <class T, class Fn>
   void ForEachSystem(Fn&& fn) const {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) fn(*t);
+    const std::uint32_t k = detail::ClassNumberOf<T>();
+    if (k >= systemLists_.size() || !systemLists_[k].known) {
+      if (systemLists_.size() <= k) systemLists_.resize(k + 1);
+      SystemList& list = systemLists_[k];
+      list.found.clear();
+      for (auto& s : systems_)
+        if (auto* t = dynamic_cast<T*>(s.get())) list.found.push_back(t);
+      list.known = true;
+    }
+    for (std::size_t i = 0; k < systemLists_.size() && i < systemLists_[k].found.size(); ++i)
+      fn(*static_cast<T*>(systemLists_[k].found[i]));
   }
 
   // Platform events, safe from any thread; delivered at the start of the next frame.
@@ -282,6 +293,11 @@ class Engine {
     void* found = nullptr;  // the T* GetSystem<T> found, by T's class number
   };
   mutable std::vector<SystemLookup> systemLookups_;
+  struct SystemList {
+    bool known = false;
+    std::vector<void*> found;  // the T* of each system ForEachSystem<T> reaches
+  };
+  mutable std::vector<SystemList> systemLists_;
 
   std::vector<SceneEntry> buildList_;
   Scene activeScene_;

@@ -155,4 +155,12 @@ Matrix4 Transform::LocalToWorldMatrix() const {
   return worldMatrix_;
 }
 
+Matrix4 Transform::WorldToLocalMatrix() const {
+  if (worldInverseAt_ == 0 || ChangedSince(worldInverseAt_)) {
+    worldInverse_ = LocalToWorldMatrix().InverseAffine();
+    worldInverseAt_ = changeClock_;
+  }
+  return worldInverse_;
+}
+
 }  // namespace kel

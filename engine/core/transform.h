@@ -96,7 +96,7 @@ class Transform {
   }
   /// Whether this transform's own local values or parent changed after `stamp`.
   bool ChangedItselfSince(std::uint64_t stamp) const { return lastChange_ > stamp; }
-  Matrix4 WorldToLocalMatrix() const { return LocalToWorldMatrix().InverseAffine(); }
+  Matrix4 WorldToLocalMatrix() const;
   Vector3 TransformPoint(Vector3 pointLS) const { return LocalToWorldMatrix().MultiplyPoint(pointLS); }
   Vector3 InverseTransformPoint(Vector3 pointWS) const { return WorldToLocalMatrix().MultiplyPoint(pointWS); }
   Vector3 TransformDirection(Vector3 dirLS) const { return Rotation() * dirLS; }
@@ -118,11 +118,12 @@ class Transform {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
   std::uint64_t lastChange_ = ++changeClock_;  // a new transform counts as changed
-  // The world matrix and rotation as last worked out, and the change clock then (0: none).
+  // The world matrix, its inverse and the world rotation as last worked out, and the change
+  // clock then (0: none).
   // They hold while nothing up the hierarchy changed since (ChangedSince).
-  mutable Matrix4 worldMatrix_;
+  mutable Matrix4 worldMatrix_, worldInverse_;
   mutable Quaternion worldRotation_;
-  mutable std::uint64_t worldMatrixAt_ = 0, worldRotationAt_ = 0;
+  mutable std::uint64_t worldMatrixAt_ = 0, worldInverseAt_ = 0, worldRotationAt_ = 0;
 };
 
 }  // namespace kel

@@ -121,7 +121,11 @@ void TweenSystem::Write(Entry& e, float t) {
     if (e.onUpdate) e.onUpdate(Mix(e.from.x, e.to.x, eased));
     return;
   }
-  Vector3 v = Read(e);
+  // A transform tween on all three axes sets every one of them: the current value (for a
+  // rotation, Euler angles worked out of the quaternion) is not needed.
+  const bool allAxes = (e.kind == Kind::Position || e.kind == Kind::Rotation || e.kind == Kind::Scale) &&
+                       ((e.channels >> e.baseBit) & 7u) == 7u;
+  Vector3 v = allAxes ? Vector3{} : Read(e);
   for (int axis = 0; axis < 3; ++axis)
     if (e.channels & (1u << (e.baseBit + axis))) Set(v, axis, Mix(Get(e.from, axis), Get(e.to, axis), eased));
   Transform& tr = go->transform();

@@ -190,6 +190,27 @@ TEST_F(ObjectTest, FindObjectsOfTypeByABaseSeesEachClassOfIt) {
   EXPECT_EQ(GameObject::FindObjectsOfType<Horn>(), std::vector<Horn*>{});
 }
 
+// Systems are remembered by type; a system added later is found from then on.
+TEST_F(ObjectTest, SystemsAreFoundByTypeAfterEachAddition) {
+  struct Counter : System {};
+  struct Special : Counter {};
+  auto count = [this] {
+    int n = 0;
+    engine->ForEachSystem<Counter>([&n](Counter&) { ++n; });
+    return n;
+  };
+  EXPECT_EQ(engine->GetSystem<Counter>(), nullptr);
+  EXPECT_EQ(count(), 0);
+  Counter& first = engine->AddSystem(std::make_unique<Counter>());
+  EXPECT_EQ(engine->GetSystem<Counter>(), &first);
+  EXPECT_EQ(engine->GetSystem<Special>(), nullptr);
+  EXPECT_EQ(count(), 1);
+  Special& special = engine->AddSystem(std::make_unique<Special>());
+  EXPECT_EQ(engine->GetSystem<Counter>(), &first) << "the first added";
+  EXPECT_EQ(engine->GetSystem<Special>(), &special);
+  EXPECT_EQ(count(), 2);
+}
+
 TEST_F(ObjectTest, SendMessageReachesHandlersByName) {
   GameObject* go = GameObject::Create("Vehicle");
   Car* car = go->AddComponent<Car>();

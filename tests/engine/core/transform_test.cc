@@ -84,7 +84,7 @@ TEST_F(TransformStampTest, WorldPosesReadAfterEachChangeAboveAreCurrent) {
       {"the leaf is made a root", [&] { l.SetParent(nullptr); }},
   };
   for (const auto& [name, change] : changes) {
-    (void)l.Position(), (void)l.Rotation(), (void)l.LocalToWorldMatrix();  // kept from here
+    (void)l.Position(), (void)l.Rotation(), (void)l.LocalToWorldMatrix(), (void)l.WorldToLocalMatrix();  // kept from here
     change();
     const Matrix4 expected = WorldMatrixAfresh(l), got = l.LocalToWorldMatrix();
     for (int i = 0; i < 16; ++i) EXPECT_EQ(got.m[i], expected.m[i]) << name << ", element " << i;
@@ -92,6 +92,8 @@ TEST_F(TransformStampTest, WorldPosesReadAfterEachChangeAboveAreCurrent) {
     EXPECT_TRUE(r.x == q.x && r.y == q.y && r.z == q.z && r.w == q.w) << name;
     const Vector3 p = l.Position(), at = l.Parent() ? WorldMatrixAfresh(*l.Parent()).MultiplyPoint(l.LocalPosition()) : l.LocalPosition();
     EXPECT_TRUE(p == at) << name;
+    const Matrix4 inverse = l.WorldToLocalMatrix(), inverseAfresh = WorldMatrixAfresh(l).InverseAffine();
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(inverse.m[i], inverseAfresh.m[i]) << name << ", inverse element " << i;
   }
 }
 
