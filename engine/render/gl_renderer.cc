@@ -300,6 +300,10 @@ struct GlRenderer::Impl {
     std::uint32_t version = ~0u;
     long long lastUsed = 0;
     long long uploaded = 0;  // the frame
+    // Set for a draw-only mesh, whose arrays went after upload: this copy is the only one, so it
+    // stays until the mesh is gone rather than until it has not been drawn for a while.
+    bool drawOnly = false;
+    std::weak_ptr<const void> owner;
   };
   struct GpuTexture {
     GLuint id = 0;
@@ -762,6 +766,11 @@ GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
     glVertexAttribDivisor(loc, 1);
   }
   glBindVertexArray(0);
+  if (m.drawOnly) {
+    g.drawOnly = true;
+    g.owner = m.Lifetime();
+    const_cast<Mesh&>(m).ReleaseArrays();  // this copy is the only one from now on
+  }
   return g;
 }
 
@@ -832,7 +841,8 @@ GLuint GlRenderer::Impl::AtlasFor(Font& font) {
 void GlRenderer::Impl::Evict() {
   std::erase_if(casters, [this](const auto& entry) { return frame - entry.second.seen > kEvictAfterFrames; });
   for (auto it = meshes.begin(); it != meshes.end();) {
-    if (frame - it->second.lastUsed > kEvictAfterFrames) {
+    const GpuMesh& g = it->second;
+    if (g.drawOnly ? g.owner.expired() : frame - g.lastUsed > kEvictAfterFrames) {
       glDeleteVertexArrays(1, &it->second.vao);
       glDeleteBuffers(1, &it->second.vbo);
       glDeleteBuffers(1, &it->second.ibo);
@@ -1150,6 +1160,7 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
   s.ShowWorld(f);
   if (f.painter) s.DrawUi(f, stats);
   if (s.frame % 60 == 0) s.Evict();
+  stats.meshCopies = static_cast<int>(s.meshes.size());
 }
 
 // Clear: the whole window when no camera clears it. The world's target is bound.

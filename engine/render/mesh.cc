@@ -111,6 +111,7 @@ void DropSlack(std::vector<T>& v) {
 
 void Mesh::MarkChanged() {
   ++version_;
+  released_ = false;
   DropSlack(vertices);
   DropSlack(normals);
   DropSlack(uv);
@@ -125,6 +126,14 @@ void Mesh::MarkChanged() {
     hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
   }
   bounds_ = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+void Mesh::ReleaseArrays() {
+  std::vector<Vector3>().swap(vertices);
+  std::vector<Vector3>().swap(normals);
+  std::vector<Vector2>().swap(uv);
+  std::vector<std::uint32_t>().swap(triangles);
+  released_ = true;
 }
 
 std::shared_ptr<const Mesh> Mesh::Box() {

@@ -29,8 +29,19 @@ class Mesh {
   std::vector<Vector2> uv;         // one per vertex
   std::vector<std::uint32_t> triangles;  // three vertex indices per triangle
 
+  /// For a mesh that is only drawn (level dressing): once the renderer holds its copy, the
+  /// arrays are let go and the bounds stay. The renderer keeps that copy while the mesh lives.
+  bool drawOnly = false;
+
   /// Call after changing the arrays: bounds are recomputed and the GPU copy is refreshed.
   void MarkChanged();
+  /// Empties the arrays, keeping the bounds and the version (the renderer calls it once a
+  /// draw-only mesh is uploaded).
+  void ReleaseArrays();
+  /// Whether there is anything to draw: arrays, or the renderer's copy of released ones.
+  bool HasGeometry() const { return released_ || !vertices.empty(); }
+  /// Expires when this mesh is destroyed.
+  std::weak_ptr<const void> Lifetime() const { return lifetime_; }
   const Bounds& GetBounds() const { return bounds_; }
   /// Unique per mesh object (never reused), and the change count; the renderer keys its GPU
   /// copies on them.
@@ -58,8 +69,10 @@ class Mesh {
 
  private:
   Bounds bounds_;
+  std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
   std::uint64_t id_;
   std::uint32_t version_ = 0;
+  bool released_ = false;
 };
 
 }  // namespace kel

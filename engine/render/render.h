@@ -103,6 +103,7 @@ struct RenderStats {
   int shadowCasters = 0;  // drawn into the shadow map this frame (0 when the cached map held)
   int programChanges = 0;  // switches of the program meshes and the page are drawn with
   int textureChanges = 0;  // textures bound for meshes and the page
+  int meshCopies = 0;      // meshes the renderer holds a copy of
 };
 
 /// How much the renderer draws, for slower machines. The defaults hold 60 frames per second

@@ -120,7 +120,7 @@ void RenderSystem::Impl::Gather(int width, int height) {
                          c->farClipPlane, c->fieldOfView, c->clearFlags, c->backgroundColor});
   }
   for (MeshRenderer* r : GameObject::FindObjectsOfType<MeshRenderer>()) {
-    if (!r->Enabled() || !r->mesh || r->mesh->vertices.empty()) continue;
+    if (!r->Enabled() || !r->mesh || !r->mesh->HasGeometry()) continue;
     const Material* mat = r->material ? r->material.get() : &DefaultMaterial();
     ObjectId id = r->Id();
     f.items.push_back({(static_cast<std::uint64_t>(id.generation) << 32) | id.index, r->mesh.get(), mat, r->transform().LocalToWorldMatrix(), r->castShadows, r->receiveShadows});

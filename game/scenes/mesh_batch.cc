@@ -61,7 +61,9 @@ kel::GameObject* MeshBatch::Emit(std::string name, std::shared_ptr<kel::Material
   if (Empty()) return nullptr;
   kel::GameObject* go = kel::GameObject::Create(name);
   if (parent) go->transform().SetParent(parent, false);
-  auto* renderer = go->AddComponent<kel::MeshRenderer>(Take(std::move(name)), std::move(material));
+  std::shared_ptr<kel::Mesh> mesh = Take(std::move(name));
+  mesh->drawOnly = true;  // dressing: drawn, never read back
+  auto* renderer = go->AddComponent<kel::MeshRenderer>(std::move(mesh), std::move(material));
   renderer->castShadows = castShadows;
   return go;
 }

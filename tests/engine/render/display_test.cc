@@ -193,6 +193,39 @@ TEST_F(DrawTest, MergedMeshesDrawOnlyTheirPartsInViewAndLargeEnough) {
   EXPECT_TRUE(Near(PixelFromBottom(160, 120), red));
 }
 
+// A draw-only mesh lets its arrays go once drawn; the renderer's copy is then the only one, so
+// it stays while the mesh is hidden for longer than unused copies are kept, and goes with the
+// mesh.
+TEST_F(DrawTest, ADrawOnlyMeshKeepsItsOnlyCopyWhileItLivesAndNoLonger) {
+  const Color red{0.9f, 0.1f, 0.1f, 1};
+  std::weak_ptr<Mesh> watch;
+  LoadScene("s", [&watch, red] {
+    std::shared_ptr<Mesh> mesh = BoxRow(400, 0.8f, {-200, 0, 10}, {1, 0, 0});
+    mesh->drawOnly = true;
+    watch = mesh;
+    GameObject* cam = GameObject::Create("cam");
+    auto* c = cam->AddComponent<Camera>();
+    c->clearFlags = CameraClearFlags::SolidColor;
+    c->backgroundColor = Color::Black();
+    GameObject::Create("row")->AddComponent<MeshRenderer>(std::move(mesh), std::make_shared<Material>(red, Shader::Unlit));
+  });
+  Frames(2);
+  ASSERT_FALSE(watch.expired());
+  EXPECT_TRUE(watch.lock()->vertices.empty());
+  EXPECT_TRUE(Near(PixelFromBottom(160, 120), red));
+  const int held = render->Stats().meshCopies;
+  GameObject* row = GameObject::Find("row");
+  row->SetActive(false);
+  Frames(400);
+  row->SetActive(true);
+  Frames(2);
+  EXPECT_TRUE(Near(PixelFromBottom(160, 120), red));
+  Destroy(row);
+  Frames(121);
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(render->Stats().meshCopies, held - 1);
+}
+
 TEST_F(DrawTest, QuadsAndTextLandWherePlaced) {
   LoadScene("s", [] { BuildSmallScene(CameraClearFlags::SolidColor); });
   GameObject::Find("crate")->SetActive(false);
