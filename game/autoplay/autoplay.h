@@ -104,6 +104,8 @@ class AutoplayDriver : public kel::Behaviour {
   kel::Routine Wait(float seconds);
   /// Claims the daily bonus when its page stands in the way (the day's claim button).
   kel::Routine ClaimDueBonus();
+  /// From the menu into a mode: Play, then the mode pop-up's `card` ("StuntRamps", "TaskMode", …).
+  kel::Routine StartMode(std::string card);
   /// Back to the menu as a player would (a Home button of the scene, if it has one); a scene
   /// without one is left by loading the menu, which the report notes.
   kel::Routine ReturnToMenu(float timeoutSeconds = 60);

@@ -188,6 +188,11 @@ kel::Routine AutoplayDriver::ClaimDueBonus() {
   }
 }
 
+kel::Routine AutoplayDriver::StartMode(std::string card) {
+  co_await Press("MenuCanvas/MainPage/StartGame");
+  co_await Press("MenuCanvas/ModeSelectionBG/Fit/Panel/" + card);
+}
+
 kel::Routine AutoplayDriver::ReturnToMenu(float timeoutSeconds) {
   if (kel::SceneManager::GetActiveScene().name == "Menu") co_return;
   // Start-up still running: the menu comes by itself.

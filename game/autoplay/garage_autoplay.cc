@@ -297,8 +297,7 @@ class GarageMode : public AutoplayMode {
 
 kel::Routine GarageMode::Play(AutoplayDriver* d) {
   co_await d->ClaimDueBonus();
-  co_await d->Press("MenuCanvas/MainPage/StartGame");
-  co_await d->Press("MenuCanvas/ModeSelectionBG/Fit/Panel/StuntRamps");
+  co_await d->StartMode("StuntRamps");
   co_await d->WaitForScene("KelvoraGame", 30);
   if (kel::SceneManager::GetActiveScene().name != "KelvoraGame") {
     d->Fail("the stunt level did not open");

@@ -107,8 +107,7 @@ kel::Routine MenuAutoplay::ModesByKeyboard(AutoplayDriver* d) {
 
 kel::Routine MenuAutoplay::EnterMode(AutoplayDriver* d, std::string card, std::string scene) {
   if (d->Failed()) co_return;
-  co_await d->Press(On("MainPage/StartGame"));
-  co_await d->Press(On("ModeSelectionBG/Fit/Panel/" + card));
+  co_await d->StartMode(card);
   co_await d->WaitForScene(scene, 30);
   if (kel::SceneManager::GetActiveScene().name == scene) d->NoteAppend("scenesEntered", scene);
   co_await d->Wait(1.f);

@@ -334,8 +334,7 @@ kel::Routine LevelsMode::Play(AutoplayDriver* d) {
     co_return;
   }
   co_await d->ClaimDueBonus();
-  co_await d->Press("MenuCanvas/MainPage/StartGame");
-  co_await d->Press(std::string("MenuCanvas/ModeSelectionBG/Fit/Panel/") + road_.card);
+  co_await d->StartMode(road_.card);
   co_await d->WaitForScene(road_.scene, 30);
   if (kel::SceneManager::GetActiveScene().name != road_.scene) {
     d->Fail(std::string("the scene \"") + road_.scene + "\" did not open");
@@ -453,8 +452,7 @@ kel::Routine LevelsMode::PlayLevel(AutoplayDriver* d, int number) {
   if (completedWithoutPage && !here_ && number < d->levels) {
     // No result page to move on from: the level is entered again from the menu.
     co_await d->ReturnToMenu();
-    co_await d->Press("MenuCanvas/MainPage/StartGame");
-    co_await d->Press(std::string("MenuCanvas/ModeSelectionBG/Fit/Panel/") + road_.card);
+    co_await d->StartMode(road_.card);
     co_await d->WaitForScene(road_.scene, 30);
   }
 }

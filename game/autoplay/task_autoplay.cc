@@ -358,8 +358,7 @@ class TaskMode : public AutoplayMode {
 
 kel::Routine TaskMode::Play(AutoplayDriver* d) {
   co_await d->ClaimDueBonus();
-  co_await d->Press("MenuCanvas/MainPage/StartGame");
-  co_await d->Press("MenuCanvas/ModeSelectionBG/Fit/Panel/TaskMode");
+  co_await d->StartMode("TaskMode");
   const int levels = std::max(1, d->levels);
   // A level takes up to a minute and a half of play.
   d->runLimitSeconds = std::max(d->runLimitSeconds, 300.f + 120.f * static_cast<float>(levels));
