@@ -1352,8 +1352,8 @@ void GlRenderer::Impl::DrawBlended(const FrameData& f, RenderStats& stats) {
   glDisable(GL_BLEND);
 }
 
-// The world onto the window: scaled up from a smaller target, then handed to the
-// rasteriser while the page is laid out and painted.
+// The world onto the window, scaled up from a smaller target. The page goes into the same
+// batch of the rasteriser's work: each batch costs it a pass over the screen's tiles.
 void GlRenderer::Impl::ShowWorld(const FrameData& f) {
   if (worldWidth != f.width || worldHeight != f.height) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, world.fbo);
@@ -1362,7 +1362,6 @@ void GlRenderer::Impl::ShowWorld(const FrameData& f) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, f.width, f.height);
-  glFlush();
 }
 
 void GlRenderer::Clear(int width, int height) {
@@ -1372,6 +1371,8 @@ void GlRenderer::Clear(int width, int height) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
+
+void GlRenderer::Flush() { glFlush(); }
 
 void GlRenderer::DrawPage(const FrameData& f, RenderStats& stats) {
   if (f.painter) impl_->DrawUi(f, stats);
