@@ -34,6 +34,8 @@ struct BodyEntry;
 /// What a registered collider is in the world right now.
 struct ColliderEntry {
   Collider* collider = nullptr;
+  const Transform* transform = nullptr;  // the collider's object's
+  bool changed = true;  // enabled, disabled, activated or deactivated since the last sync
   std::uint64_t order = 0;  // registration order: keeps rebuilds deterministic
   // The state the world was last built from; a difference means a rebuild.
   bool live = false;
@@ -103,6 +105,7 @@ struct PhysicsWorld::Impl {
   // Scene -> world.
   void Register(Collider& c);
   void Unregister(Collider& c);
+  void NoteChanged(const Collider& c);
   void Register(Rigidbody& rb);
   void Unregister(Rigidbody& rb);
   void Register(RaycastVehicle& v);
@@ -161,6 +164,12 @@ struct PhysicsWorld::Impl {
   std::vector<PendingEvent> events;
   bool syncing = false;
   long long syncs = 0;
+  // What the colliders' settings were last read against: while the engine's arrangement and
+  // destructions, the colliders' edit clock and the registrations stay the same, a collider
+  // can only have moved (its transform) or been enabled or disabled (it says so, `changed`);
+  // one that did neither is as last seen.
+  std::uint64_t arrangementSeen = ~0ull, destructionsSeen = ~0ull, editsSeen = ~0ull;
+  bool rosterChanged = true;
   // Query batches open (Physics::QueryBatch), and whether the world was brought up to date
   // within them.
   int queryBatches = 0;
