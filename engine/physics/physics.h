@@ -215,6 +215,17 @@ class Rigidbody final : public Component {
 
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  friend class PhysicsWorld;
+  // What the world keeps for this body, set while it is registered (not copied with the body).
+  struct EntryLink {
+    void* entry = nullptr;
+    EntryLink() = default;
+    EntryLink(const EntryLink&) {}
+    EntryLink& operator=(const EntryLink&) { return *this; }
+  };
+  EntryLink link_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -412,6 +423,8 @@ class PhysicsWorld final : public System {
   /// The Bullet side, private to engine/physics (its type is only declared here).
   struct Impl;
   Impl& Internals() { return *impl_; }
+  /// The world's entry for a registered body (engine/physics only), or null.
+  static void*& EntryOf(const Rigidbody& rb) { return const_cast<Rigidbody&>(rb).link_.entry; }
 
  private:
   std::unique_ptr<Impl> impl_;

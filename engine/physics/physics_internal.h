@@ -71,6 +71,24 @@ class KelVehicle final : public btRaycastVehicle {
   }
 };
 
+/// Bullet's world, but a sleeping body's motion is not predicted: it has no velocity to move
+/// it (Bullet zeroes it as the body falls asleep, and anything that gives it one wakes it), and
+/// only awake bodies are moved on or tested along their predicted motion.
+class KelDynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+};
+
 struct BodyEntry {
   Rigidbody* rb = nullptr;
   std::uint64_t order = 0;

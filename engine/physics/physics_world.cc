@@ -160,7 +160,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorldDef d) : def(d) {
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  world = std::make_unique<KelDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(ToBt(def.gravity));
   world->setForceUpdateAllAabbs(false);  // boxes of awake objects only; the others are kept by Sync
   filter = std::make_unique<PairFilter>(this);
@@ -180,6 +180,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorldDef d) : def(d) {
 
 PhysicsWorld::Impl::~Impl() {
   for (BodyEntry* b : bodyOrder) {
+    PhysicsWorld::EntryOf(*b->rb) = nullptr;
     if (b->inWorld) world->removeRigidBody(b->body.get());
   }
   for (ColliderEntry* e : colliderOrder)
@@ -216,6 +217,7 @@ void PhysicsWorld::Impl::Register(Rigidbody& rb) {
   auto b = std::make_unique<BodyEntry>();
   b->rb = &rb;
   b->order = nextOrder++;
+  PhysicsWorld::EntryOf(rb) = b.get();
   rosterChanged = true;
   bodyOrder.push_back(b.get());
   bodies[&rb] = std::move(b);
@@ -233,6 +235,7 @@ void PhysicsWorld::Impl::Unregister(Rigidbody& rb) {
   auto it = bodies.find(&rb);
   if (it == bodies.end()) return;
   BodyEntry* b = it->second.get();
+  PhysicsWorld::EntryOf(rb) = nullptr;
   rosterChanged = true;
   if (b->inWorld) world->removeRigidBody(b->body.get());
   for (ColliderEntry* e : colliderOrder)
@@ -262,8 +265,8 @@ void PhysicsWorld::Impl::Unregister(RaycastVehicle& v) {
 }
 
 BodyEntry* PhysicsWorld::Impl::FindBody(const Rigidbody* rb) {
-  auto it = bodies.find(rb);
-  return it == bodies.end() ? nullptr : it->second.get();
+  auto* b = static_cast<BodyEntry*>(PhysicsWorld::EntryOf(*rb));
+  return b && b->rb == rb ? b : nullptr;
 }
 
 BodyEntry* PhysicsWorld::Impl::EnsureBody(const Rigidbody* rb) {
