@@ -309,6 +309,7 @@ struct GlRenderer::Impl {
     GLuint id = 0;
     std::uint64_t version = 0;
     long long lastUsed = 0;
+    bool mipped = false;  // has its smaller levels (a page's pictures, drawn at their size, do not)
   };
   struct Caster {
     Matrix4 model;
@@ -398,7 +399,9 @@ struct GlRenderer::Impl {
   float passPixelsAtOne = 0;  // pixels per metre at unit distance
 
   GpuMesh& MeshFor(const Mesh& m);
-  GLuint TextureFor(const Texture* t);
+  // The GL copy of `t`, made or refreshed; with `mips` false (the page's pictures) its first
+  // level only, until a mesh asks for the rest.
+  GLuint TextureFor(const Texture* t, bool mips = true);
   GLuint AtlasFor(Font& font);
   bool MakeShadowMap(ShadowMap& map);
   void DropShadowMaps();
@@ -774,15 +777,16 @@ GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
   return g;
 }
 
-GLuint GlRenderer::Impl::TextureFor(const Texture* tex) {
+GLuint GlRenderer::Impl::TextureFor(const Texture* tex, bool mips) {
   if (!tex || tex->Width() <= 0 || tex->Height() <= 0) return whiteTex;
   // The texture's renderer slot holds our key; the GL copy lives here until unused a while.
   auto& slot = const_cast<Texture*>(tex)->rendererHandle;
   if (slot == 0) slot = nextTextureKey++;
   GpuTexture& t = textures[slot];
   t.lastUsed = frame;
-  if (t.id && t.version == tex->Version()) return t.id;
+  if (t.id && t.version == tex->Version() && (t.mipped || !mips)) return t.id;
   t.version = tex->Version();
+  t.mipped = mips;
   if (!t.id) glGenTextures(1, &t.id);
   ++textureUploads;
   glActiveTexture(GL_TEXTURE0);  // never over the shadow map's unit
@@ -790,10 +794,15 @@ GLuint GlRenderer::Impl::TextureFor(const Texture* tex) {
   std::size_t needed = static_cast<std::size_t>(tex->Width()) * static_cast<std::size_t>(tex->Height()) * 4;
   const std::uint8_t* pixels = tex->Pixels().size() >= needed ? tex->Pixels().data() : nullptr;
   int w = tex->Width(), h = tex->Height();
+  // A page's picture is drawn at about its size: the smaller levels would be a third more
+  // memory that no pixel reads. Capping the levels at the first keeps it complete under the
+  // samplers' mip filter; set before the upload, so the driver makes room for that level only.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mips ? 1000 : 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  if (!pixels) {
+  if (mips && !pixels) {
     glGenerateMipmap(GL_TEXTURE_2D);
-  } else {
+  } else if (mips) {
     // The levels below, made here rather than by the driver (see mipmaps.h).
     std::vector<std::uint8_t> level;
     for (int i = 1; w > 1 || h > 1; ++i) {
@@ -1115,7 +1124,7 @@ void GlRenderer::Impl::DrawUi(const FrameData& f, RenderStats& stats) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    GLuint tex = b.fontAtlas ? (f.font ? AtlasFor(*f.font) : whiteTex) : TextureFor(b.texture.get());
+    GLuint tex = b.fontAtlas ? (f.font ? AtlasFor(*f.font) : whiteTex) : TextureFor(b.texture.get(), false);
     // Plain colour needs no texture look-up: most of a page's pixels are flat panels.
     GLuint program = tex == whiteTex ? uiFlatProgram : uiProgram;
     if (program != current) {
