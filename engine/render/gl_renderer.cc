@@ -352,6 +352,11 @@ struct GlRenderer::Impl {
   MeshProgram meshPrograms[4];  // by MeshVariant
   GLuint shadowProgram = 0, skyProgram = 0, uiProgram = 0, uiFlatProgram = 0;
   bool shadowProgramTried = false, skyProgramTried = false;
+  // A program was linked since the shader compiler last let go of its memory (see
+  // ReleaseCompiler).
+  bool compilerHeld = false;
+  std::size_t preparedItems = ~std::size_t{0};  // the frame PrepareWorldPrograms last looked over
+  bool preparedShadows = false;
   GLint shadowViewProj = -1, skyInvVP = -1, skyCamPos = -1, skyTop = -1, skyHorizon = -1, skyCells = -1;
   GLint uiScreen = -1, uiTex = -1, uiFlatScreen = -1;
   GLuint emptyVao = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0;
@@ -410,6 +415,12 @@ struct GlRenderer::Impl {
   // Compile on first use (false, logged once, when they do not); leave the program in use.
   bool UseShadowProgram();
   bool UseSkyProgram();
+  // Links, before a frame of the world draws anything, the programs it will use that are not
+  // linked yet, and lets the compiler go: its memory is not held while the frame's work is.
+  void PrepareWorldPrograms(const FrameData& f);
+  // The GLSL compiler keeps its built-in functions (megabytes) from the first link on; once
+  // the programs in sight are linked it lets them go, making them again if ever needed.
+  void ReleaseCompiler();
   void ChooseDrawOrder();
   void BindWorldTarget(int width, int height);
   // The frame's phases, in order.
@@ -478,6 +489,7 @@ bool GlRenderer::Init() {
   s.uiProgram = Link(shaders::kUiVertex, shaders::kUiFragment, "ui");
   s.uiFlatProgram = Link(shaders::kUiVertex, shaders::kUiFlatFragment, "ui flat");
   if (!s.uiProgram || !s.uiFlatProgram) return false;
+  glReleaseShaderCompiler();
 
   s.uiScreen = glGetUniformLocation(s.uiProgram, "uScreen");
   s.uiTex = glGetUniformLocation(s.uiProgram, "uTex");
@@ -566,6 +578,7 @@ GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, b
     std::string vs = std::string(shaders::kMeshVertex).insert(at, defines), fs = std::string(shaders::kMeshFragment).insert(at, defines);
     std::string name = std::string("mesh") + (textured ? "" : " flat") + (shadowed ? " shadowed" : "");
     m.id = Link(vs.c_str(), fs.c_str(), name.c_str());
+    compilerHeld = true;
     if (m.id) {
       m.viewProj = glGetUniformLocation(m.id, "uViewProj");
       m.shadowVP = glGetUniformLocation(m.id, "uShadowVP");
@@ -601,6 +614,7 @@ bool GlRenderer::Impl::UseShadowProgram() {
   if (!shadowProgramTried) {
     shadowProgramTried = true;
     shadowProgram = Link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
+    compilerHeld = true;
     shadowViewProj = glGetUniformLocation(shadowProgram, "uViewProj");
   }
   if (shadowProgram) glUseProgram(shadowProgram);
@@ -611,6 +625,7 @@ bool GlRenderer::Impl::UseSkyProgram() {
   if (!skyProgramTried) {
     skyProgramTried = true;
     skyProgram = Link(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
+    compilerHeld = true;
     if (skyProgram) {
       skyInvVP = glGetUniformLocation(skyProgram, "uInvViewProj");
       skyCamPos = glGetUniformLocation(skyProgram, "uCamPos");
@@ -623,6 +638,31 @@ bool GlRenderer::Impl::UseSkyProgram() {
   }
   if (skyProgram) glUseProgram(skyProgram);
   return skyProgram != 0;
+}
+
+void GlRenderer::Impl::PrepareWorldPrograms(const FrameData& f) {
+  const bool shadows = quality.shadows && f.light.present && f.light.shadows && !shadowMapFailed;
+  if (shadows) UseShadowProgram();
+  if (f.hasSky && std::any_of(f.cameras.begin(), f.cameras.end(), [](const CameraView& c) { return c.clear == CameraClearFlags::Skybox; }))
+    UseSkyProgram();
+  // The mesh variants of the kinds in the scene (textured or not; with shadows, both with
+  // and without the map's look-up), looked for again when the scene's items change.
+  if (f.items.size() != preparedItems || shadows != preparedShadows) {
+    preparedItems = f.items.size();
+    preparedShadows = shadows;
+    bool textured = false, plain = false;
+    for (const MeshItem& it : f.items) (it.material->mainTexture ? textured : plain) = true;
+    for (bool shadowed : {false, shadows})
+      for (bool tex : {false, true})
+        if ((tex ? textured : plain) && !meshPrograms[(tex ? 1 : 0) | (shadowed ? 2 : 0)].tried) UseMeshProgram(tex, shadowed);
+  }
+  ReleaseCompiler();
+}
+
+void GlRenderer::Impl::ReleaseCompiler() {
+  if (!compilerHeld) return;
+  compilerHeld = false;
+  glReleaseShaderCompiler();
 }
 
 void GlRenderer::Impl::DropShadowMaps() {
@@ -1153,6 +1193,7 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
   Impl& s = *impl_;
   ++s.frame;
   stats = {};
+  if (!f.cameras.empty()) s.PrepareWorldPrograms(f);
   s.ClearWindow(f);
   GLuint shadowTex = s.UpdateShadows(f, stats);
   for (std::size_t ci = 0; ci < f.cameras.size(); ++ci) {
@@ -1168,6 +1209,7 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
   }
   s.ShowWorld(f);
   if (f.painter) s.DrawUi(f, stats);
+  s.ReleaseCompiler();  // after a program linked on the way (a variant not prepared)
   if (s.frame % 60 == 0) s.Evict();
   stats.meshCopies = static_cast<int>(s.meshes.size());
 }
