@@ -293,6 +293,7 @@ void Engine::NoteClassChange(const Component& c) {
 
 void Engine::QueueDestroy(Component& c) {
   ++makeUp_;
+  ++destructions_;
   NoteClassChange(c);
   c.destroying_ = true;
   componentDestroyQueue_.push_back(&c);
@@ -394,6 +395,7 @@ void Engine::SetActiveTree(GameObject& root) {
 
 void Engine::MarkDestroying(GameObject& go) {
   ++makeUp_;
+  ++destructions_;
   go.destroying_ = true;
   for (auto& c : go.components_) {
     c->destroying_ = true;

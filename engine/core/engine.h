@@ -161,9 +161,11 @@ class Engine {
   std::size_t ObjectCount() const { return objects_.size(); }
   /// Changes whenever an object or component is added, destroyed, activated or deactivated.
   std::uint64_t MakeUp() const { return makeUp_; }
-  /// Changes whenever a behaviour is enabled or disabled, or an object is re-parented or moved
-  /// among its siblings.
+  /// Changes whenever a behaviour is enabled or disabled, or an object is re-parented, moved
+  /// among its siblings or put on another layer.
   std::uint64_t Arrangement() const { return arrangement_; }
+  /// Changes whenever an object or component is marked for destruction.
+  std::uint64_t Destructions() const { return destructions_; }
 
   /// While a BuildScope lives, new components wait for Awake/OnEnable until it ends, then get
   /// them in creation order (scene builders, Instantiate).
@@ -268,6 +270,7 @@ class Engine {
   void NoteClassChange(const Component& c);
   std::uint64_t makeUp_ = 0;
   std::uint64_t arrangement_ = 0;
+  std::uint64_t destructions_ = 0;
   std::vector<TypeIndexEntry> typeIndex_;
   std::vector<std::uint32_t> classLog_;  // class numbers, in order of change
   std::size_t classLogBase_ = 0;         // changes dropped from the front of the log

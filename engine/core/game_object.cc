@@ -9,6 +9,12 @@ GameObject::GameObject(Key, std::string name) : name_(std::move(name)), transfor
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  if (Engine::HasCurrent()) ++Engine::Current().arrangement_;
+}
+
 void GameObject::SendMessage(std::string_view method, const std::string& arg) {
   if (!activeInHierarchy_ || destroying_) return;
   std::vector<Ref<Behaviour>> receivers;

@@ -30,7 +30,8 @@ class GameObject final : public Object {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   /// Layer 0 to 31; physics ray casts filter on it.
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  /// A new layer counts as a change of the engine's arrangement.
+  void SetLayer(int layer);
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

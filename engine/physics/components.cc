@@ -90,6 +90,15 @@ void Collider::Awake() {
     WarnNoWorld();
 }
 
+// Enabled or disabled, activated or deactivated: the world looks at it again at its next sync.
+void Collider::OnEnable() {
+  if (PhysicsWorld* w = Physics::World()) w->Internals().NoteChanged(*this);
+}
+
+void Collider::OnDisable() {
+  if (PhysicsWorld* w = Physics::World()) w->Internals().NoteChanged(*this);
+}
+
 void Collider::OnDestroy() {
   if (PhysicsWorld* w = Physics::World()) w->Internals().Unregister(*this);
 }
@@ -99,10 +108,10 @@ Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponen
 ShapeDesc BoxCollider::Shape() const { return {.kind = ShapeDesc::Kind::Box, .size = size}; }
 ShapeDesc SphereCollider::Shape() const { return {.kind = ShapeDesc::Kind::Sphere, .radius = radius}; }
 ShapeDesc CapsuleCollider::Shape() const {
-  return {.kind = ShapeDesc::Kind::Capsule, .size = {radius, std::max(height, 2.f * radius), static_cast<float>(std::clamp(direction, 0, 2))}};
+  return {.kind = ShapeDesc::Kind::Capsule, .size = {radius, std::max(height.value(), 2.f * radius), static_cast<float>(std::clamp(direction.value(), 0, 2))}};
 }
 ShapeDesc MeshCollider::Shape() const {
-  return {.kind = convex ? ShapeDesc::Kind::ConvexMesh : ShapeDesc::Kind::TriangleMesh, .mesh = mesh.get()};
+  return {.kind = convex ? ShapeDesc::Kind::ConvexMesh : ShapeDesc::Kind::TriangleMesh, .mesh = mesh.value().get()};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -59,6 +59,25 @@ struct ShapeDesc {
   bool operator==(const ShapeDesc&) const = default;
 };
 
+/// One of a collider's settings that shape it in the world: it reads as its value, and giving it
+/// a different value counts as an edit of the colliders (Collider::EditClock), so the world looks
+/// at the colliders' settings again at its next fixed step. (Between edits it only follows the
+/// objects' transforms, activation and arrangement.)
+template <class T>
+class ColliderSetting {
+ public:
+  ColliderSetting() = default;
+  ColliderSetting(T value) : value_(std::move(value)) {}  // NOLINT: reads and writes as a T
+  ColliderSetting(const ColliderSetting&) = default;
+  ColliderSetting& operator=(const ColliderSetting& other) { return *this = other.value_; }
+  ColliderSetting& operator=(T value);
+  operator const T&() const { return value_; }  // NOLINT
+  const T& value() const { return value_; }
+
+ private:
+  T value_{};
+};
+
 /// A collision volume on a game object. It belongs to the rigid body on its own object or its
 /// nearest parent (a compound body made of all such colliders), or else is static. A trigger
 /// takes no part in collisions; it reports what comes to overlap it, static colliders included.
@@ -69,9 +88,9 @@ class Collider : public Behaviour {
   Collider(const Collider& other) = default;
   ~Collider() override;
 
-  bool isTrigger = false;
+  ColliderSetting<bool> isTrigger = false;
   /// Offset of the shape from the object's origin, in the object's local axes (scaled).
-  Vector3 center;
+  ColliderSetting<Vector3> center;
   /// Coulomb friction against other colliders (the two values are multiplied).
   float friction = 0.6f;
   /// 0 (no bounce) to 1.
@@ -82,31 +101,50 @@ class Collider : public Behaviour {
   Rigidbody* attachedRigidbody() const;
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
   /// The shape, in the object's local space before scaling.
   virtual ShapeDesc Shape() const = 0;
+
+  /// Counts edits of any collider's settings (ColliderSetting) in the process, like the
+  /// transforms' change clock. Main thread only.
+  static std::uint64_t EditClock() { return editClock_; }
+  static void NoteEdit() { ++editClock_; }
+
+ private:
+  inline static std::uint64_t editClock_ = 0;
 };
+
+template <class T>
+ColliderSetting<T>& ColliderSetting<T>::operator=(T value) {
+  if (!(value == value_)) {
+    value_ = std::move(value);
+    Collider::NoteEdit();
+  }
+  return *this;
+}
 
 class BoxCollider final : public Collider {
  public:
   /// Full edge lengths in the object's local axes.
-  Vector3 size = Vector3::One();
+  ColliderSetting<Vector3> size = Vector3::One();
   ShapeDesc Shape() const override;
 };
 
 class SphereCollider final : public Collider {
  public:
-  float radius = 0.5f;
+  ColliderSetting<float> radius = 0.5f;
   ShapeDesc Shape() const override;
 };
 
 class CapsuleCollider final : public Collider {
  public:
-  float radius = 0.5f;
+  ColliderSetting<float> radius = 0.5f;
   /// Full height, caps included (at least 2 × radius).
-  float height = 2.f;
+  ColliderSetting<float> height = 2.f;
   /// The long axis: 0 = X, 1 = Y, 2 = Z.
-  int direction = 1;
+  ColliderSetting<int> direction = 1;
   ShapeDesc Shape() const override;
 };
 
@@ -126,8 +164,8 @@ class MeshCollider final : public Collider {
   /// or the object's scale changes), so the data may be dropped or reused afterwards. Change a
   /// mesh by assigning new data, never by editing shared data in place (the world would not see
   /// it). Null or malformed data gives no shape.
-  std::shared_ptr<const MeshData> mesh;
-  bool convex = false;
+  ColliderSetting<std::shared_ptr<const MeshData>> mesh;
+  ColliderSetting<bool> convex = false;
   ShapeDesc Shape() const override;
 };
 
@@ -177,6 +215,17 @@ class Rigidbody final : public Component {
 
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  friend class PhysicsWorld;
+  // What the world keeps for this body, set while it is registered (not copied with the body).
+  struct EntryLink {
+    void* entry = nullptr;
+    EntryLink() = default;
+    EntryLink(const EntryLink&) {}
+    EntryLink& operator=(const EntryLink&) { return *this; }
+  };
+  EntryLink link_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -374,6 +423,8 @@ class PhysicsWorld final : public System {
   /// The Bullet side, private to engine/physics (its type is only declared here).
   struct Impl;
   Impl& Internals() { return *impl_; }
+  /// The world's entry for a registered body (engine/physics only), or null.
+  static void*& EntryOf(const Rigidbody& rb) { return const_cast<Rigidbody&>(rb).link_.entry; }
 
  private:
   std::unique_ptr<Impl> impl_;

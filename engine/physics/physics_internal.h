@@ -34,6 +34,8 @@ struct BodyEntry;
 /// What a registered collider is in the world right now.
 struct ColliderEntry {
   Collider* collider = nullptr;
+  const Transform* transform = nullptr;  // the collider's object's
+  bool changed = true;  // enabled, disabled, activated or deactivated since the last sync
   std::uint64_t order = 0;  // registration order: keeps rebuilds deterministic
   // The state the world was last built from; a difference means a rebuild.
   bool live = false;
@@ -66,6 +68,24 @@ class KelVehicle final : public btRaycastVehicle {
   void updateAction(btCollisionWorld* world, btScalar step) override {
     if (!getRigidBody()->isActive()) return;
     btRaycastVehicle::updateAction(world, step);
+  }
+};
+
+/// Bullet's world, but a sleeping body's motion is not predicted: it has no velocity to move
+/// it (Bullet zeroes it as the body falls asleep, and anything that gives it one wakes it), and
+/// only awake bodies are moved on or tested along their predicted motion.
+class KelDynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
   }
 };
 
@@ -103,6 +123,7 @@ struct PhysicsWorld::Impl {
   // Scene -> world.
   void Register(Collider& c);
   void Unregister(Collider& c);
+  void NoteChanged(const Collider& c);
   void Register(Rigidbody& rb);
   void Unregister(Rigidbody& rb);
   void Register(RaycastVehicle& v);
@@ -161,6 +182,12 @@ struct PhysicsWorld::Impl {
   std::vector<PendingEvent> events;
   bool syncing = false;
   long long syncs = 0;
+  // What the colliders' settings were last read against: while the engine's arrangement and
+  // destructions, the colliders' edit clock and the registrations stay the same, a collider
+  // can only have moved (its transform) or been enabled or disabled (it says so, `changed`);
+  // one that did neither is as last seen.
+  std::uint64_t arrangementSeen = ~0ull, destructionsSeen = ~0ull, editsSeen = ~0ull;
+  bool rosterChanged = true;
   // Query batches open (Physics::QueryBatch), and whether the world was brought up to date
   // within them.
   int queryBatches = 0;

@@ -160,7 +160,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorldDef d) : def(d) {
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  world = std::make_unique<KelDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(ToBt(def.gravity));
   world->setForceUpdateAllAabbs(false);  // boxes of awake objects only; the others are kept by Sync
   filter = std::make_unique<PairFilter>(this);
@@ -180,6 +180,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorldDef d) : def(d) {
 
 PhysicsWorld::Impl::~Impl() {
   for (BodyEntry* b : bodyOrder) {
+    PhysicsWorld::EntryOf(*b->rb) = nullptr;
     if (b->inWorld) world->removeRigidBody(b->body.get());
   }
   for (ColliderEntry* e : colliderOrder)
@@ -189,7 +190,9 @@ PhysicsWorld::Impl::~Impl() {
 void PhysicsWorld::Impl::Register(Collider& c) {
   auto e = std::make_unique<ColliderEntry>();
   e->collider = &c;
+  e->transform = &c.transform();
   e->order = nextOrder++;
+  rosterChanged = true;
   colliderOrder.push_back(e.get());
   colliders[&c] = std::move(e);
 }
@@ -198,6 +201,7 @@ void PhysicsWorld::Impl::Unregister(Collider& c) {
   auto it = colliders.find(&c);
   if (it == colliders.end()) return;
   ColliderEntry* e = it->second.get();
+  rosterChanged = true;
   RemoveOwnObject(*e);
   if (e->body) e->body->structureDirty = true;
   std::erase(colliderOrder, e);
@@ -205,10 +209,16 @@ void PhysicsWorld::Impl::Unregister(Collider& c) {
   colliders.erase(it);
 }
 
+void PhysicsWorld::Impl::NoteChanged(const Collider& c) {
+  if (auto it = colliders.find(&c); it != colliders.end()) it->second->changed = true;
+}
+
 void PhysicsWorld::Impl::Register(Rigidbody& rb) {
   auto b = std::make_unique<BodyEntry>();
   b->rb = &rb;
   b->order = nextOrder++;
+  PhysicsWorld::EntryOf(rb) = b.get();
+  rosterChanged = true;
   bodyOrder.push_back(b.get());
   bodies[&rb] = std::move(b);
   // Colliders already in its subtree now belong to it.
@@ -225,6 +235,8 @@ void PhysicsWorld::Impl::Unregister(Rigidbody& rb) {
   auto it = bodies.find(&rb);
   if (it == bodies.end()) return;
   BodyEntry* b = it->second.get();
+  PhysicsWorld::EntryOf(rb) = nullptr;
+  rosterChanged = true;
   if (b->inWorld) world->removeRigidBody(b->body.get());
   for (ColliderEntry* e : colliderOrder)
     if (e->body == b) {
@@ -253,8 +265,8 @@ void PhysicsWorld::Impl::Unregister(RaycastVehicle& v) {
 }
 
 BodyEntry* PhysicsWorld::Impl::FindBody(const Rigidbody* rb) {
-  auto it = bodies.find(rb);
-  return it == bodies.end() ? nullptr : it->second.get();
+  auto* b = static_cast<BodyEntry*>(PhysicsWorld::EntryOf(*rb));
+  return b && b->rb == rb ? b : nullptr;
 }
 
 BodyEntry* PhysicsWorld::Impl::EnsureBody(const Rigidbody* rb) {
@@ -304,14 +316,30 @@ void PhysicsWorld::Impl::Sync() {
     if (live != b->live) {
       b->live = live;
       b->structureDirty = true;
+      rosterChanged = true;
       for (ColliderEntry* e : colliderOrder)
         if (e->body == b) e->live = false, RemoveOwnObject(*e), e->body = nullptr;
     }
     if (rb.mass != b->massSeen || rb.isKinematic != b->kinematicSeen || rb.useGravity != b->gravitySeen ||
-        rb.freezeRotation != b->freezeSeen || rb.centerOfMass != b->comSeen)
+        rb.freezeRotation != b->freezeSeen || rb.centerOfMass != b->comSeen) {
       b->structureDirty = true;
+      rosterChanged = true;
+    }
   }
-  for (ColliderEntry* e : colliderOrder) SyncCollider(*e);
+  // Between changes of the scene's arrangement, destructions and the colliders' settings, only
+  // the colliders that moved or were switched on or off need a look; the others are exactly as
+  // last seen.
+  const bool engine = Engine::HasCurrent();
+  const std::uint64_t arrangement = engine ? Engine::Current().Arrangement() : 0;
+  const std::uint64_t destructions = engine ? Engine::Current().Destructions() : 0;
+  const bool settled = !rosterChanged && arrangement == arrangementSeen && destructions == destructionsSeen &&
+                       Collider::EditClock() == editsSeen;
+  rosterChanged = false;
+  arrangementSeen = arrangement, destructionsSeen = destructions, editsSeen = Collider::EditClock();
+  for (ColliderEntry* e : colliderOrder) {
+    if (!settled || e->changed || (e->live && e->transform->ChangedSince(e->syncedAt))) SyncCollider(*e);
+    e->changed = false;
+  }
   for (BodyEntry* b : bodyOrder) {
     if (b->structureDirty) RebuildBody(*b);
     if (b->inWorld) SyncBody(*b);

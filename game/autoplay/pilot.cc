@@ -25,7 +25,7 @@ float HalfExtent(const kel::GameObject& vehicle, bool length) {
   kel::Transform* body = vehicle.transform().Find("Body");
   auto* box = body ? body->gameObject().GetComponent<kel::BoxCollider>() : nullptr;
   if (!box) return length ? 2.2f : 1.f;
-  return (length ? box->size.z : box->size.x) * 0.5f;
+  return (length ? box->size.value().z : box->size.value().x) * 0.5f;
 }
 
 Vector3 Flat(Vector3 v) { return {v.x, 0.f, v.z}; }

@@ -273,7 +273,9 @@ LevelUi BuildLevelUi(const LevelUiDef& def) {
   const ResultPages pages = BuildResultPages(canvas, {.onNext = def.onNext, .damageDisplay = def.damageDisplay});
   ui.result = pages.controller;
   ui.next = pages.next;
-  kel::Image& frame = Panel("Focus Frame", canvas, {0, 0}, {0, 0}, {10, 10}, {1.f, 0.95f, 0.5f, 0.32f});
+  // The same gold ring as the menu's, so round buttons and stars are not boxed in.
+  kel::Image& frame = Panel("Focus Frame", canvas, {0, 0}, {0, 0}, {10, 10}, kel::Color::White());
+  frame.sprite = ArtLibrary::Get().focusFrame;
   frame.raycastTarget = false;
   frame.gameObject().AddComponent<kel::FocusFrame>()->padding = 6;
   if (def.player) {

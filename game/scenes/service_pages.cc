@@ -15,11 +15,11 @@ RatePopUpParts BuildRatePopUp(kel::Transform& canvas) {
   kel::RectTransform& page = page::Cover(canvas, "RatePopUp");
   parts.root = &page.gameObject();
   parts.popUp = parts.root->AddComponent<RatePopUp_Vantrel>();
-  kel::RectTransform& card = page::Card(page.transform(), {640, 480}, "ENJOYING THE GAME?");
-  page::Subtitle(card.transform(), 126, 560, "Tap the stars to rate us");
+  kel::RectTransform& card = page::Card(page.transform(), {640, 420}, "ENJOYING THE GAME?");
+  page::Subtitle(card.transform(), 116, 560, "Tap the stars to rate us");
 
   const auto dark = art::Star(96, false), lit = art::Star(96, true);
-  kel::RectTransform& row = page::Place(card.transform(), "Stars", {0, 30}, {560, 110});
+  kel::RectTransform& row = page::Place(card.transform(), "Stars", {0, 32}, {560, 110});
   for (int i = 0; i < 5; ++i) {
     // The star's name is its index: the tap reads it from there.
     kel::RectTransform& star = page::Place(row.transform(), std::to_string(i), {static_cast<float>(i - 2) * 108.f, 0}, {96, 96});
@@ -34,14 +34,17 @@ RatePopUpParts BuildRatePopUp(kel::Transform& canvas) {
     parts.popUp->Stars.emplace_back(&star.gameObject());
   }
 
-  // Rate and thank-you share one place: the stars decide which of them shows.
+  // Rate and thank-you share one place: the stars decide which of them shows. Until one does,
+  // a hint sits there; the button, drawn after it and larger, covers it.
+  page::Label(page::Place(card.transform(), "Hint", {0, -76}, {240, 40}).transform(), "Text", "Pick your stars", 24,
+              art::kSoftInk);
   kel::GameObject* root = parts.root;
   RatePopUp_Vantrel* popUp = parts.popUp;
-  parts.rate = &page::Button(card.transform(), "RateButton", "RATE NOW", {0, -96}, {282, 94}, ui.buttonGreen, 32);
+  parts.rate = &page::Button(card.transform(), "RateButton", "RATE NOW", {0, -76}, {282, 94}, ui.buttonGreen, 32);
   page::OnClick(*parts.rate, [popUp, root] { popUp->RateButtonClicked(root); }, *popUp);
-  parts.thankYou = &page::Button(card.transform(), "ThankYouButton", "SUBMIT", {0, -96}, {282, 94}, ui.buttonBlue, 32);
+  parts.thankYou = &page::Button(card.transform(), "ThankYouButton", "SUBMIT", {0, -76}, {282, 94}, ui.buttonBlue, 32);
   page::OnClick(*parts.thankYou, [popUp, root] { popUp->ThankYouButtonClicked(root); }, *popUp);
-  parts.later = &page::Button(card.transform(), "LaterButton", "LATER", {0, -184}, {180, 60}, ui.buttonPurple, 24);
+  parts.later = &page::Button(card.transform(), "LaterButton", "LATER", {0, -158}, {180, 60}, ui.buttonPurple, 24);
   page::OnClick(*parts.later, [popUp, root] { popUp->CloseButton(root); }, *popUp);
   parts.rate->gameObject().SetActive(false);
   parts.thankYou->gameObject().SetActive(false);

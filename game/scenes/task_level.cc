@@ -198,7 +198,7 @@ kel::GameObject* BuildGetawayCar(kel::Transform& task, Vector2 at, int look, std
     kel::GameObject* sensor = Child("Blast Volume", *shell);
     auto* volume = sensor->AddComponent<kel::BoxCollider>();
     volume->isTrigger = true;
-    if (auto* solid = shell->gameObject().GetComponent<kel::BoxCollider>()) volume->size = solid->size + Vector3{0.6f, 0.6f, 0.6f};
+    if (auto* solid = shell->gameObject().GetComponent<kel::BoxCollider>()) volume->size = solid->size.value() + Vector3{0.6f, 0.6f, 0.6f};
     blastVolume = volume;
   }
   auto* blast = car->AddComponent<ThiefCarBlast>();

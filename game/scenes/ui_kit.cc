@@ -12,26 +12,17 @@ kel::GameObject* MakeCanvas(std::string name, int sortingOrder) {
   return go;
 }
 
-// The pivot stays centred (children laid out by stretching sit right only under centred
-// pivots), so the position is shifted by half the size instead.
 kel::RectTransform& Rect(std::string name, kel::Transform& parent, kel::Vector2 anchor, kel::Vector2 position, kel::Vector2 size) {
-  kel::RectTransform& rt = kel::CreateUiObject(std::move(name), parent);
-  rt.SetAnchors(anchor, anchor);
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition({position.x + (0.5f - anchor.x) * size.x, position.y + (0.5f - anchor.y) * size.y});
-  return rt;
+  return ui_build::Rect(name, parent, anchor, position, size);
 }
 
 kel::Image& Panel(std::string name, kel::Transform& parent, kel::Vector2 anchor, kel::Vector2 position, kel::Vector2 size,
                   kel::Color color) {
-  auto* image = Rect(std::move(name), parent, anchor, position, size).gameObject().AddComponent<kel::Image>();
-  image->color = color;
-  return *image;
+  return ui_build::Picture(Rect(std::move(name), parent, anchor, position, size), nullptr, color);
 }
 
 kel::Text& Label(std::string name, kel::Transform& parent, std::string text, int size, kel::TextAnchor alignment, kel::Color color) {
-  kel::RectTransform& rt = kel::CreateUiObject(std::move(name), parent);
-  rt.SetAnchors({0, 0}, {1, 1});
+  kel::RectTransform& rt = ui_build::Stretch(name, parent);
   rt.SetSizeDelta({-16, -4});
   return ui_build::AddText(rt, std::move(text), size, alignment, color);
 }

@@ -486,7 +486,7 @@ kel::GameObject* BuildDrivableVehicle(int index, std::string name, Vector3 posit
     sensor->transform().SetParent(body, false);
     auto* volume = sensor->AddComponent<kel::BoxCollider>();
     volume->isTrigger = true;
-    if (auto* box = body->gameObject().GetComponent<kel::BoxCollider>()) volume->size = box->size + Vector3{0.2f, 0.4f, 0.2f};
+    if (auto* box = body->gameObject().GetComponent<kel::BoxCollider>()) volume->size = box->size.value() + Vector3{0.2f, 0.4f, 0.2f};
   }
   go->AddComponent<PlayerCarReverseFall>();
   return go;

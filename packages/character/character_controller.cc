@@ -42,7 +42,7 @@ void CharacterController::FixedUpdate() {
   if (!rb) return;
   auto* capsule = GetComponent<CapsuleCollider>();
   float halfHeight = capsule ? capsule->height * 0.5f : 0.9f;
-  Vector3 center = transform().Position() + (capsule ? capsule->center : Vector3{0.f, halfHeight, 0.f});
+  Vector3 center = transform().Position() + (capsule ? capsule->center.value() : Vector3{0.f, halfHeight, 0.f});
   // The ray starts inside the capsule, which it does not see.
   grounded_ = Physics::Raycast(center, -Vector3::Up(), halfHeight + 0.1f);
 

@@ -337,6 +337,55 @@ TEST_F(PhysicsTest, AStaticColliderIsHitWhereItsHierarchyNowPutsIt) {
   }
 }
 
+// A collider switched off or on, or given other settings, in a scene that otherwise stands
+// still is seen so by the next ray and after the next step.
+TEST_F(PhysicsTest, EachWayOfSwitchingAColliderIsSeenByTheNextRay) {
+  GameObject* rig = nullptr;
+  GameObject* wall = nullptr;
+  LoadScene("Switch", [&] {
+    rig = GameObject::Create("Rig");
+    wall = Box("Wall", {0, 0, 10}, {1, 1, 1});
+    wall->transform().SetParent(&rig->transform());
+    Box("Back", {0, 0, 20}, {1, 1, 1});
+  });
+  auto* box = wall->GetComponent<BoxCollider>();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    const char* hit;  // what a ray along +z from the origin meets first (triggers ignored)
+  };
+  const Case cases[] = {
+      {"as built", [] {}, "Wall"},
+      {"disabled", [&] { box->SetEnabled(false); }, "Back"},
+      {"enabled", [&] { box->SetEnabled(true); }, "Wall"},
+      {"its object deactivated", [&] { wall->SetActive(false); }, "Back"},
+      {"its object activated", [&] { wall->SetActive(true); }, "Wall"},
+      {"its parent deactivated", [&] { rig->SetActive(false); }, "Back"},
+      {"its parent activated", [&] { rig->SetActive(true); }, "Wall"},
+      {"on the ignored layer", [&] { wall->SetLayer(Physics::kIgnoreRaycastLayer); }, "Back"},
+      {"on the default layer", [&] { wall->SetLayer(Physics::kDefaultLayer); }, "Wall"},
+      {"made a trigger", [&] { box->isTrigger = true; }, "Back"},
+      {"made solid", [&] { box->isTrigger = false; }, "Wall"},
+      {"shrunk to nothing", [&] { box->size = Vector3{}; }, "Back"},
+      {"given its size back", [&] { box->size = Vector3::One(); }, "Wall"},
+      {"destroyed", [&] { Destroy(box); }, "Back"},
+  };
+  for (const Case& k : cases) {
+    Frames(2);  // the world has seen the scene as it stands
+    k.change();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::Forward(), hit, 50.f, Physics::kDefaultRaycastLayers,
+                                 QueryTriggers::Ignore))
+        << k.name;
+    EXPECT_EQ(hit.gameObject()->Name(), k.hit) << k.name;
+    Frames(1);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::Forward(), hit, 50.f, Physics::kDefaultRaycastLayers,
+                                 QueryTriggers::Ignore))
+        << k.name;
+    EXPECT_EQ(hit.gameObject()->Name(), k.hit) << k.name << ", after a step";
+  }
+}
+
 // Each ray sees the scene as it stands; a batch of rays over a scene left alone brings the world
 // up to date once, and sees what single rays see.
 TEST_F(PhysicsTest, ABatchOfRaysBringsTheWorldUpToDateOnce) {

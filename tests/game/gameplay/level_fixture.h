@@ -75,7 +75,7 @@ class LevelTest : public kel::test::EngineTest {
     kel::GameObject* car = kel::GameObject::Find(vehicle);
     ASSERT_NE(car, nullptr) << vehicle;
     const kel::Transform& t = car->transform();
-    const float halfLength = car->transform().Find("Body")->gameObject().GetComponent<kel::BoxCollider>()->size.z * 0.5f;
+    const float halfLength = car->transform().Find("Body")->gameObject().GetComponent<kel::BoxCollider>()->size.value().z * 0.5f;
     const kel::Vector3 nose = t.Position() + t.Forward() * (halfLength + gap);
     kel::Transform& p = player->transform();
     p.SetPositionAndRotation({nose.x, 0.f, nose.z}, kel::Quaternion::LookRotation(-t.Forward()));

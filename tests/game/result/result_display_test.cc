@@ -145,6 +145,19 @@ TEST_F(ResultDisplayTest, EveryPageIsDrawnAtBothSizes) {
     page->ShowRatePoup();
     Frames(3);
     Shoot("rate_" + size);
+    // A real click on the fourth star lights four and brings up the store's button.
+    kel::Transform* star = page->ratepopup->transform().Find("Card/Stars/3");
+    ASSERT_TRUE(star && star->gameObject().ActiveInHierarchy());
+    const kel::Vector2 p = PointOf(star->gameObject());
+    PushClick(static_cast<int>(p.x), static_cast<int>(p.y), true);
+    Frames(1);
+    PushClick(static_cast<int>(p.x), static_cast<int>(p.y), false);
+    Frames(3);
+    kel::Transform* rate = page->ratepopup->transform().Find("Card/RateButton");
+    ASSERT_TRUE(rate);
+    EXPECT_TRUE(rate->gameObject().ActiveInHierarchy());
+    Shoot("rate_chosen_" + size);
+    page->ratepopup->SetActive(false);
   }
 }
 
