@@ -155,6 +155,8 @@ class Engine {
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   /// Frames a second Run keeps to at most; 0 for no cap.
   int TargetFrameRate() const { return targetFrameRate_; }
+  /// Whether a scene is to be loaded at the end of this frame (SceneManager::LoadScene).
+  bool SceneLoadPending() const { return pendingScene_ >= 0; }
   /// Live game objects, in creation order.
   std::size_t ObjectCount() const { return objects_.size(); }
   /// Changes whenever an object or component is added, destroyed, activated or deactivated.

@@ -309,6 +309,7 @@ struct GlRenderer::Impl {
     GLuint id = 0;
     std::uint64_t version = 0;
     long long lastUsed = 0;
+    bool mipped = false;  // has its smaller levels (a page's pictures, drawn at their size, do not)
   };
   struct Caster {
     Matrix4 model;
@@ -351,6 +352,11 @@ struct GlRenderer::Impl {
   MeshProgram meshPrograms[4];  // by MeshVariant
   GLuint shadowProgram = 0, skyProgram = 0, uiProgram = 0, uiFlatProgram = 0;
   bool shadowProgramTried = false, skyProgramTried = false;
+  // A program was linked since the shader compiler last let go of its memory (see
+  // ReleaseCompiler).
+  bool compilerHeld = false;
+  std::size_t preparedItems = ~std::size_t{0};  // the frame PrepareWorldPrograms last looked over
+  bool preparedShadows = false;
   GLint shadowViewProj = -1, skyInvVP = -1, skyCamPos = -1, skyTop = -1, skyHorizon = -1, skyCells = -1;
   GLint uiScreen = -1, uiTex = -1, uiFlatScreen = -1;
   GLuint emptyVao = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0;
@@ -398,7 +404,9 @@ struct GlRenderer::Impl {
   float passPixelsAtOne = 0;  // pixels per metre at unit distance
 
   GpuMesh& MeshFor(const Mesh& m);
-  GLuint TextureFor(const Texture* t);
+  // The GL copy of `t`, made or refreshed; with `mips` false (the page's pictures) its first
+  // level only, until a mesh asks for the rest.
+  GLuint TextureFor(const Texture* t, bool mips = true);
   GLuint AtlasFor(Font& font);
   bool MakeShadowMap(ShadowMap& map);
   void DropShadowMaps();
@@ -407,6 +415,12 @@ struct GlRenderer::Impl {
   // Compile on first use (false, logged once, when they do not); leave the program in use.
   bool UseShadowProgram();
   bool UseSkyProgram();
+  // Links, before a frame of the world draws anything, the programs it will use that are not
+  // linked yet, and lets the compiler go: its memory is not held while the frame's work is.
+  void PrepareWorldPrograms(const FrameData& f);
+  // The GLSL compiler keeps its built-in functions (megabytes) from the first link on; once
+  // the programs in sight are linked it lets them go, making them again if ever needed.
+  void ReleaseCompiler();
   void ChooseDrawOrder();
   void BindWorldTarget(int width, int height);
   // The frame's phases, in order.
@@ -475,6 +489,7 @@ bool GlRenderer::Init() {
   s.uiProgram = Link(shaders::kUiVertex, shaders::kUiFragment, "ui");
   s.uiFlatProgram = Link(shaders::kUiVertex, shaders::kUiFlatFragment, "ui flat");
   if (!s.uiProgram || !s.uiFlatProgram) return false;
+  glReleaseShaderCompiler();
 
   s.uiScreen = glGetUniformLocation(s.uiProgram, "uScreen");
   s.uiTex = glGetUniformLocation(s.uiProgram, "uTex");
@@ -563,6 +578,7 @@ GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, b
     std::string vs = std::string(shaders::kMeshVertex).insert(at, defines), fs = std::string(shaders::kMeshFragment).insert(at, defines);
     std::string name = std::string("mesh") + (textured ? "" : " flat") + (shadowed ? " shadowed" : "");
     m.id = Link(vs.c_str(), fs.c_str(), name.c_str());
+    compilerHeld = true;
     if (m.id) {
       m.viewProj = glGetUniformLocation(m.id, "uViewProj");
       m.shadowVP = glGetUniformLocation(m.id, "uShadowVP");
@@ -598,6 +614,7 @@ bool GlRenderer::Impl::UseShadowProgram() {
   if (!shadowProgramTried) {
     shadowProgramTried = true;
     shadowProgram = Link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
+    compilerHeld = true;
     shadowViewProj = glGetUniformLocation(shadowProgram, "uViewProj");
   }
   if (shadowProgram) glUseProgram(shadowProgram);
@@ -608,6 +625,7 @@ bool GlRenderer::Impl::UseSkyProgram() {
   if (!skyProgramTried) {
     skyProgramTried = true;
     skyProgram = Link(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
+    compilerHeld = true;
     if (skyProgram) {
       skyInvVP = glGetUniformLocation(skyProgram, "uInvViewProj");
       skyCamPos = glGetUniformLocation(skyProgram, "uCamPos");
@@ -620,6 +638,31 @@ bool GlRenderer::Impl::UseSkyProgram() {
   }
   if (skyProgram) glUseProgram(skyProgram);
   return skyProgram != 0;
+}
+
+void GlRenderer::Impl::PrepareWorldPrograms(const FrameData& f) {
+  const bool shadows = quality.shadows && f.light.present && f.light.shadows && !shadowMapFailed;
+  if (shadows) UseShadowProgram();
+  if (f.hasSky && std::any_of(f.cameras.begin(), f.cameras.end(), [](const CameraView& c) { return c.clear == CameraClearFlags::Skybox; }))
+    UseSkyProgram();
+  // The mesh variants of the kinds in the scene (textured or not; with shadows, both with
+  // and without the map's look-up), looked for again when the scene's items change.
+  if (f.items.size() != preparedItems || shadows != preparedShadows) {
+    preparedItems = f.items.size();
+    preparedShadows = shadows;
+    bool textured = false, plain = false;
+    for (const MeshItem& it : f.items) (it.material->mainTexture ? textured : plain) = true;
+    for (bool shadowed : {false, shadows})
+      for (bool tex : {false, true})
+        if ((tex ? textured : plain) && !meshPrograms[(tex ? 1 : 0) | (shadowed ? 2 : 0)].tried) UseMeshProgram(tex, shadowed);
+  }
+  ReleaseCompiler();
+}
+
+void GlRenderer::Impl::ReleaseCompiler() {
+  if (!compilerHeld) return;
+  compilerHeld = false;
+  glReleaseShaderCompiler();
 }
 
 void GlRenderer::Impl::DropShadowMaps() {
@@ -774,15 +817,16 @@ GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
   return g;
 }
 
-GLuint GlRenderer::Impl::TextureFor(const Texture* tex) {
+GLuint GlRenderer::Impl::TextureFor(const Texture* tex, bool mips) {
   if (!tex || tex->Width() <= 0 || tex->Height() <= 0) return whiteTex;
   // The texture's renderer slot holds our key; the GL copy lives here until unused a while.
   auto& slot = const_cast<Texture*>(tex)->rendererHandle;
   if (slot == 0) slot = nextTextureKey++;
   GpuTexture& t = textures[slot];
   t.lastUsed = frame;
-  if (t.id && t.version == tex->Version()) return t.id;
+  if (t.id && t.version == tex->Version() && (t.mipped || !mips)) return t.id;
   t.version = tex->Version();
+  t.mipped = mips;
   if (!t.id) glGenTextures(1, &t.id);
   ++textureUploads;
   glActiveTexture(GL_TEXTURE0);  // never over the shadow map's unit
@@ -790,10 +834,15 @@ GLuint GlRenderer::Impl::TextureFor(const Texture* tex) {
   std::size_t needed = static_cast<std::size_t>(tex->Width()) * static_cast<std::size_t>(tex->Height()) * 4;
   const std::uint8_t* pixels = tex->Pixels().size() >= needed ? tex->Pixels().data() : nullptr;
   int w = tex->Width(), h = tex->Height();
+  // A page's picture is drawn at about its size: the smaller levels would be a third more
+  // memory that no pixel reads. Capping the levels at the first keeps it complete under the
+  // samplers' mip filter; set before the upload, so the driver makes room for that level only.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mips ? 1000 : 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  if (!pixels) {
+  if (mips && !pixels) {
     glGenerateMipmap(GL_TEXTURE_2D);
-  } else {
+  } else if (mips) {
     // The levels below, made here rather than by the driver (see mipmaps.h).
     std::vector<std::uint8_t> level;
     for (int i = 1; w > 1 || h > 1; ++i) {
@@ -1115,7 +1164,7 @@ void GlRenderer::Impl::DrawUi(const FrameData& f, RenderStats& stats) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    GLuint tex = b.fontAtlas ? (f.font ? AtlasFor(*f.font) : whiteTex) : TextureFor(b.texture.get());
+    GLuint tex = b.fontAtlas ? (f.font ? AtlasFor(*f.font) : whiteTex) : TextureFor(b.texture.get(), false);
     // Plain colour needs no texture look-up: most of a page's pixels are flat panels.
     GLuint program = tex == whiteTex ? uiFlatProgram : uiProgram;
     if (program != current) {
@@ -1144,6 +1193,7 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
   Impl& s = *impl_;
   ++s.frame;
   stats = {};
+  if (!f.cameras.empty()) s.PrepareWorldPrograms(f);
   s.ClearWindow(f);
   GLuint shadowTex = s.UpdateShadows(f, stats);
   for (std::size_t ci = 0; ci < f.cameras.size(); ++ci) {
@@ -1159,6 +1209,7 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
   }
   s.ShowWorld(f);
   if (f.painter) s.DrawUi(f, stats);
+  s.ReleaseCompiler();  // after a program linked on the way (a variant not prepared)
   if (s.frame % 60 == 0) s.Evict();
   stats.meshCopies = static_cast<int>(s.meshes.size());
 }
@@ -1352,8 +1403,8 @@ void GlRenderer::Impl::DrawBlended(const FrameData& f, RenderStats& stats) {
   glDisable(GL_BLEND);
 }
 
-// The world onto the window: scaled up from a smaller target, then handed to the
-// rasteriser while the page is laid out and painted.
+// The world onto the window, scaled up from a smaller target. The page goes into the same
+// batch of the rasteriser's work: each batch costs it a pass over the screen's tiles.
 void GlRenderer::Impl::ShowWorld(const FrameData& f) {
   if (worldWidth != f.width || worldHeight != f.height) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, world.fbo);
@@ -1362,7 +1413,6 @@ void GlRenderer::Impl::ShowWorld(const FrameData& f) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, f.width, f.height);
-  glFlush();
 }
 
 void GlRenderer::Clear(int width, int height) {
@@ -1372,6 +1422,8 @@ void GlRenderer::Clear(int width, int height) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
+
+void GlRenderer::Flush() { glFlush(); }
 
 void GlRenderer::DrawPage(const FrameData& f, RenderStats& stats) {
   if (f.painter) impl_->DrawUi(f, stats);

@@ -28,6 +28,8 @@ class GlRenderer {
   void Clear(int width, int height);
   /// Draws `frame.painter`'s page over what is drawn; adds to `stats`.
   void DrawPage(const FrameData& frame, RenderStats& stats);
+  /// Hands what is drawn to the rasteriser without waiting for it.
+  void Flush();
   /// Reads the drawn frame into `out` (resized to the frame), rows from the top.
   void ReadPixels(int width, int height, Bitmap& out);
 

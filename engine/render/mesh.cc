@@ -55,12 +55,17 @@ void AddBoxFace(MeshBuilder& b, Vector3 n, Vector3 u, Vector3 v) {
 
 // Rings of a round surface about Y: `ringAt(t)` gives each ring's height, radius and normal
 // (its up and outward parts) for t from 0 (bottom) to 1 (top).
+// A ring the same as the one before it (a sphere's equator, where its two halves meet) is
+// left out, and at a pole (radius 0) each segment is one triangle: no triangle has no area,
+// which would cost the renderer as much as one that shows.
 template <class RingFn>
 void AddLathe(MeshBuilder& b, int segments, int rings, RingFn ringAt) {
   std::vector<std::uint32_t> prev, cur;
+  float prevY = 0, prevRadius = 0;
   for (int r = 0; r <= rings; ++r) {
     float t = static_cast<float>(r) / static_cast<float>(rings);
     auto [y, radius, normalY, normalR] = ringAt(t);
+    if (r > 0 && y == prevY && radius == prevRadius) continue;
     cur.clear();
     for (int s = 0; s <= segments; ++s) {
       float a = 2.f * mathf::kPi * static_cast<float>(s) / static_cast<float>(segments);
@@ -71,10 +76,12 @@ void AddLathe(MeshBuilder& b, int segments, int rings, RingFn ringAt) {
     if (r > 0)
       for (int s = 0; s < segments; ++s) {
         auto i = static_cast<std::size_t>(s);
-        b.Triangle(prev[i], prev[i + 1], cur[i + 1]);
-        b.Triangle(prev[i], cur[i + 1], cur[i]);
+        if (prevRadius > 1e-6f) b.Triangle(prev[i], prev[i + 1], cur[i + 1]);
+        if (radius > 1e-6f) b.Triangle(prev[i], cur[i + 1], cur[i]);
       }
     prev = cur;
+    prevY = y;
+    prevRadius = radius;
   }
 }
 

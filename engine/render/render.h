@@ -127,11 +127,17 @@ class RenderSystem final : public System {
   const RenderQuality& Quality() const;
   /// Clears the surface and shows it, nothing else: the cost of a frame with nothing in it.
   void PresentBareFrame();
+  /// Shows the last drawn frame now if it is still waiting. Running without a frame cap, a
+  /// frame is shown when the next one is drawn, after that one's game logic, which runs while
+  /// the rasteriser finishes it; with a cap, before a scene load, and for a scene's first
+  /// frame it is shown at once. Nothing on the null backend.
+  void PresentPendingFrame();
 
   /// The running engine's render system, or null.
   static RenderSystem* Current();
 
   void Render(const FrameTime& frame) override;
+  void OnSceneLoaded(const Scene& scene) override;
 
   /// Called during Render after the 3D world, to draw flat things on top (the UI).
   using OverlayDrawer = std::function<void(Painter&)>;

@@ -44,6 +44,10 @@ struct RenderSystem::Impl {
   bool keepLastFrame = false;
   std::unique_ptr<Bitmap> lastFrame;
   FrameData frame;
+  // A drawn frame may wait to be shown until the next frame's game logic has run: the
+  // rasteriser fills it in meanwhile, and showing it waits for that (see PresentPendingFrame).
+  bool framePending = false;
+  bool sceneLoaded = true;  // the frame to draw is a scene's first
 
   void Gather(int width, int height);
   bool EnsureRenderer();
@@ -73,6 +77,13 @@ bool RenderSystem::Impl::EnsureRenderer() {
 void RenderSystem::PresentBareFrame() {
   if (!impl_->EnsureRenderer()) return;
   impl_->gl->Clear(Width(), Height());
+  impl_->surface->Present();
+  impl_->framePending = false;
+}
+
+void RenderSystem::PresentPendingFrame() {
+  if (!impl_->framePending) return;
+  impl_->framePending = false;
   impl_->surface->Present();
 }
 
@@ -150,17 +161,13 @@ void RenderSystem::Render(const FrameTime&) {
   int w = Width(), h = Height();
   s.painter.Clear();
   if (w <= 0 || h <= 0) return;  // minimised
+  // What needs no drawing first (the scene gathered, the page painted), while the rasteriser
+  // finishes the last frame; then the last frame is shown and this one drawn, the world and
+  // the page over it, and handed to the rasteriser to be shown after the next frame's logic.
   s.Gather(w, h);
-  // The world first: the rasteriser fills it in while the page is laid out and painted.
-  const bool drawing = s.EnsureRenderer();
-  if (drawing) {
-    s.frame.painter = nullptr;
-    s.gl->Draw(s.frame, stats_);
-  }
   if (EventSystem* ui = EventSystem::Current()) PaintUi(s.painter, ui->DrawList());
   for (std::size_t i = 0; i < s.overlays.size(); ++i) s.overlays[i].draw(s.painter);
-
-  if (!drawing) {
+  if (!s.EnsureRenderer()) {
     stats_ = {};
     stats_.objects = static_cast<int>(s.frame.items.size());
     stats_.uiVertices = static_cast<int>(s.painter.Vertices().size());
@@ -168,6 +175,9 @@ void RenderSystem::Render(const FrameTime&) {
     s.captures.clear();
     return;
   }
+  PresentPendingFrame();
+  s.frame.painter = nullptr;
+  s.gl->Draw(s.frame, stats_);
   s.frame.painter = &s.painter;
   s.frame.font = &s.painter.GetFont();
   s.gl->DrawPage(s.frame, stats_);
@@ -178,7 +188,15 @@ void RenderSystem::Render(const FrameTime&) {
       if (s.lastFrame->Save(c.path, c.quality)) Log::Info("RENDER: Screen captured to '" + c.path.string() + "'");
     s.captures.clear();
   }
-  s.surface->Present();
+  s.framePending = true;
+  const Engine* engine = Engine::HasCurrent() ? &Engine::Current() : nullptr;
+  if (!engine || engine->TargetFrameRate() > 0 || engine->SceneLoadPending() || s.sceneLoaded)
+    PresentPendingFrame();
+  else
+    s.gl->Flush();
+  s.sceneLoaded = false;
 }
+
+void RenderSystem::OnSceneLoaded(const Scene&) { impl_->sceneLoaded = true; }
 
 }  // namespace kel

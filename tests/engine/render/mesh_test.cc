@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <utility>
 
 #include "engine/render/mesh.h"
@@ -42,7 +43,7 @@ TEST(MeshTest, PrimitivesFaceOutwardAreClosedAndSized) {
       Vector3 a = m.vertices[m.triangles[i]], p = m.vertices[m.triangles[i + 1]], q = m.vertices[m.triangles[i + 2]];
       Vector3 n = Vector3::Cross(p - a, q - a);
       area += n.Magnitude() / 2;
-      if (n.SqrMagnitude() < 1e-12f) continue;  // the pole's slivers
+      ASSERT_GT(n.SqrMagnitude(), 1e-12f) << "triangle " << i / 3 << " has no area";  // it would cost a draw, not show
       Vector3 centroid = (a + p + q) / 3.f - c.inside;
       EXPECT_GT(Vector3::Dot(n, centroid), 0.f) << "triangle " << i / 3 << " faces inward";
     }
@@ -62,6 +63,21 @@ TEST(MeshTest, PrimitivesFaceOutwardAreClosedAndSized) {
       EXPECT_EQ(reverse->second, count);
     }
   }
+}
+
+TEST(MeshTest, RoundShapesOfFewSidesHaveNoEmptyTriangles) {
+  // A sphere is a capsule whose two halves meet at one equator ring; the poles are fans.
+  const std::shared_ptr<const Mesh> meshes[] = {Mesh::MakeSphere(6, 4), Mesh::MakeSphere(10, 7), Mesh::MakeCapsule(0.5f, 2.f, 8, 4),
+                                                Mesh::MakeCylinder(6)};
+  for (const auto& m : meshes) {
+    SCOPED_TRACE(m->name + " of " + std::to_string(m->vertices.size()) + " vertices");
+    for (std::size_t i = 0; i < m->triangles.size(); i += 3) {
+      Vector3 a = m->vertices[m->triangles[i]], p = m->vertices[m->triangles[i + 1]], q = m->vertices[m->triangles[i + 2]];
+      EXPECT_GT(Vector3::Cross(p - a, q - a).SqrMagnitude(), 1e-12f) << "triangle " << i / 3;
+    }
+  }
+  // 6 sides, 4 bands from pole to pole: two bands of quads and two fans.
+  EXPECT_EQ(Mesh::MakeSphere(6, 4)->triangles.size() / 3, 6u * (2 * 2 + 2));
 }
 
 TEST(MeshTest, PlaneFacesUpAndWedgeClimbsTowardPlusZ) {
