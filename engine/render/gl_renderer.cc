@@ -376,9 +376,6 @@ struct GlRenderer::Impl {
   // with this frame.
   std::unordered_map<const Mesh*, std::shared_ptr<const Mesh>> lowDetail;
   std::vector<const Mesh*> drawnMesh;
-  // Per item this pass: whether it takes shadows (it receives them, and the shadow map
-  // reaches it). The others skip the map's look-up.
-  std::vector<char> shadowedItem;
   WorldTarget world;
   int worldWidth = 0, worldHeight = 0;  // this frame's
   long long pass = 0;
@@ -645,16 +642,15 @@ void GlRenderer::Impl::PrepareWorldPrograms(const FrameData& f) {
   if (shadows) UseShadowProgram();
   if (f.hasSky && std::any_of(f.cameras.begin(), f.cameras.end(), [](const CameraView& c) { return c.clear == CameraClearFlags::Skybox; }))
     UseSkyProgram();
-  // The mesh variants of the kinds in the scene (textured or not; with shadows, both with
-  // and without the map's look-up), looked for again when the scene's items change.
+  // The mesh variants of the kinds in the scene (textured or not), looked for again when the
+  // scene's items change.
   if (f.items.size() != preparedItems || shadows != preparedShadows) {
     preparedItems = f.items.size();
     preparedShadows = shadows;
     bool textured = false, plain = false;
     for (const MeshItem& it : f.items) (it.material->mainTexture ? textured : plain) = true;
-    for (bool shadowed : {false, shadows})
-      for (bool tex : {false, true})
-        if ((tex ? textured : plain) && !meshPrograms[(tex ? 1 : 0) | (shadowed ? 2 : 0)].tried) UseMeshProgram(tex, shadowed);
+    for (bool tex : {false, true})
+      if ((tex ? textured : plain) && !meshPrograms[(tex ? 1 : 0) | (shadows ? 2 : 0)].tried) UseMeshProgram(tex, shadows);
   }
   ReleaseCompiler();
 }
@@ -954,7 +950,7 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
     while (end < list.size()) {
       const MeshItem& next = items[list[end]];
       if (MeshOf(items, list[end], depthOnly) != mesh ||
-          (!depthOnly && (next.material->mainTexture.get() != tex || shadowedItem[list[end]] != shadowedItem[list[start]])))
+          (!depthOnly && next.material->mainTexture.get() != tex))
         break;
       ++end;
     }
@@ -965,7 +961,10 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
       const std::uint64_t uploads = textureUploads;
       GLuint id = TextureFor(tex);
       if (textureUploads != uploads) boundTexture = 0;  // the upload bound its own
-      const bool textured = id != whiteTex, shadowed = shadowedItem[list[start]] != 0;
+      // With shadows, every mesh of the pass takes the variant with the map's look-up: one
+      // program fewer to keep (an item that receives none has no shadow strength, one beyond
+      // the map reads its lit border).
+      const bool textured = id != whiteTex, shadowed = passUniforms.shadowed;
       if (variant != (textured ? 1 : 0) + (shadowed ? 2 : 0)) {
         variant = (textured ? 1 : 0) + (shadowed ? 2 : 0);
         usable = UseMeshProgram(textured, shadowed) != nullptr;
@@ -1281,8 +1280,6 @@ void GlRenderer::Impl::CullAndBin(const FrameData& f, const CameraView& cam, con
   bins.opaque.clear();
   bins.blended.clear();
   drawnMesh.resize(f.items.size());
-  shadowedItem.assign(f.items.size(), 0);
-  const float shadowReach = passUniforms.shadowed ? 2.f / std::max(shadowTexel * static_cast<float>(shadowSize), 1e-3f) : 0.f;
   // Pixels per metre at unit distance, for the on-screen size of round meshes.
   const float pixelsAtOne = cam.projection.m[5] * 0.5f * static_cast<float>(worldHeight);
   for (std::uint32_t i = 0; i < f.items.size(); ++i) {
@@ -1293,22 +1290,15 @@ void GlRenderer::Impl::CullAndBin(const FrameData& f, const CameraView& cam, con
     float depth = Vector3::Dot(centre - cam.position, cam.forward);
     if (depth - radius > quality.drawDistance || !SphereVisible(planes, centre, radius)) continue;
     drawnMesh[i] = it.mesh;
-    if (passUniforms.shadowed && it.receiveShadows) {
-      // Inside the map's square (light-space -1 to 1, its radius scaled alike)?
-      Vector3 p = passUniforms.shadowVP.MultiplyPoint(centre);
-      float r = radius * shadowReach;
-      shadowedItem[i] = std::fabs(p.x) <= 1.f + r && std::fabs(p.y) <= 1.f + r;
-    }
     if (auto low = lowDetail.find(it.mesh); low != lowDetail.end()) {
       if (depth > 0 && radius * pixelsAtOne < kLowDetailPixels * depth) drawnMesh[i] = low->second.get();
     }
     (it.material->color.a < 0.99f ? bins.blended : radius > kGroundRadius ? bins.ground : bins.opaque).push_back(i);
   }
-  // By program (shadowed, textured), then texture, then mesh: each switch costs the
+  // By program (textured or not), then texture, then mesh: each switch costs the
   // rasteriser a new set of compiled shaders and bindings, so the rarest change goes first.
   auto byBatch = [&](std::uint32_t a, std::uint32_t b) {
     const Texture *x = f.items[a].material->mainTexture.get(), *y = f.items[b].material->mainTexture.get();
-    if (shadowedItem[a] != shadowedItem[b]) return shadowedItem[a] < shadowedItem[b];
     if ((x != nullptr) != (y != nullptr)) return x == nullptr;
     if (x != y) return x < y;
     return drawnMesh[a] < drawnMesh[b];
