@@ -9,6 +9,9 @@
 #include <GL/glext.h>
 
 #include <sched.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -51,6 +54,9 @@ constexpr std::size_t kClusterTriangles = 128;
 constexpr float kDetailPixels = 1.f;
 // A mesh changed again within this many frames of its last change is not clustered.
 constexpr long long kChangedWithinFrames = 60;
+// This many frames after the last upload or program link, the heap's free pages go back to
+// the system (see TrimWhenSettled).
+constexpr long long kSettledFrames = 30;
 
 // Logs a shader's or program's failure with its info log; true when it succeeded.
 template <class GetIv, class GetLog>
@@ -357,6 +363,7 @@ struct GlRenderer::Impl {
   bool compilerHeld = false;
   std::size_t preparedItems = ~std::size_t{0};  // the frame PrepareWorldPrograms last looked over
   bool preparedShadows = false;
+  long long lastUpload = -1;  // the frame of the last mesh or texture upload or link; -1 once trimmed
   GLint shadowViewProj = -1, skyInvVP = -1, skyCamPos = -1, skyTop = -1, skyHorizon = -1, skyCells = -1;
   GLint uiScreen = -1, uiTex = -1, uiFlatScreen = -1;
   GLuint emptyVao = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0;
@@ -433,6 +440,10 @@ struct GlRenderer::Impl {
   void DrawCasters(const FrameData& f, const ShadowMap& map, const Matrix4& vp, std::vector<std::uint32_t>& list, bool clear,
                    RenderStats& stats);
   void Evict();
+  // Loading (uploads, links, pictures painted for them) leaves the heap with holes of freed
+  // memory that stay resident; a while after the last upload they are handed back, so the
+  // next scene's or page's loading starts from what is in use rather than from the last peak.
+  void TrimWhenSettled();
   void PointInstances(std::size_t firstInstance);
   Matrix4 ShadowMatrix(const FrameData& f, float& texelWorld) const;
   void DrawGroups(const std::vector<MeshItem>& items, const std::vector<std::uint32_t>& list, bool depthOnly, RenderStats& stats);
@@ -659,6 +670,15 @@ void GlRenderer::Impl::ReleaseCompiler() {
   if (!compilerHeld) return;
   compilerHeld = false;
   glReleaseShaderCompiler();
+  lastUpload = frame;
+}
+
+void GlRenderer::Impl::TrimWhenSettled() {
+  if (lastUpload < 0 || frame - lastUpload < kSettledFrames) return;
+  lastUpload = -1;
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 void GlRenderer::Impl::DropShadowMaps() {
@@ -749,6 +769,7 @@ GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
   const bool changing = g.version != ~0u && frame - g.uploaded < kChangedWithinFrames;
   g.version = m.Version();
   g.uploaded = frame;
+  lastUpload = frame;
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -823,6 +844,7 @@ GLuint GlRenderer::Impl::TextureFor(const Texture* tex, bool mips) {
   if (t.id && t.version == tex->Version() && (t.mipped || !mips)) return t.id;
   t.version = tex->Version();
   t.mipped = mips;
+  lastUpload = frame;
   if (!t.id) glGenTextures(1, &t.id);
   ++textureUploads;
   glActiveTexture(GL_TEXTURE0);  // never over the shadow map's unit
@@ -1210,6 +1232,7 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
   if (f.painter) s.DrawUi(f, stats);
   s.ReleaseCompiler();  // after a program linked on the way (a variant not prepared)
   if (s.frame % 60 == 0) s.Evict();
+  s.TrimWhenSettled();
   stats.meshCopies = static_cast<int>(s.meshes.size());
 }
 
