@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Makes the game's own short sound clips (16-bit mono WAV, 22.05 kHz) in this folder.
+"""Makes the game's own short sound clips (16-bit mono WAV, 48 kHz: the mixer's own rate, so
+they load without conversion) in this folder.
 
     engine_loop.wav  a one-second idling engine that loops without a click
     music_loop.wav   a four-bar arpeggio that loops
@@ -12,7 +13,7 @@ import struct
 import wave
 from pathlib import Path
 
-RATE = 22050
+RATE = 48000
 HERE = Path(__file__).resolve().parent
 
 

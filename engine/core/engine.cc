@@ -103,12 +103,19 @@ void Engine::RebuildHookLists() {
   fixedUpdaters_.clear();
   updaters_.clear();
   lateUpdaters_.clear();
-  for (Behaviour* b : behaviours_) {
+  constexpr std::uint8_t kNoHooks = Behaviour::kFixedUpdateHook | Behaviour::kUpdateHook | Behaviour::kLateUpdateHook;
+  // Behaviours found to have none of the frame hooks (colliders, most of the UI) leave the walk
+  // for good.
+  std::size_t kept = 0;
+  for (Behaviour* b : hookCandidates_) {
+    if (b->unusedHooks_ == kNoHooks) continue;
+    hookCandidates_[kept++] = b;
     if (!b->started_ || !b->enabled_ || b->destroying_ || !b->gameObject_->activeInHierarchy_) continue;
     if (!(b->unusedHooks_ & Behaviour::kFixedUpdateHook)) fixedUpdaters_.push_back(b);
     if (!(b->unusedHooks_ & Behaviour::kUpdateHook)) updaters_.push_back(b);
     if (!(b->unusedHooks_ & Behaviour::kLateUpdateHook)) lateUpdaters_.push_back(b);
   }
+  hookCandidates_.resize(kept);
 }
 
 template <class Fn>
@@ -313,6 +320,7 @@ void Engine::OnComponentAttached(Component& c) {
   if (auto* b = ComponentCast<Behaviour>(&c)) {
     b->attachOrder_ = ++attachCount_;
     behaviours_.push_back(b);
+    hookCandidates_.push_back(b);
   }
   if (buildDepth_ > 0) {
     pendingAwake_.push_back(&c);
@@ -443,6 +451,7 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
   const std::unordered_set<const void*> dyingSet(dying.begin(), dying.end());
   auto isDying = [&](const void* p) { return dyingSet.count(p) != 0; };
   std::erase_if(behaviours_, isDying);
+  std::erase_if(hookCandidates_, isDying);
   for (HookList* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) std::erase_if(*list, isDying);
   std::erase_if(unstarted_, [&](Behaviour* b) { return b && isDying(b); });
   std::erase_if(pendingAwake_, isDying);

@@ -277,6 +277,7 @@ class Engine {
   std::size_t classLogSeen_ = 0;         // the log's end when an index entry was last checked
 
   std::vector<Behaviour*> behaviours_;  // attach order
+  std::vector<Behaviour*> hookCandidates_;  // the same, less those known to have no frame hook
   std::uint64_t attachCount_ = 0;
   // The behaviours of each frame hook: those started, enabled and active, in attach order, less
   // those found not to have it. Made again before the next walk once `hooksDirty_` is set (a

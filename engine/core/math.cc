@@ -5,11 +5,6 @@
 
 namespace kel {
 
-Vector3 Vector3::Normalized() const {
-  float m = Magnitude();
-  return m > 1e-5f ? *this / m : Vector3{};
-}
-
 Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
   Vector3 n = axis.Normalized();
   float half = deg * mathf::kDeg2Rad * 0.5f;
@@ -21,23 +16,6 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
   // Z first, then X, then Y: q = qy * qx * qz.
   return AngleAxis(yDeg, Vector3::Up()) * AngleAxis(xDeg, Vector3::Right()) *
          AngleAxis(zDeg, Vector3::Forward());
-}
-
-Quaternion Quaternion::operator*(Quaternion o) const {
-  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-  Vector3 u{x, y, z};
-  Vector3 t = Vector3::Cross(u, v) * 2.f;
-  return v + t * w + Vector3::Cross(u, t);
-}
-
-Quaternion Quaternion::Normalized() const {
-  float m = std::sqrt(x * x + y * y + z * z + w * w);
-  if (m < 1e-8f) return Identity();
-  return {x / m, y / m, z / m, w / m};
 }
 
 namespace {
@@ -142,16 +120,6 @@ Matrix4 Matrix4::operator*(const Matrix4& o) const {
       out.m[c * 4 + r] = sum;
     }
   return out;
-}
-
-Vector3 Matrix4::MultiplyPoint(Vector3 p) const {
-  return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-          m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
-}
-
-Vector3 Matrix4::MultiplyVector(Vector3 v) const {
-  return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
-          m[2] * v.x + m[6] * v.y + m[10] * v.z};
 }
 
 Matrix4 Matrix4::InverseAffine() const {

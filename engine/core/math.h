@@ -37,7 +37,10 @@ struct Vector3 {
   float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
   constexpr float SqrMagnitude() const { return x * x + y * y + z * z; }
   /// The unit vector of the same direction; zero for a (near) zero vector.
-  Vector3 Normalized() const;
+  Vector3 Normalized() const {
+    float m = Magnitude();
+    return m > 1e-5f ? *this / m : Vector3{};
+  }
 
   static constexpr float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
   static constexpr Vector3 Cross(Vector3 a, Vector3 b) {
@@ -68,10 +71,22 @@ struct Quaternion {
   /// Euler angles in degrees, each in [0, 360).
   Vector3 EulerAngles() const;
   Quaternion Inverse() const { return {-x, -y, -z, w}; }
-  Quaternion Normalized() const;
+  Quaternion Normalized() const {
+    float m = std::sqrt(x * x + y * y + z * z + w * w);
+    if (m < 1e-8f) return Identity();
+    return {x / m, y / m, z / m, w / m};
+  }
 
-  Quaternion operator*(Quaternion o) const;
-  Vector3 operator*(Vector3 v) const;
+  // Kept here, inline: transforms, physics and mesh building use them in their inner loops.
+  Quaternion operator*(Quaternion o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+  }
+  Vector3 operator*(Vector3 v) const {
+    Vector3 u{x, y, z};
+    Vector3 t = Vector3::Cross(u, v) * 2.f;
+    return v + t * w + Vector3::Cross(u, t);
+  }
   bool operator==(const Quaternion&) const = default;
 };
 
@@ -91,8 +106,14 @@ struct Matrix4 {
   float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   static Matrix4 TRS(Vector3 t, Quaternion r, Vector3 s);
   Matrix4 operator*(const Matrix4& o) const;
-  Vector3 MultiplyPoint(Vector3 p) const;
-  Vector3 MultiplyVector(Vector3 v) const;
+  Vector3 MultiplyPoint(Vector3 p) const {
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+  }
+  Vector3 MultiplyVector(Vector3 v) const {
+    return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+            m[2] * v.x + m[6] * v.y + m[10] * v.z};
+  }
   /// The inverse of an affine matrix (rotation, scale, translation).
   Matrix4 InverseAffine() const;
 };

@@ -128,7 +128,9 @@ struct PhysicsWorld::Impl {
   void Unregister(Rigidbody& rb);
   void Register(RaycastVehicle& v);
   void Unregister(RaycastVehicle& v);
-  void Sync();
+  /// Brings the world up to date with the scene; `withVehicles` false leaves the vehicles' controls
+  /// and wheels for the next step's sync (queries see only colliders and bodies).
+  void Sync(bool withVehicles = true);
   void SyncCollider(ColliderEntry& e);
   void SyncBody(BodyEntry& b);
   void RebuildBody(BodyEntry& b);
@@ -195,7 +197,7 @@ struct PhysicsWorld::Impl {
   /// Sync, but once only within a query batch.
   void SyncForQuery() {
     if (queryBatches > 0 && syncedInBatch) return;
-    Sync();
+    Sync(false);
     syncedInBatch = queryBatches > 0;
   }
 };

@@ -307,7 +307,7 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderEntry& e) {
 // ---------------------------------------------------------------------------------------------
 // Scene -> world
 
-void PhysicsWorld::Impl::Sync() {
+void PhysicsWorld::Impl::Sync(bool withVehicles) {
   syncing = true;
   ++syncs;
   for (BodyEntry* b : bodyOrder) {
@@ -343,6 +343,10 @@ void PhysicsWorld::Impl::Sync() {
   for (BodyEntry* b : bodyOrder) {
     if (b->structureDirty) RebuildBody(*b);
     if (b->inWorld) SyncBody(*b);
+  }
+  if (!withVehicles) {
+    syncing = false;
+    return;
   }
   if (vehiclesDirty) {
     for (auto& [component, owner] : vehicles) {

@@ -58,6 +58,11 @@ struct TweenSystem::Entry {
   bool realTime = false;
   std::function<void(float)> onUpdate;
   std::function<void()> onComplete;
+  // A rotation tween's last written Euler angles and the transforms' change clock just after:
+  // while the transform stays as written, they are its angles (not worked out of its rotation
+  // again, which may give another triple for the same turn).
+  Vector3 written;
+  std::uint64_t writtenAt = 0;
 };
 
 struct TweenSystem::PunchLayer {
@@ -125,13 +130,19 @@ void TweenSystem::Write(Entry& e, float t) {
   // rotation, Euler angles worked out of the quaternion) is not needed.
   const bool allAxes = (e.kind == Kind::Position || e.kind == Kind::Rotation || e.kind == Kind::Scale) &&
                        ((e.channels >> e.baseBit) & 7u) == 7u;
-  Vector3 v = allAxes ? Vector3{} : Read(e);
+  Transform& tr = go->transform();
+  const bool asWritten = e.kind == Kind::Rotation && e.writtenAt != 0 &&
+                         !(e.space == Space::World ? tr.ChangedSince(e.writtenAt) : tr.ChangedItselfSince(e.writtenAt));
+  Vector3 v = allAxes ? Vector3{} : asWritten ? e.written : Read(e);
   for (int axis = 0; axis < 3; ++axis)
     if (e.channels & (1u << (e.baseBit + axis))) Set(v, axis, Mix(Get(e.from, axis), Get(e.to, axis), eased));
-  Transform& tr = go->transform();
   switch (e.kind) {
     case Kind::Position: e.space == Space::World ? tr.SetPosition(v) : tr.SetLocalPosition(v); break;
-    case Kind::Rotation: e.space == Space::World ? tr.SetEulerAngles(v) : tr.SetLocalEulerAngles(v); break;
+    case Kind::Rotation:
+      e.space == Space::World ? tr.SetEulerAngles(v) : tr.SetLocalEulerAngles(v);
+      e.written = v;
+      e.writtenAt = Transform::ChangeClock();
+      break;
     case Kind::Scale: tr.SetLocalScale(v); break;
     case Kind::Anchored:
       if (auto* rt = static_cast<RectTransform*>(e.part.Get())) rt->SetAnchoredPosition({v.x, v.y});

@@ -59,6 +59,7 @@ void EnterExitCar::Awake() {
 }
 
 void EnterExitCar::Start() {
+  VehicleSettings::Get().DefineEnterExit();
   FILEPATH = (kel::Application::PersistentDataPath() / "screenshot.jpg").string();
   // The dashboard stays hidden while the player is on foot; a copy the player got into before
   // it started (the start-drive button seats the player at once) keeps it.
@@ -142,7 +143,8 @@ void EnterExitCar::GetOut() {
 }
 
 void EnterExitCar::Update() {
-  if (VehicleSettings::Get().EnterExitPressed() && opened && !temp) {
+  // Only the vehicle the player sits in listens for the key (every parked one would ask).
+  if (opened && !temp && VehicleSettings::Get().EnterExitPressed()) {
     GetOut();
     temp = false;
     opened = false;

@@ -8,9 +8,13 @@ namespace kel::vehicle {
 
 VehicleSettings& VehicleSettings::Get() { return ContextState<VehicleSettings>(); }
 
+void VehicleSettings::DefineEnterExit() const {
+  Engine::Current().Input().Bindings().Define(enterExitAction, enterExitDefaultKey);  // kept when the game bound it already
+}
+
 bool VehicleSettings::EnterExitPressed() const {
+  DefineEnterExit();
   InputState& in = Engine::Current().Input();
-  in.Bindings().Define(enterExitAction, enterExitDefaultKey);  // kept when the game bound it already
   return in.GetButtonDown(enterExitAction) || in.GetGamepadButtonDown(enterExitButton);
 }
 

@@ -21,6 +21,9 @@ struct VehicleSettings {
 
   /// Whether the enter/exit key or button went down in this frame.
   bool EnterExitPressed() const;
+  /// Makes the enter/exit action known to the key bindings (with its default key unless the
+  /// game bound it already), as EnterExitPressed does.
+  void DefineEnterExit() const;
 
   /// The settings of this run (one set, like a project asset), kept with the running engine;
   /// main thread only.

@@ -2,6 +2,7 @@
 // of tweens on one object, and targets that go away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/time.h"
@@ -164,6 +165,19 @@ TEST_F(TweenTest, TweensOnOtherAxesRunTogetherAndTheNewestOwnsAnAxis) {
   EXPECT_EQ(cam->transform().Position(), (Vector3{-10, 10, 482}));
   EXPECT_FALSE(first.IsActive());
   EXPECT_FALSE(firstDone);
+}
+
+// A swing about one axis past the point where the rotation's Euler angles read back as another
+// triple (x beyond 90°) keeps turning about that axis alone: the other axes stay as written.
+TEST_F(TweenTest, ASwingAboutOneAxisPastNinetyDegreesStaysAboutThatAxis) {
+  GameObject* sign = Make();
+  sign->transform().SetLocalEulerAngles({80, 0, 0});
+  tweens->RotateTo(*sign, {.x = 100}, 1.f, {.ease = Ease::Linear, .space = Space::Local});
+  for (int frame = 1; frame <= 60; ++frame) {
+    Frames(1);
+    const float x = 80.f + 20.f * std::min(1.f, static_cast<float>(frame) / 60.f);
+    ASSERT_LT(Quaternion::Angle(sign->transform().LocalRotation(), Quaternion::Euler(x, 0, 0)), 0.5f) << frame;
+  }
 }
 
 TEST_F(TweenTest, ToastSlidesInAndOutOnItsAnchoredPosition) {
