@@ -1,6 +1,8 @@
 // Ray casts: the engine's query, which looks past a collider the ray starts inside, and the
 // raycast vehicle's wheel rays, which see only colliders that take part in collisions.
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/NarrowPhaseCollision/btSubSimplexConvexCast.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <algorithm>
 #include <cmath>
@@ -95,12 +97,65 @@ struct WheelRayCallback final : btCollisionWorld::ClosestRayResultCallback {
   }
 };
 
+// The point a ray is cast as: Bullet's own ray test casts a sphere of no radius, whose support
+// point is the origin for any direction; this one says so without working out a direction.
+class RayPoint final : public btSphereShape {
+ public:
+  RayPoint() : btSphereShape(0.f) { setMargin(0.f); }
+  btVector3 localGetSupportingVertex(const btVector3&) const override { return {0.f, 0.f, 0.f}; }
+};
+
+// The broadphase's walk along a wheel ray, as Bullet's own ray test walks it, with the same
+// casts against what it meets: a convex shape by the subsimplex cast of the ray's point (as
+// Bullet casts it, without the casters it does not use), anything else by Bullet's own test.
+struct WheelRayWalk final : btBroadphaseRayCallback {
+  WheelRayCallback& result;
+  btTransform fromT, toT;
+  RayPoint point;
+  WheelRayWalk(WheelRayCallback& r, const btVector3& from, const btVector3& to) : result(r) {
+    fromT.setIdentity();
+    fromT.setOrigin(from);
+    toT.setIdentity();
+    toT.setOrigin(to);
+    btVector3 dir = to - from;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < btScalar(0);
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == btScalar(0)) return false;
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(o->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (!shape->isConvex()) {
+      btCollisionWorld::rayTestSingle(fromT, toT, o, shape, o->getWorldTransform(), result);
+      return true;
+    }
+    btConvexCast::CastResult cast;
+    cast.m_fraction = result.m_closestHitFraction;
+    btVoronoiSimplexSolver simplex;
+    btSubsimplexConvexCast caster(&point, static_cast<const btConvexShape*>(shape), &simplex);
+    const btTransform& at = o->getWorldTransform();
+    if (caster.calcTimeOfImpact(fromT, toT, at, at, cast) && cast.m_normal.length2() > btScalar(0.0001) &&
+        cast.m_fraction < result.m_closestHitFraction) {
+      cast.m_normal.normalize();
+      btCollisionWorld::LocalRayResult hit(o, nullptr, cast.m_normal, cast.m_fraction);
+      result.addSingleResult(hit, true);
+    }
+    return true;
+  }
+};
+
 class WheelRaycaster final : public btVehicleRaycaster {
  public:
   WheelRaycaster(btDynamicsWorld* world, const btCollisionObject* chassis) : world_(world), chassis_(chassis) {}
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
     WheelRayCallback cb(from, to, chassis_);
-    world_->rayTest(from, to, cb);
+    WheelRayWalk walk(cb, from, to);
+    world_->getBroadphase()->rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
     if (!cb.hasHit()) return nullptr;
     result.m_hitPointInWorld = cb.m_hitPointWorld;
     result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
