@@ -13,9 +13,13 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-  // Z first, then X, then Y: q = qy * qx * qz.
-  return AngleAxis(yDeg, Vector3::Up()) * AngleAxis(xDeg, Vector3::Right()) *
-         AngleAxis(zDeg, Vector3::Forward());
+  // Z first, then X, then Y: q = qy * qx * qz. Each as AngleAxis about its (unit) axis makes it.
+  auto about = [](float deg, Vector3 axis) {
+    float half = deg * mathf::kDeg2Rad * 0.5f;
+    float s = std::sin(half);
+    return Quaternion{axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
+  };
+  return about(yDeg, Vector3::Up()) * about(xDeg, Vector3::Right()) * about(zDeg, Vector3::Forward());
 }
 
 namespace {

@@ -171,12 +171,13 @@ bool Canvas::IsRootCanvas() const {
 // ---------------------------------------------------------------------------------------------
 // The layout pass
 
-std::vector<UiLayout::Root> UiLayout::CurrentRoots() const {
-  std::vector<Root> roots;
+void UiLayout::CurrentRoots(std::vector<Root>& out) const {
+  out.clear();
   for (Canvas* c : GameObject::FindObjectsOfType<Canvas>())
-    if (c->Enabled() && c->IsRootCanvas()) roots.push_back({c, c->sortingOrder, c->ScaleFactor()});
-  std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.sortingOrder < b.sortingOrder; });
-  return roots;
+    if (c->Enabled() && c->IsRootCanvas()) out.push_back({c, c->sortingOrder, c->ScaleFactor()});
+  // A handful of canvases: sorted in place, keeping creation order among equals.
+  for (std::size_t i = 1; i < out.size(); ++i)
+    for (std::size_t j = i; j > 0 && out[j].sortingOrder < out[j - 1].sortingOrder; --j) std::swap(out[j], out[j - 1]);
 }
 
 // One node's rect, world matrix, corners and clip from its parent's (a root canvas: from the
@@ -242,7 +243,7 @@ void UiLayout::Walk(GameObject& go, int parent, std::vector<DrawItem>& out, int 
 }
 
 void UiLayout::Full(std::vector<DrawItem>& drawList) {
-  roots_ = CurrentRoots();
+  CurrentRoots(roots_);
   width_ = Screen::Width();
   height_ = Screen::Height();
   nodes_.clear();
@@ -262,7 +263,8 @@ void UiLayout::Full(std::vector<DrawItem>& drawList) {
 
 bool UiLayout::Update() {
   if (width_ != Screen::Width() || height_ != Screen::Height()) return false;
-  const std::vector<Root> roots = CurrentRoots();
+  CurrentRoots(rootsNow_);
+  const std::vector<Root>& roots = rootsNow_;
   if (roots.size() != roots_.size()) return false;
   for (std::size_t i = 0; i < roots.size(); ++i)
     if (roots[i].canvas != roots_[i].canvas || roots[i].sortingOrder != roots_[i].sortingOrder ||

@@ -160,10 +160,12 @@ class UiLayout {
   };
   void Walk(GameObject& go, int parent, std::vector<DrawItem>& out, int sortingOrder);
   void Place(Node& n, const Node* parent, bool isRoot);
-  std::vector<Root> CurrentRoots() const;
+  /// The root canvases as they stand, by sorting order (ties in creation order), into `out`.
+  void CurrentRoots(std::vector<Root>& out) const;
 
   std::vector<Node> nodes_;
   std::vector<Root> roots_;
+  std::vector<Root> rootsNow_;  // Update's look at the roots, kept to be filled again
   int width_ = -1, height_ = -1;
   std::uint64_t laidOutAt_ = 0;  // the transforms' change clock after the last pass
 };
