@@ -9,6 +9,9 @@
 #include <GL/glext.h>
 
 #include <sched.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -52,6 +55,9 @@ constexpr std::size_t kClusterTriangles = 128;
 constexpr float kDetailPixels = 1.f;
 // A mesh changed again within this many frames of its last change is not clustered.
 constexpr long long kChangedWithinFrames = 60;
+// This many frames after the last upload or program link, the heap's free pages go back to
+// the system (see TrimWhenSettled).
+constexpr long long kSettledFrames = 30;
 
 // Logs a shader's or program's failure with its info log; true when it succeeded.
 template <class GetIv, class GetLog>
@@ -358,6 +364,7 @@ struct GlRenderer::Impl {
   bool compilerHeld = false;
   std::size_t preparedItems = ~std::size_t{0};  // the frame PrepareWorldPrograms last looked over
   bool preparedShadows = false;
+  long long lastUpload = -1;  // the frame of the last mesh or texture upload or link; -1 once trimmed
   GLint shadowViewProj = -1, skyInvVP = -1, skyCamPos = -1, skyTop = -1, skyHorizon = -1, skyCells = -1;
   GLint uiScreen = -1, uiTex = -1, uiFlatScreen = -1;
   GLuint emptyVao = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0;
@@ -380,9 +387,6 @@ struct GlRenderer::Impl {
   };
   std::unordered_map<const Mesh*, Detail> lowDetail;
   std::vector<const Mesh*> drawnMesh;
-  // Per item this pass: whether it takes shadows (it receives them, and the shadow map
-  // reaches it). The others skip the map's look-up.
-  std::vector<char> shadowedItem;
   WorldTarget world;
   int worldWidth = 0, worldHeight = 0;  // this frame's
   long long pass = 0;
@@ -440,6 +444,10 @@ struct GlRenderer::Impl {
   void DrawCasters(const FrameData& f, const ShadowMap& map, const Matrix4& vp, std::vector<std::uint32_t>& list, bool clear,
                    RenderStats& stats);
   void Evict();
+  // Loading (uploads, links, pictures painted for them) leaves the heap with holes of freed
+  // memory that stay resident; a while after the last upload they are handed back, so the
+  // next scene's or page's loading starts from what is in use rather than from the last peak.
+  void TrimWhenSettled();
   void PointInstances(std::size_t firstInstance);
   Matrix4 ShadowMatrix(const FrameData& f, float& texelWorld) const;
   void DrawGroups(const std::vector<MeshItem>& items, const std::vector<std::uint32_t>& list, bool depthOnly, RenderStats& stats);
@@ -649,16 +657,15 @@ void GlRenderer::Impl::PrepareWorldPrograms(const FrameData& f) {
   if (shadows) UseShadowProgram();
   if (f.hasSky && std::any_of(f.cameras.begin(), f.cameras.end(), [](const CameraView& c) { return c.clear == CameraClearFlags::Skybox; }))
     UseSkyProgram();
-  // The mesh variants of the kinds in the scene (textured or not; with shadows, both with
-  // and without the map's look-up), looked for again when the scene's items change.
+  // The mesh variants of the kinds in the scene (textured or not), looked for again when the
+  // scene's items change.
   if (f.items.size() != preparedItems || shadows != preparedShadows) {
     preparedItems = f.items.size();
     preparedShadows = shadows;
     bool textured = false, plain = false;
     for (const MeshItem& it : f.items) (it.material->mainTexture ? textured : plain) = true;
-    for (bool shadowed : {false, shadows})
-      for (bool tex : {false, true})
-        if ((tex ? textured : plain) && !meshPrograms[(tex ? 1 : 0) | (shadowed ? 2 : 0)].tried) UseMeshProgram(tex, shadowed);
+    for (bool tex : {false, true})
+      if ((tex ? textured : plain) && !meshPrograms[(tex ? 1 : 0) | (shadows ? 2 : 0)].tried) UseMeshProgram(tex, shadows);
   }
   ReleaseCompiler();
 }
@@ -667,6 +674,15 @@ void GlRenderer::Impl::ReleaseCompiler() {
   if (!compilerHeld) return;
   compilerHeld = false;
   glReleaseShaderCompiler();
+  lastUpload = frame;
+}
+
+void GlRenderer::Impl::TrimWhenSettled() {
+  if (lastUpload < 0 || frame - lastUpload < kSettledFrames) return;
+  lastUpload = -1;
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 void GlRenderer::Impl::DropShadowMaps() {
@@ -757,6 +773,7 @@ GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
   const bool changing = g.version != ~0u && frame - g.uploaded < kChangedWithinFrames;
   g.version = m.Version();
   g.uploaded = frame;
+  lastUpload = frame;
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -831,6 +848,7 @@ GLuint GlRenderer::Impl::TextureFor(const Texture* tex, bool mips) {
   if (t.id && t.version == tex->Version() && (t.mipped || !mips)) return t.id;
   t.version = tex->Version();
   t.mipped = mips;
+  lastUpload = frame;
   if (!t.id) glGenTextures(1, &t.id);
   ++textureUploads;
   glActiveTexture(GL_TEXTURE0);  // never over the shadow map's unit
@@ -958,7 +976,7 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
     while (end < list.size()) {
       const MeshItem& next = items[list[end]];
       if (MeshOf(items, list[end], depthOnly) != mesh ||
-          (!depthOnly && (next.material->mainTexture.get() != tex || shadowedItem[list[end]] != shadowedItem[list[start]])))
+          (!depthOnly && next.material->mainTexture.get() != tex))
         break;
       ++end;
     }
@@ -969,7 +987,10 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
       const std::uint64_t uploads = textureUploads;
       GLuint id = TextureFor(tex);
       if (textureUploads != uploads) boundTexture = 0;  // the upload bound its own
-      const bool textured = id != whiteTex, shadowed = shadowedItem[list[start]] != 0;
+      // With shadows, every mesh of the pass takes the variant with the map's look-up: one
+      // program fewer to keep (an item that receives none has no shadow strength, one beyond
+      // the map reads its lit border).
+      const bool textured = id != whiteTex, shadowed = passUniforms.shadowed;
       if (variant != (textured ? 1 : 0) + (shadowed ? 2 : 0)) {
         variant = (textured ? 1 : 0) + (shadowed ? 2 : 0);
         usable = UseMeshProgram(textured, shadowed) != nullptr;
@@ -1215,6 +1236,7 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
   if (f.painter) s.DrawUi(f, stats);
   s.ReleaseCompiler();  // after a program linked on the way (a variant not prepared)
   if (s.frame % 60 == 0) s.Evict();
+  s.TrimWhenSettled();
   stats.meshCopies = static_cast<int>(s.meshes.size());
 }
 
@@ -1285,8 +1307,6 @@ void GlRenderer::Impl::CullAndBin(const FrameData& f, const CameraView& cam, con
   bins.opaque.clear();
   bins.blended.clear();
   drawnMesh.resize(f.items.size());
-  shadowedItem.assign(f.items.size(), 0);
-  const float shadowReach = passUniforms.shadowed ? 2.f / std::max(shadowTexel * static_cast<float>(shadowSize), 1e-3f) : 0.f;
   // Pixels per metre at unit distance, for the on-screen size of round meshes.
   const float pixelsAtOne = cam.projection.m[5] * 0.5f * static_cast<float>(worldHeight);
   for (std::uint32_t i = 0; i < f.items.size(); ++i) {
@@ -1297,23 +1317,16 @@ void GlRenderer::Impl::CullAndBin(const FrameData& f, const CameraView& cam, con
     float depth = Vector3::Dot(centre - cam.position, cam.forward);
     if (depth - radius > quality.drawDistance || !SphereVisible(planes, centre, radius)) continue;
     drawnMesh[i] = it.mesh;
-    if (passUniforms.shadowed && it.receiveShadows) {
-      // Inside the map's square (light-space -1 to 1, its radius scaled alike)?
-      Vector3 p = passUniforms.shadowVP.MultiplyPoint(centre);
-      float r = radius * shadowReach;
-      shadowedItem[i] = std::fabs(p.x) <= 1.f + r && std::fabs(p.y) <= 1.f + r;
-    }
     if (auto low = lowDetail.find(it.mesh); low != lowDetail.end() && depth > 0) {
       const float pixels = radius * pixelsAtOne / depth;
       if (pixels < kMidDetailPixels) drawnMesh[i] = (pixels < kLowDetailPixels ? low->second.low : low->second.mid).get();
     }
     (it.material->color.a < 0.99f ? bins.blended : radius > kGroundRadius ? bins.ground : bins.opaque).push_back(i);
   }
-  // By program (shadowed, textured), then texture, then mesh: each switch costs the
+  // By program (textured or not), then texture, then mesh: each switch costs the
   // rasteriser a new set of compiled shaders and bindings, so the rarest change goes first.
   auto byBatch = [&](std::uint32_t a, std::uint32_t b) {
     const Texture *x = f.items[a].material->mainTexture.get(), *y = f.items[b].material->mainTexture.get();
-    if (shadowedItem[a] != shadowedItem[b]) return shadowedItem[a] < shadowedItem[b];
     if ((x != nullptr) != (y != nullptr)) return x == nullptr;
     if (x != y) return x < y;
     return drawnMesh[a] < drawnMesh[b];
