@@ -153,7 +153,15 @@ float Font::Advance(char32_t codepoint, int pixelSize) {
 float Font::Kerning(char32_t a, char32_t b, int pixelSize) const {
   if (!loaded_) return 0;
   float scale = stbtt_ScaleForPixelHeight(&info_->font, static_cast<float>(pixelSize));
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(a), static_cast<int>(b))) * scale;
+  // Looking a pair up in the font's tables is slow, and the pages lay out the same texts every
+  // frame: the pairs met are kept, in font units (for every size), up to a bound.
+  const std::uint64_t key = static_cast<std::uint64_t>(a) << 32 | b;
+  auto it = kernUnits_.find(key);
+  if (it == kernUnits_.end()) {
+    if (kernUnits_.size() >= kMaxKernPairs) kernUnits_.clear();
+    it = kernUnits_.emplace(key, stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(a), static_cast<int>(b))).first;
+  }
+  return static_cast<float>(it->second) * scale;
 }
 
 float Font::Ascent(int pixelSize) const {

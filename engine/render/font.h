@@ -2,6 +2,7 @@
 // text is drawn from. Private to the render module.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -75,6 +76,8 @@ class Font {
   int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   std::unordered_map<char32_t, int> advanceUnits_;  // in font units, for every size
+  static constexpr std::size_t kMaxKernPairs = 4096;
+  mutable std::unordered_map<std::uint64_t, int> kernUnits_;  // likewise, by the pair
 };
 
 }  // namespace kel

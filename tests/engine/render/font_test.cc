@@ -33,6 +33,20 @@ TEST(FontAtlasTest, NewGlyphsChangeOnlyTheRowsTheyWentInto) {
   EXPECT_EQ(font.RowsChangedSince(fresh).first, first) << "both glyphs since the first version";
 }
 
+// Kerning pairs are kept once met: the same pair gives the same answer at every size, scaled,
+// also after more pairs than are kept have been asked for.
+TEST(FontKerningTest, PairsKeepTheirValueAtEverySizeAfterManyOthers) {
+  Font font(Font::DefaultPath());
+  ASSERT_TRUE(font.Loaded());
+  const float av = font.Kerning(U'A', U'V', 20);
+  EXPECT_LT(av, 0.f) << "A and V tuck together";
+  EXPECT_EQ(font.Kerning(U'A', U'V', 20), av);
+  EXPECT_NEAR(font.Kerning(U'A', U'V', 40), 2 * av, 1e-4f);
+  for (char32_t a = U'a'; a < U'a' + 80; ++a)
+    for (char32_t b = U'a'; b < U'a' + 80; ++b) font.Kerning(a, b, 20);
+  EXPECT_EQ(font.Kerning(U'A', U'V', 20), av);
+}
+
 TEST(FontAtlasTest, AFullAtlasStartsOverAtTwiceItsRowsUntilItIsSquare) {
   Font font(Font::DefaultPath());
   ASSERT_TRUE(font.Loaded());
