@@ -331,6 +331,11 @@ struct GlRenderer::Impl {
   struct MeshProgram {
     GLuint id = 0;
     bool tried = false;
+    // Linked while the compiler was at hand but not needed yet: the driver's binary of it,
+    // loaded when first used (no compiler, so none of its built-ins made again).
+    std::vector<std::uint8_t> binary;
+    GLenum binaryFormat = 0;
+    bool located = false;  // its uniforms' locations are read
     GLint viewProj = -1, shadowVP = -1, normalBias = -1, lightDir = -1, lightColor = -1, ambient = -1, shadowStrength = -1;
     long long uniformsOfPass = -1;  // the camera pass whose values it holds
   };
@@ -579,6 +584,19 @@ void GlRenderer::Impl::ChooseDrawOrder() {
 
 GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, bool shadowed) {
   MeshProgram& m = meshPrograms[(textured ? 1 : 0) | (shadowed ? 2 : 0)];
+  if (!m.tried && !m.binary.empty()) {
+    m.tried = true;
+    m.id = glCreateProgram();
+    glProgramBinary(m.id, m.binaryFormat, m.binary.data(), static_cast<GLsizei>(m.binary.size()));
+    std::vector<std::uint8_t>().swap(m.binary);
+    GLint ok = 0;
+    glGetProgramiv(m.id, GL_LINK_STATUS, &ok);
+    if (!ok) {  // the driver refuses its own binary: link it from source after all
+      glDeleteProgram(m.id);
+      m.id = 0;
+      m.tried = false;
+    }
+  }
   if (!m.tried) {
     m.tried = true;
     std::string defines = std::string(textured ? "" : "#define UNTEXTURED\n") + (shadowed ? "#define SHADOWED\n" : "");
@@ -587,18 +605,19 @@ GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, b
     std::string name = std::string("mesh") + (textured ? "" : " flat") + (shadowed ? " shadowed" : "");
     m.id = Link(vs.c_str(), fs.c_str(), name.c_str());
     compilerHeld = true;
-    if (m.id) {
-      m.viewProj = glGetUniformLocation(m.id, "uViewProj");
-      m.shadowVP = glGetUniformLocation(m.id, "uShadowVP");
-      m.normalBias = glGetUniformLocation(m.id, "uNormalBias");
-      m.lightDir = glGetUniformLocation(m.id, "uLightDir");
-      m.lightColor = glGetUniformLocation(m.id, "uLightColor");
-      m.ambient = glGetUniformLocation(m.id, "uAmbient");
-      m.shadowStrength = glGetUniformLocation(m.id, "uShadowStrength");
-      glUseProgram(m.id);
-      glUniform1i(glGetUniformLocation(m.id, "uTex"), 0);
-      glUniform1i(glGetUniformLocation(m.id, "uShadowMap"), 1);
-    }
+  }
+  if (m.id && !m.located) {
+    m.located = true;
+    m.viewProj = glGetUniformLocation(m.id, "uViewProj");
+    m.shadowVP = glGetUniformLocation(m.id, "uShadowVP");
+    m.normalBias = glGetUniformLocation(m.id, "uNormalBias");
+    m.lightDir = glGetUniformLocation(m.id, "uLightDir");
+    m.lightColor = glGetUniformLocation(m.id, "uLightColor");
+    m.ambient = glGetUniformLocation(m.id, "uAmbient");
+    m.shadowStrength = glGetUniformLocation(m.id, "uShadowStrength");
+    glUseProgram(m.id);
+    glUniform1i(glGetUniformLocation(m.id, "uTex"), 0);
+    glUniform1i(glGetUniformLocation(m.id, "uShadowMap"), 1);
   }
   if (!m.id) return nullptr;
   glUseProgram(m.id);
@@ -650,8 +669,9 @@ bool GlRenderer::Impl::UseSkyProgram() {
 
 void GlRenderer::Impl::PrepareWorldPrograms(const FrameData& f) {
   const bool shadows = quality.shadows && f.light.present && f.light.shadows && !shadowMapFailed;
-  if (shadows) UseShadowProgram();
-  if (f.hasSky && std::any_of(f.cameras.begin(), f.cameras.end(), [](const CameraView& c) { return c.clear == CameraClearFlags::Skybox; }))
+  if (shadows && !shadowProgramTried) UseShadowProgram();
+  if (!skyProgramTried && f.hasSky &&
+      std::any_of(f.cameras.begin(), f.cameras.end(), [](const CameraView& c) { return c.clear == CameraClearFlags::Skybox; }))
     UseSkyProgram();
   // The mesh variants of the kinds in the scene (textured or not), looked for again when the
   // scene's items change.
@@ -662,6 +682,22 @@ void GlRenderer::Impl::PrepareWorldPrograms(const FrameData& f) {
     for (const MeshItem& it : f.items) (it.material->mainTexture ? textured : plain) = true;
     for (bool tex : {false, true})
       if ((tex ? textured : plain) && !meshPrograms[(tex ? 1 : 0) | (shadows ? 2 : 0)].tried) UseMeshProgram(tex, shadows);
+    // The variants of the other shadowing (a level turns its shadows off while the player
+    // drives) are linked now, while the compiler is loaded anyway, and kept as binaries.
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    for (bool tex : {false, true}) {
+      MeshProgram& other = meshPrograms[(tex ? 1 : 0) | (shadows ? 0 : 2)];
+      if (formats < 1 || !(tex ? textured : plain) || other.tried || !other.binary.empty() || !compilerHeld) continue;
+      UseMeshProgram(tex, !shadows);
+      GLint length = 0;
+      if (other.id) glGetProgramiv(other.id, GL_PROGRAM_BINARY_LENGTH, &length);
+      if (length <= 0) continue;  // kept linked, then
+      other.binary.resize(static_cast<std::size_t>(length));
+      glGetProgramBinary(other.id, length, nullptr, &other.binaryFormat, other.binary.data());
+      glDeleteProgram(other.id);
+      other = {.binary = std::move(other.binary), .binaryFormat = other.binaryFormat};
+    }
   }
   ReleaseCompiler();
 }
