@@ -37,9 +37,10 @@ constexpr long long kEvictAfterFrames = 300;
 // A caster that has kept its place this many frames joins the cached shadow map; the others
 // are drawn over a copy of it every frame.
 constexpr int kAtRestFrames = 10;
-// Built-in round meshes smaller than this on screen (radius, pixels) are drawn with fewer
-// sides: the difference does not show, the saved triangles do.
-constexpr float kLowDetailPixels = 10.f;
+// Built-in round meshes smaller than these on screen (radius, pixels) are drawn with fewer
+// sides (a cylinder's 12 as 6 or 8, a sphere's as 8 or 10): the outline moves by at most about
+// a pixel, which does not show; the saved triangles do.
+constexpr float kLowDetailPixels = 10.f, kMidDetailPixels = 17.f;
 // Meshes this large (bounding radius, metres) are the ground and its like: drawn first and
 // handed to the rasteriser at once, so it fills the screen while the many small meshes are
 // still being set up.
@@ -384,9 +385,12 @@ struct GlRenderer::Impl {
   std::vector<std::uint32_t> added;
   std::unordered_map<std::uint64_t, Caster> casters;
   std::vector<std::uint32_t> moving;
-  // Fewer-sided stand-ins for the built-in round meshes, and the mesh each item is drawn
-  // with this frame.
-  std::unordered_map<const Mesh*, std::shared_ptr<const Mesh>> lowDetail;
+  // Fewer-sided stand-ins for the built-in round meshes (the least for the smallest on
+  // screen), and the mesh each item is drawn with this frame.
+  struct Detail {
+    std::shared_ptr<const Mesh> low, mid;
+  };
+  std::unordered_map<const Mesh*, Detail> lowDetail;
   std::vector<const Mesh*> drawnMesh;
   WorldTarget world;
   int worldWidth = 0, worldHeight = 0;  // this frame's
@@ -534,9 +538,9 @@ bool GlRenderer::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-  s.lowDetail[Mesh::Cylinder().get()] = Mesh::MakeCylinder(6);
-  s.lowDetail[Mesh::Sphere().get()] = Mesh::MakeSphere(8, 4);
-  s.lowDetail[Mesh::Capsule().get()] = Mesh::MakeCapsule(0.5f, 2.f, 8, 4);
+  s.lowDetail[Mesh::Cylinder().get()] = {Mesh::MakeCylinder(6), Mesh::MakeCylinder(8)};
+  s.lowDetail[Mesh::Sphere().get()] = {Mesh::MakeSphere(8, 4), Mesh::MakeSphere(10, 6)};
+  s.lowDetail[Mesh::Capsule().get()] = {Mesh::MakeCapsule(0.5f, 2.f, 8, 4), Mesh::MakeCapsule(0.5f, 2.f, 10, 6)};
 
   // Bilinear texels from the nearest mip level: cheap on software rasterisers. Never
   // anisotropic: Mesa's software path slows to a crawl with it.
@@ -1349,8 +1353,9 @@ void GlRenderer::Impl::CullAndBin(const FrameData& f, const CameraView& cam, con
     float depth = Vector3::Dot(centre - cam.position, cam.forward);
     if (depth - radius > quality.drawDistance || !SphereVisible(planes, centre, radius)) continue;
     drawnMesh[i] = it.mesh;
-    if (auto low = lowDetail.find(it.mesh); low != lowDetail.end()) {
-      if (depth > 0 && radius * pixelsAtOne < kLowDetailPixels * depth) drawnMesh[i] = low->second.get();
+    if (auto low = lowDetail.find(it.mesh); low != lowDetail.end() && depth > 0) {
+      const float pixels = radius * pixelsAtOne / depth;
+      if (pixels < kMidDetailPixels) drawnMesh[i] = (pixels < kLowDetailPixels ? low->second.low : low->second.mid).get();
     }
     (it.material->color.a < 0.99f ? bins.blended : radius > kGroundRadius ? bins.ground : bins.opaque).push_back(i);
   }
