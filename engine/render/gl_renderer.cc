@@ -9,6 +9,9 @@
 #include <GL/glext.h>
 
 #include <sched.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -34,9 +37,10 @@ constexpr long long kEvictAfterFrames = 300;
 // A caster that has kept its place this many frames joins the cached shadow map; the others
 // are drawn over a copy of it every frame.
 constexpr int kAtRestFrames = 10;
-// Built-in round meshes smaller than this on screen (radius, pixels) are drawn with fewer
-// sides: the difference does not show, the saved triangles do.
-constexpr float kLowDetailPixels = 10.f;
+// Built-in round meshes smaller than these on screen (radius, pixels) are drawn with fewer
+// sides (a cylinder's 12 as 6 or 8, a sphere's as 8 or 10): the outline moves by at most about
+// a pixel, which does not show; the saved triangles do.
+constexpr float kLowDetailPixels = 10.f, kMidDetailPixels = 17.f;
 // Meshes this large (bounding radius, metres) are the ground and its like: drawn first and
 // handed to the rasteriser at once, so it fills the screen while the many small meshes are
 // still being set up.
@@ -51,6 +55,9 @@ constexpr std::size_t kClusterTriangles = 128;
 constexpr float kDetailPixels = 1.f;
 // A mesh changed again within this many frames of its last change is not clustered.
 constexpr long long kChangedWithinFrames = 60;
+// This many frames after the last upload or program link, the heap's free pages go back to
+// the system (see TrimWhenSettled).
+constexpr long long kSettledFrames = 30;
 
 // Logs a shader's or program's failure with its info log; true when it succeeded.
 template <class GetIv, class GetLog>
@@ -325,6 +332,11 @@ struct GlRenderer::Impl {
   struct MeshProgram {
     GLuint id = 0;
     bool tried = false;
+    // Linked while the compiler was at hand but not needed yet: the driver's binary of it,
+    // loaded when first used (no compiler, so none of its built-ins made again).
+    std::vector<std::uint8_t> binary;
+    GLenum binaryFormat = 0;
+    bool located = false;  // its uniforms' locations are read
     GLint viewProj = -1, shadowVP = -1, normalBias = -1, lightDir = -1, lightColor = -1, ambient = -1, shadowStrength = -1;
     long long uniformsOfPass = -1;  // the camera pass whose values it holds
   };
@@ -357,6 +369,7 @@ struct GlRenderer::Impl {
   bool compilerHeld = false;
   std::size_t preparedItems = ~std::size_t{0};  // the frame PrepareWorldPrograms last looked over
   bool preparedShadows = false;
+  long long lastUpload = -1;  // the frame of the last mesh or texture upload or link; -1 once trimmed
   GLint shadowViewProj = -1, skyInvVP = -1, skyCamPos = -1, skyTop = -1, skyHorizon = -1, skyCells = -1;
   GLint uiScreen = -1, uiTex = -1, uiFlatScreen = -1;
   GLuint emptyVao = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0;
@@ -372,13 +385,13 @@ struct GlRenderer::Impl {
   std::vector<std::uint32_t> added;
   std::unordered_map<std::uint64_t, Caster> casters;
   std::vector<std::uint32_t> moving;
-  // Fewer-sided stand-ins for the built-in round meshes, and the mesh each item is drawn
-  // with this frame.
-  std::unordered_map<const Mesh*, std::shared_ptr<const Mesh>> lowDetail;
+  // Fewer-sided stand-ins for the built-in round meshes (the least for the smallest on
+  // screen), and the mesh each item is drawn with this frame.
+  struct Detail {
+    std::shared_ptr<const Mesh> low, mid;
+  };
+  std::unordered_map<const Mesh*, Detail> lowDetail;
   std::vector<const Mesh*> drawnMesh;
-  // Per item this pass: whether it takes shadows (it receives them, and the shadow map
-  // reaches it). The others skip the map's look-up.
-  std::vector<char> shadowedItem;
   WorldTarget world;
   int worldWidth = 0, worldHeight = 0;  // this frame's
   long long pass = 0;
@@ -436,6 +449,10 @@ struct GlRenderer::Impl {
   void DrawCasters(const FrameData& f, const ShadowMap& map, const Matrix4& vp, std::vector<std::uint32_t>& list, bool clear,
                    RenderStats& stats);
   void Evict();
+  // Loading (uploads, links, pictures painted for them) leaves the heap with holes of freed
+  // memory that stay resident; a while after the last upload they are handed back, so the
+  // next scene's or page's loading starts from what is in use rather than from the last peak.
+  void TrimWhenSettled();
   void PointInstances(std::size_t firstInstance);
   Matrix4 ShadowMatrix(const FrameData& f, float& texelWorld) const;
   void DrawGroups(const std::vector<MeshItem>& items, const std::vector<std::uint32_t>& list, bool depthOnly, RenderStats& stats);
@@ -521,9 +538,9 @@ bool GlRenderer::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-  s.lowDetail[Mesh::Cylinder().get()] = Mesh::MakeCylinder(6);
-  s.lowDetail[Mesh::Sphere().get()] = Mesh::MakeSphere(8, 4);
-  s.lowDetail[Mesh::Capsule().get()] = Mesh::MakeCapsule(0.5f, 2.f, 8, 4);
+  s.lowDetail[Mesh::Cylinder().get()] = {Mesh::MakeCylinder(6), Mesh::MakeCylinder(8)};
+  s.lowDetail[Mesh::Sphere().get()] = {Mesh::MakeSphere(8, 4), Mesh::MakeSphere(10, 6)};
+  s.lowDetail[Mesh::Capsule().get()] = {Mesh::MakeCapsule(0.5f, 2.f, 8, 4), Mesh::MakeCapsule(0.5f, 2.f, 10, 6)};
 
   // Bilinear texels from the nearest mip level: cheap on software rasterisers. Never
   // anisotropic: Mesa's software path slows to a crawl with it.
@@ -571,6 +588,19 @@ void GlRenderer::Impl::ChooseDrawOrder() {
 
 GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, bool shadowed) {
   MeshProgram& m = meshPrograms[(textured ? 1 : 0) | (shadowed ? 2 : 0)];
+  if (!m.tried && !m.binary.empty()) {
+    m.tried = true;
+    m.id = glCreateProgram();
+    glProgramBinary(m.id, m.binaryFormat, m.binary.data(), static_cast<GLsizei>(m.binary.size()));
+    std::vector<std::uint8_t>().swap(m.binary);
+    GLint ok = 0;
+    glGetProgramiv(m.id, GL_LINK_STATUS, &ok);
+    if (!ok) {  // the driver refuses its own binary: link it from source after all
+      glDeleteProgram(m.id);
+      m.id = 0;
+      m.tried = false;
+    }
+  }
   if (!m.tried) {
     m.tried = true;
     std::string defines = std::string(textured ? "" : "#define UNTEXTURED\n") + (shadowed ? "#define SHADOWED\n" : "");
@@ -579,18 +609,19 @@ GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, b
     std::string name = std::string("mesh") + (textured ? "" : " flat") + (shadowed ? " shadowed" : "");
     m.id = Link(vs.c_str(), fs.c_str(), name.c_str());
     compilerHeld = true;
-    if (m.id) {
-      m.viewProj = glGetUniformLocation(m.id, "uViewProj");
-      m.shadowVP = glGetUniformLocation(m.id, "uShadowVP");
-      m.normalBias = glGetUniformLocation(m.id, "uNormalBias");
-      m.lightDir = glGetUniformLocation(m.id, "uLightDir");
-      m.lightColor = glGetUniformLocation(m.id, "uLightColor");
-      m.ambient = glGetUniformLocation(m.id, "uAmbient");
-      m.shadowStrength = glGetUniformLocation(m.id, "uShadowStrength");
-      glUseProgram(m.id);
-      glUniform1i(glGetUniformLocation(m.id, "uTex"), 0);
-      glUniform1i(glGetUniformLocation(m.id, "uShadowMap"), 1);
-    }
+  }
+  if (m.id && !m.located) {
+    m.located = true;
+    m.viewProj = glGetUniformLocation(m.id, "uViewProj");
+    m.shadowVP = glGetUniformLocation(m.id, "uShadowVP");
+    m.normalBias = glGetUniformLocation(m.id, "uNormalBias");
+    m.lightDir = glGetUniformLocation(m.id, "uLightDir");
+    m.lightColor = glGetUniformLocation(m.id, "uLightColor");
+    m.ambient = glGetUniformLocation(m.id, "uAmbient");
+    m.shadowStrength = glGetUniformLocation(m.id, "uShadowStrength");
+    glUseProgram(m.id);
+    glUniform1i(glGetUniformLocation(m.id, "uTex"), 0);
+    glUniform1i(glGetUniformLocation(m.id, "uShadowMap"), 1);
   }
   if (!m.id) return nullptr;
   glUseProgram(m.id);
@@ -642,19 +673,35 @@ bool GlRenderer::Impl::UseSkyProgram() {
 
 void GlRenderer::Impl::PrepareWorldPrograms(const FrameData& f) {
   const bool shadows = quality.shadows && f.light.present && f.light.shadows && !shadowMapFailed;
-  if (shadows) UseShadowProgram();
-  if (f.hasSky && std::any_of(f.cameras.begin(), f.cameras.end(), [](const CameraView& c) { return c.clear == CameraClearFlags::Skybox; }))
+  if (shadows && !shadowProgramTried) UseShadowProgram();
+  if (!skyProgramTried && f.hasSky &&
+      std::any_of(f.cameras.begin(), f.cameras.end(), [](const CameraView& c) { return c.clear == CameraClearFlags::Skybox; }))
     UseSkyProgram();
-  // The mesh variants of the kinds in the scene (textured or not; with shadows, both with
-  // and without the map's look-up), looked for again when the scene's items change.
+  // The mesh variants of the kinds in the scene (textured or not), looked for again when the
+  // scene's items change.
   if (f.items.size() != preparedItems || shadows != preparedShadows) {
     preparedItems = f.items.size();
     preparedShadows = shadows;
     bool textured = false, plain = false;
     for (const MeshItem& it : f.items) (it.material->mainTexture ? textured : plain) = true;
-    for (bool shadowed : {false, shadows})
-      for (bool tex : {false, true})
-        if ((tex ? textured : plain) && !meshPrograms[(tex ? 1 : 0) | (shadowed ? 2 : 0)].tried) UseMeshProgram(tex, shadowed);
+    for (bool tex : {false, true})
+      if ((tex ? textured : plain) && !meshPrograms[(tex ? 1 : 0) | (shadows ? 2 : 0)].tried) UseMeshProgram(tex, shadows);
+    // The variants of the other shadowing (a level turns its shadows off while the player
+    // drives) are linked now, while the compiler is loaded anyway, and kept as binaries.
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    for (bool tex : {false, true}) {
+      MeshProgram& other = meshPrograms[(tex ? 1 : 0) | (shadows ? 0 : 2)];
+      if (formats < 1 || !(tex ? textured : plain) || other.tried || !other.binary.empty() || !compilerHeld) continue;
+      UseMeshProgram(tex, !shadows);
+      GLint length = 0;
+      if (other.id) glGetProgramiv(other.id, GL_PROGRAM_BINARY_LENGTH, &length);
+      if (length <= 0) continue;  // kept linked, then
+      other.binary.resize(static_cast<std::size_t>(length));
+      glGetProgramBinary(other.id, length, nullptr, &other.binaryFormat, other.binary.data());
+      glDeleteProgram(other.id);
+      other = {.binary = std::move(other.binary), .binaryFormat = other.binaryFormat};
+    }
   }
   ReleaseCompiler();
 }
@@ -663,6 +710,15 @@ void GlRenderer::Impl::ReleaseCompiler() {
   if (!compilerHeld) return;
   compilerHeld = false;
   glReleaseShaderCompiler();
+  lastUpload = frame;
+}
+
+void GlRenderer::Impl::TrimWhenSettled() {
+  if (lastUpload < 0 || frame - lastUpload < kSettledFrames) return;
+  lastUpload = -1;
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 void GlRenderer::Impl::DropShadowMaps() {
@@ -753,6 +809,7 @@ GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
   const bool changing = g.version != ~0u && frame - g.uploaded < kChangedWithinFrames;
   g.version = m.Version();
   g.uploaded = frame;
+  lastUpload = frame;
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -827,6 +884,7 @@ GLuint GlRenderer::Impl::TextureFor(const Texture* tex, bool mips) {
   if (t.id && t.version == tex->Version() && (t.mipped || !mips)) return t.id;
   t.version = tex->Version();
   t.mipped = mips;
+  lastUpload = frame;
   if (!t.id) glGenTextures(1, &t.id);
   ++textureUploads;
   glActiveTexture(GL_TEXTURE0);  // never over the shadow map's unit
@@ -954,7 +1012,7 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
     while (end < list.size()) {
       const MeshItem& next = items[list[end]];
       if (MeshOf(items, list[end], depthOnly) != mesh ||
-          (!depthOnly && (next.material->mainTexture.get() != tex || shadowedItem[list[end]] != shadowedItem[list[start]])))
+          (!depthOnly && next.material->mainTexture.get() != tex))
         break;
       ++end;
     }
@@ -965,7 +1023,10 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
       const std::uint64_t uploads = textureUploads;
       GLuint id = TextureFor(tex);
       if (textureUploads != uploads) boundTexture = 0;  // the upload bound its own
-      const bool textured = id != whiteTex, shadowed = shadowedItem[list[start]] != 0;
+      // With shadows, every mesh of the pass takes the variant with the map's look-up: one
+      // program fewer to keep (an item that receives none has no shadow strength, one beyond
+      // the map reads its lit border).
+      const bool textured = id != whiteTex, shadowed = passUniforms.shadowed;
       if (variant != (textured ? 1 : 0) + (shadowed ? 2 : 0)) {
         variant = (textured ? 1 : 0) + (shadowed ? 2 : 0);
         usable = UseMeshProgram(textured, shadowed) != nullptr;
@@ -1211,6 +1272,7 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
   if (f.painter) s.DrawUi(f, stats);
   s.ReleaseCompiler();  // after a program linked on the way (a variant not prepared)
   if (s.frame % 60 == 0) s.Evict();
+  s.TrimWhenSettled();
   stats.meshCopies = static_cast<int>(s.meshes.size());
 }
 
@@ -1281,8 +1343,6 @@ void GlRenderer::Impl::CullAndBin(const FrameData& f, const CameraView& cam, con
   bins.opaque.clear();
   bins.blended.clear();
   drawnMesh.resize(f.items.size());
-  shadowedItem.assign(f.items.size(), 0);
-  const float shadowReach = passUniforms.shadowed ? 2.f / std::max(shadowTexel * static_cast<float>(shadowSize), 1e-3f) : 0.f;
   // Pixels per metre at unit distance, for the on-screen size of round meshes.
   const float pixelsAtOne = cam.projection.m[5] * 0.5f * static_cast<float>(worldHeight);
   for (std::uint32_t i = 0; i < f.items.size(); ++i) {
@@ -1293,22 +1353,16 @@ void GlRenderer::Impl::CullAndBin(const FrameData& f, const CameraView& cam, con
     float depth = Vector3::Dot(centre - cam.position, cam.forward);
     if (depth - radius > quality.drawDistance || !SphereVisible(planes, centre, radius)) continue;
     drawnMesh[i] = it.mesh;
-    if (passUniforms.shadowed && it.receiveShadows) {
-      // Inside the map's square (light-space -1 to 1, its radius scaled alike)?
-      Vector3 p = passUniforms.shadowVP.MultiplyPoint(centre);
-      float r = radius * shadowReach;
-      shadowedItem[i] = std::fabs(p.x) <= 1.f + r && std::fabs(p.y) <= 1.f + r;
-    }
-    if (auto low = lowDetail.find(it.mesh); low != lowDetail.end()) {
-      if (depth > 0 && radius * pixelsAtOne < kLowDetailPixels * depth) drawnMesh[i] = low->second.get();
+    if (auto low = lowDetail.find(it.mesh); low != lowDetail.end() && depth > 0) {
+      const float pixels = radius * pixelsAtOne / depth;
+      if (pixels < kMidDetailPixels) drawnMesh[i] = (pixels < kLowDetailPixels ? low->second.low : low->second.mid).get();
     }
     (it.material->color.a < 0.99f ? bins.blended : radius > kGroundRadius ? bins.ground : bins.opaque).push_back(i);
   }
-  // By program (shadowed, textured), then texture, then mesh: each switch costs the
+  // By program (textured or not), then texture, then mesh: each switch costs the
   // rasteriser a new set of compiled shaders and bindings, so the rarest change goes first.
   auto byBatch = [&](std::uint32_t a, std::uint32_t b) {
     const Texture *x = f.items[a].material->mainTexture.get(), *y = f.items[b].material->mainTexture.get();
-    if (shadowedItem[a] != shadowedItem[b]) return shadowedItem[a] < shadowedItem[b];
     if ((x != nullptr) != (y != nullptr)) return x == nullptr;
     if (x != y) return x < y;
     return drawnMesh[a] < drawnMesh[b];

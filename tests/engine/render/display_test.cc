@@ -193,6 +193,33 @@ TEST_F(DrawTest, MergedMeshesDrawOnlyTheirPartsInViewAndLargeEnough) {
   EXPECT_TRUE(Near(PixelFromBottom(160, 120), red));
 }
 
+// The built-in round meshes are drawn with fewer sides the smaller they are on screen: a unit
+// cylinder or sphere (0.87 m round) at 5 m is about 36 pixels across its radius here, at 14 m
+// about 13, at 30 m about 6.
+TEST_F(DrawTest, RoundMeshesLoseSidesWithDistance) {
+  const struct {
+    PrimitiveType type;
+    float distance;
+    int triangles;
+  } cases[] = {
+      {PrimitiveType::Cylinder, 5, 48}, {PrimitiveType::Cylinder, 14, 32}, {PrimitiveType::Cylinder, 30, 24},
+      {PrimitiveType::Sphere, 5, 168},  {PrimitiveType::Sphere, 14, 100},  {PrimitiveType::Sphere, 30, 48},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + " at " + std::to_string(c.distance) + " m");
+    LoadScene("s", [c] {
+      GameObject* cam = GameObject::Create("cam");
+      auto* camera = cam->AddComponent<Camera>();
+      camera->clearFlags = CameraClearFlags::SolidColor;
+      CreatePrimitive(c.type, "round", std::make_shared<Material>(Color{0.9f, 0.1f, 0.1f, 1}, Shader::Unlit))
+          ->transform().SetPosition({0, 0, c.distance});
+    });
+    Frames(2);
+    EXPECT_EQ(render->Stats().triangles, c.triangles);
+    EXPECT_TRUE(Near(PixelFromBottom(160, 120), {0.9f, 0.1f, 0.1f, 1}));
+  }
+}
+
 // A draw-only mesh lets its arrays go once drawn; the renderer's copy is then the only one, so
 // it stays while the mesh is hidden for longer than unused copies are kept, and goes with the
 // mesh.
