@@ -74,6 +74,12 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string name, std::span<c
     SDL_FreeWAV(data);
     return fail("a format that cannot be converted");
   }
+  if (!cvt.needed) {  // already 16-bit at the mixer's rate: the samples as they stand
+    std::vector<std::int16_t> samples(length / sizeof(std::int16_t));
+    if (!samples.empty()) std::memcpy(samples.data(), data, samples.size() * sizeof(std::int16_t));
+    SDL_FreeWAV(data);
+    return std::make_shared<AudioClip>(std::move(name), std::move(samples), channels);
+  }
   std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
   std::memcpy(buffer.data(), data, length);
   SDL_FreeWAV(data);

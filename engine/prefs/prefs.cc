@@ -478,17 +478,20 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 }
 
 bool PreferenceStore::SetInt(std::string_view key, int value) {
+  ++revision_;
   return impl_->Write(key, kKindInt, value,
                       [value](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); });
 }
 
 bool PreferenceStore::SetFloat(std::string_view key, float value) {
+  ++revision_;
   return impl_->Write(key, kKindFloat, value, [value](sqlite3_stmt* stmt) {
     sqlite3_bind_double(stmt, 3, static_cast<double>(value));
   });
 }
 
 bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  ++revision_;
   return impl_->Write(key, kKindString, std::string(value),
                       [value](sqlite3_stmt* stmt) { BindText(stmt, 3, value); });
 }
@@ -498,6 +501,7 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 }
 
 bool PreferenceStore::DeleteKey(std::string_view key) {
+  ++revision_;
   auto it = impl_->entries.find(key);
   if (it == impl_->entries.end()) return false;
   if (impl_->readOnly) {
@@ -512,6 +516,7 @@ bool PreferenceStore::DeleteKey(std::string_view key) {
 }
 
 void PreferenceStore::DeleteAll() {
+  ++revision_;
   if (impl_->readOnly) {
     impl_->entries.clear();
     impl_->SessionOnly();

@@ -2,6 +2,7 @@
 // exact key, kept in one SQLite file. Every write is committed before the call returns.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -42,6 +43,10 @@ class PreferenceStore {
   bool DeleteKey(std::string_view key);
   void DeleteAll();
 
+  /// Counts the writes and deletions asked of this store (any change of its entries comes with a
+  /// new count), so a reader may keep what it worked out of the entries until the count moves.
+  std::uint64_t Revision() const { return revision_; }
+
   /// Opened from a file that cannot be written: the entries are the file's, and writes
   /// change them for this session only, each returning false (the first one logged).
   bool IsReadOnly() const;
@@ -60,6 +65,7 @@ class PreferenceStore {
  private:
   explicit PreferenceStore(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace kel

@@ -332,6 +332,11 @@ struct GlRenderer::Impl {
   struct MeshProgram {
     GLuint id = 0;
     bool tried = false;
+    // Linked while the compiler was at hand but not needed yet: the driver's binary of it,
+    // loaded when first used (no compiler, so none of its built-ins made again).
+    std::vector<std::uint8_t> binary;
+    GLenum binaryFormat = 0;
+    bool located = false;  // its uniforms' locations are read
     GLint viewProj = -1, shadowVP = -1, normalBias = -1, lightDir = -1, lightColor = -1, ambient = -1, shadowStrength = -1;
     long long uniformsOfPass = -1;  // the camera pass whose values it holds
   };
@@ -357,17 +362,19 @@ struct GlRenderer::Impl {
   bool groundFirst = true;  // see ChooseDrawOrder
   bool copyImage = false;   // glCopyImageSubData is there (OpenGL 4.3 or ARB_copy_image)
   MeshProgram meshPrograms[4];  // by MeshVariant
-  GLuint shadowProgram = 0, skyProgram = 0, uiProgram = 0, uiFlatProgram = 0;
-  bool shadowProgramTried = false, skyProgramTried = false;
+  GLuint shadowProgram = 0, uiProgram = 0, uiFlatProgram = 0;
+  bool shadowProgramTried = false;
   // A program was linked since the shader compiler last let go of its memory (see
   // ReleaseCompiler).
   bool compilerHeld = false;
   std::size_t preparedItems = ~std::size_t{0};  // the frame PrepareWorldPrograms last looked over
   bool preparedShadows = false;
   long long lastUpload = -1;  // the frame of the last mesh or texture upload or link; -1 once trimmed
-  GLint shadowViewProj = -1, skyInvVP = -1, skyCamPos = -1, skyTop = -1, skyHorizon = -1, skyCells = -1;
+  GLint shadowViewProj = -1, uiFlatDepth = -1;
   GLint uiScreen = -1, uiTex = -1, uiFlatScreen = -1;
-  GLuint emptyVao = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0;
+  GLuint skyVao = 0, skyVbo = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0;
+  std::vector<float> skyVertices;  // this frame's sky grid: position (x, y), colour (r, g, b, a)
+  std::vector<Vector3> skyCorners;
   // Shadows: `still` holds the casters at rest and is redrawn only when they, the light or
   // the covered region change; `live` is a copy of it with this frame's moving casters added.
   // Both are made when first needed, at the size the quality asks for.
@@ -422,7 +429,6 @@ struct GlRenderer::Impl {
   MeshProgram* UseMeshProgram(bool textured, bool shadowed);
   // Compile on first use (false, logged once, when they do not); leave the program in use.
   bool UseShadowProgram();
-  bool UseSkyProgram();
   // Links, before a frame of the world draws anything, the programs it will use that are not
   // linked yet, and lets the compiler go: its memory is not held while the frame's work is.
   void PrepareWorldPrograms(const FrameData& f);
@@ -484,13 +490,13 @@ GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &s.world.fbo);
   GLuint samplers[] = {s.repeatSampler, s.clampSampler};
   glDeleteSamplers(2, samplers);
-  GLuint buffers[] = {s.instanceVbo, s.uiVbo};
-  glDeleteBuffers(2, buffers);
-  GLuint vaos[] = {s.emptyVao, s.uiVao};
+  GLuint buffers[] = {s.instanceVbo, s.uiVbo, s.skyVbo};
+  glDeleteBuffers(3, buffers);
+  GLuint vaos[] = {s.skyVao, s.uiVao};
   glDeleteVertexArrays(2, vaos);
   for (const auto& m : s.meshPrograms)
     if (m.id) glDeleteProgram(m.id);
-  for (GLuint p : {s.shadowProgram, s.skyProgram, s.uiProgram, s.uiFlatProgram})
+  for (GLuint p : {s.shadowProgram, s.uiProgram, s.uiFlatProgram})
     if (p) glDeleteProgram(p);
 }
 
@@ -506,11 +512,21 @@ bool GlRenderer::Init() {
   s.uiScreen = glGetUniformLocation(s.uiProgram, "uScreen");
   s.uiTex = glGetUniformLocation(s.uiProgram, "uTex");
   s.uiFlatScreen = glGetUniformLocation(s.uiFlatProgram, "uScreen");
+  s.uiFlatDepth = glGetUniformLocation(s.uiFlatProgram, "uDepth");
 
   glUseProgram(s.uiProgram);
   glUniform1i(s.uiTex, 0);
 
-  glGenVertexArrays(1, &s.emptyVao);
+  // The sky is drawn by the flat page program, from a grid of coloured corners.
+  glGenVertexArrays(1, &s.skyVao);
+  glGenBuffers(1, &s.skyVbo);
+  glBindVertexArray(s.skyVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.skyVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+  glBindVertexArray(0);
   glGenBuffers(1, &s.instanceVbo);
 
   glGenVertexArrays(1, &s.uiVao);
@@ -583,6 +599,19 @@ void GlRenderer::Impl::ChooseDrawOrder() {
 
 GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, bool shadowed) {
   MeshProgram& m = meshPrograms[(textured ? 1 : 0) | (shadowed ? 2 : 0)];
+  if (!m.tried && !m.binary.empty()) {
+    m.tried = true;
+    m.id = glCreateProgram();
+    glProgramBinary(m.id, m.binaryFormat, m.binary.data(), static_cast<GLsizei>(m.binary.size()));
+    std::vector<std::uint8_t>().swap(m.binary);
+    GLint ok = 0;
+    glGetProgramiv(m.id, GL_LINK_STATUS, &ok);
+    if (!ok) {  // the driver refuses its own binary: link it from source after all
+      glDeleteProgram(m.id);
+      m.id = 0;
+      m.tried = false;
+    }
+  }
   if (!m.tried) {
     m.tried = true;
     std::string defines = std::string(textured ? "" : "#define UNTEXTURED\n") + (shadowed ? "#define SHADOWED\n" : "");
@@ -591,18 +620,19 @@ GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, b
     std::string name = std::string("mesh") + (textured ? "" : " flat") + (shadowed ? " shadowed" : "");
     m.id = Link(vs.c_str(), fs.c_str(), name.c_str());
     compilerHeld = true;
-    if (m.id) {
-      m.viewProj = glGetUniformLocation(m.id, "uViewProj");
-      m.shadowVP = glGetUniformLocation(m.id, "uShadowVP");
-      m.normalBias = glGetUniformLocation(m.id, "uNormalBias");
-      m.lightDir = glGetUniformLocation(m.id, "uLightDir");
-      m.lightColor = glGetUniformLocation(m.id, "uLightColor");
-      m.ambient = glGetUniformLocation(m.id, "uAmbient");
-      m.shadowStrength = glGetUniformLocation(m.id, "uShadowStrength");
-      glUseProgram(m.id);
-      glUniform1i(glGetUniformLocation(m.id, "uTex"), 0);
-      glUniform1i(glGetUniformLocation(m.id, "uShadowMap"), 1);
-    }
+  }
+  if (m.id && !m.located) {
+    m.located = true;
+    m.viewProj = glGetUniformLocation(m.id, "uViewProj");
+    m.shadowVP = glGetUniformLocation(m.id, "uShadowVP");
+    m.normalBias = glGetUniformLocation(m.id, "uNormalBias");
+    m.lightDir = glGetUniformLocation(m.id, "uLightDir");
+    m.lightColor = glGetUniformLocation(m.id, "uLightColor");
+    m.ambient = glGetUniformLocation(m.id, "uAmbient");
+    m.shadowStrength = glGetUniformLocation(m.id, "uShadowStrength");
+    glUseProgram(m.id);
+    glUniform1i(glGetUniformLocation(m.id, "uTex"), 0);
+    glUniform1i(glGetUniformLocation(m.id, "uShadowMap"), 1);
   }
   if (!m.id) return nullptr;
   glUseProgram(m.id);
@@ -633,30 +663,9 @@ bool GlRenderer::Impl::UseShadowProgram() {
   return shadowProgram != 0;
 }
 
-bool GlRenderer::Impl::UseSkyProgram() {
-  if (!skyProgramTried) {
-    skyProgramTried = true;
-    skyProgram = Link(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
-    compilerHeld = true;
-    if (skyProgram) {
-      skyInvVP = glGetUniformLocation(skyProgram, "uInvViewProj");
-      skyCamPos = glGetUniformLocation(skyProgram, "uCamPos");
-      skyTop = glGetUniformLocation(skyProgram, "uTop");
-      skyHorizon = glGetUniformLocation(skyProgram, "uHorizon");
-      skyCells = glGetUniformLocation(skyProgram, "uCells");
-      glUseProgram(skyProgram);
-      glUniform2f(skyCells, static_cast<float>(shaders::kSkyColumns), static_cast<float>(shaders::kSkyRows));
-    }
-  }
-  if (skyProgram) glUseProgram(skyProgram);
-  return skyProgram != 0;
-}
-
 void GlRenderer::Impl::PrepareWorldPrograms(const FrameData& f) {
   const bool shadows = quality.shadows && f.light.present && f.light.shadows && !shadowMapFailed;
-  if (shadows) UseShadowProgram();
-  if (f.hasSky && std::any_of(f.cameras.begin(), f.cameras.end(), [](const CameraView& c) { return c.clear == CameraClearFlags::Skybox; }))
-    UseSkyProgram();
+  if (shadows && !shadowProgramTried) UseShadowProgram();
   // The mesh variants of the kinds in the scene (textured or not), looked for again when the
   // scene's items change.
   if (f.items.size() != preparedItems || shadows != preparedShadows) {
@@ -666,6 +675,22 @@ void GlRenderer::Impl::PrepareWorldPrograms(const FrameData& f) {
     for (const MeshItem& it : f.items) (it.material->mainTexture ? textured : plain) = true;
     for (bool tex : {false, true})
       if ((tex ? textured : plain) && !meshPrograms[(tex ? 1 : 0) | (shadows ? 2 : 0)].tried) UseMeshProgram(tex, shadows);
+    // The variants of the other shadowing (a level turns its shadows off while the player
+    // drives) are linked now, while the compiler is loaded anyway, and kept as binaries.
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    for (bool tex : {false, true}) {
+      MeshProgram& other = meshPrograms[(tex ? 1 : 0) | (shadows ? 0 : 2)];
+      if (formats < 1 || !(tex ? textured : plain) || other.tried || !other.binary.empty() || !compilerHeld) continue;
+      UseMeshProgram(tex, !shadows);
+      GLint length = 0;
+      if (other.id) glGetProgramiv(other.id, GL_PROGRAM_BINARY_LENGTH, &length);
+      if (length <= 0) continue;  // kept linked, then
+      other.binary.resize(static_cast<std::size_t>(length));
+      glGetProgramBinary(other.id, length, nullptr, &other.binaryFormat, other.binary.data());
+      glDeleteProgram(other.id);
+      other = {.binary = std::move(other.binary), .binaryFormat = other.binaryFormat};
+    }
   }
   ReleaseCompiler();
 }
@@ -1389,22 +1414,46 @@ void GlRenderer::Impl::DrawSky(const FrameData& f, const CameraView& cam, const 
     }
   }
   if (last < first) return;
+  // Each grid corner's colour is its view ray's: the horizon's haze up to the top colour
+  // with the square root of the ray's height. The pixels between blend the corners' colours,
+  // which a gradient this smooth does not show.
+  const int columns = shaders::kSkyColumns, corners = columns + 1;
+  std::vector<Vector3>& colours = skyCorners;
+  colours.resize(static_cast<std::size_t>((last - first + 2) * corners));
+  for (int row = first; row <= last + 1; ++row)
+    for (int col = 0; col < corners; ++col) {
+      const float x = static_cast<float>(col) / columns * 2.f - 1.f, y = static_cast<float>(row) / shaders::kSkyRows * 2.f - 1.f;
+      const float* m = inv.m;
+      const float w = m[3] * x + m[7] * y + m[11] + m[15];
+      const Vector3 far{(m[0] * x + m[4] * y + m[8] + m[12]) / w, (m[1] * x + m[5] * y + m[9] + m[13]) / w, (m[2] * x + m[6] * y + m[10] + m[14]) / w};
+      const float h = std::sqrt(std::max((far - cam.position).Normalized().y, 0.f));
+      colours[static_cast<std::size_t>((row - first) * corners + col)] = {
+          f.skyHorizon.r + (f.skyTop.r - f.skyHorizon.r) * h, f.skyHorizon.g + (f.skyTop.g - f.skyHorizon.g) * h,
+          f.skyHorizon.b + (f.skyTop.b - f.skyHorizon.b) * h};
+    }
+  // Two triangles per cell, six corners: (0,0) (1,0) (0,1) (0,1) (1,0) (1,1); positions
+  // are clip space plus one, as the page program takes them with a screen of 2 × 2.
+  skyVertices.clear();
+  for (int row = first; row <= last; ++row)
+    for (int col = 0; col < columns; ++col)
+      for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {0, 1}, {1, 0}, {1, 1}}) {
+        const Vector3 c = colours[static_cast<std::size_t>((row + dy - first) * corners + col + dx)];
+        skyVertices.insert(skyVertices.end(), {static_cast<float>(col + dx) / columns * 2.f, static_cast<float>(row + dy) / shaders::kSkyRows * 2.f,
+                                               c.x, c.y, c.z, 1.f});
+      }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  if (!UseSkyProgram()) {  // logged once; the horizon's clear stands in
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
-    return;
-  }
-  glUniformMatrix4fv(skyInvVP, 1, GL_FALSE, inv.m);
-  glUniform3f(skyCamPos, cam.position.x, cam.position.y, cam.position.z);
-  glUniform3f(skyTop, f.skyTop.r, f.skyTop.g, f.skyTop.b);
-  glUniform3f(skyHorizon, f.skyHorizon.r, f.skyHorizon.g, f.skyHorizon.b);
-  glBindVertexArray(emptyVao);
-  const int perRow = shaders::kSkyColumns * 6;
-  glDrawArrays(GL_TRIANGLES, first * perRow, (last - first + 1) * perRow);
+  glUseProgram(uiFlatProgram);
+  glUniform2f(uiFlatScreen, 2.f, 2.f);
+  glUniform1f(uiFlatDepth, 1.f);  // on the far plane, behind everything drawn
+  glBindVertexArray(skyVao);
+  glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skyVertices.size() * sizeof(float)), skyVertices.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(skyVertices.size() / 6));
+  glUniform1f(uiFlatDepth, 0.f);
+  glBindVertexArray(0);
   ++stats.drawCalls;
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);

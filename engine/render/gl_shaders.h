@@ -105,36 +105,10 @@ void main() {}
 )";
 
 // The sky: a grid over the screen at the far plane, drawn after the opaque meshes so only
-// uncovered pixels are shaded, and only in the rows that reach above the horizon. Each grid
-// point works out its view ray's colour; the pixels between only blend the grid's colours,
-// which a gradient this smooth does not show. Below the horizon the sky is the horizon's
-// haze, the colour the view is cleared to.
+// uncovered pixels are shaded, and only in the rows that reach above the horizon; its corners'
+// colours are worked out by the renderer and drawn by the flat page program. Below the
+// horizon the sky is the horizon's haze, the colour the view is cleared to.
 inline constexpr int kSkyColumns = 4, kSkyRows = 48;
-inline constexpr const char* kSkyVertex = R"(#version 330 core
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec2 uCells;
-out vec3 vColor;
-void main() {
-  // Two triangles per cell, six corners: (0,0) (1,0) (0,1) (0,1) (1,0) (1,1).
-  int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
-  int column = cell - (cell / int(uCells.x)) * int(uCells.x), row = cell / int(uCells.x);
-  vec2 offset = vec2(corner == 1 || corner == 4 || corner == 5 ? 1.0 : 0.0, corner >= 2 && corner != 4 ? 1.0 : 0.0);
-  vec2 p = (vec2(column, row) + offset) / uCells * 2.0 - 1.0;
-  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-  float h = max(normalize(far.xyz / far.w - uCamPos).y, 0.0);
-  vColor = mix(uHorizon, uTop, sqrt(h));
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec3 vColor;
-out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
-)";
 
 // Flat drawing in window pixels.
 inline constexpr const char* kUiVertex = R"(#version 330 core
@@ -142,6 +116,7 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
+uniform float uDepth;  // 0 for the page; the sky is drawn at the far plane
 out vec2 vUV;
 out vec4 vColor;
 out float vPlain;
@@ -149,7 +124,7 @@ void main() {
   vUV = aUV;
   vColor = aColor;
   vPlain = step(aUV.x, -1.5);  // the painter's plain-colour pieces among text
-  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, uDepth, 1.0);
 }
 )";
 

@@ -75,11 +75,13 @@ bool Walker::Approach(EnterExitPlayer& p, kel::GameObject& vehicle, double now) 
   float best = std::numeric_limits<float>::infinity();
   const kel::Physics::QueryBatch looking;
   for (const Vector3& s : spots) {
+    const float near = Vector3::Distance(s, at);
+    if (!(near < best)) continue;  // no nearer than the best yet, with room or without
     const Vector3 from = car.Position() + Vector3{0, 0.3f, 0}, out = Flat(s - car.Position());
     kel::RaycastHit hit;
     const bool room = !kel::Physics::Raycast(from, out, hit, out.Magnitude() + 1.5f, kel::Physics::kDefaultRaycastLayers,
                                              kel::QueryTriggers::Ignore);
-    const float d = Vector3::Distance(s, at) + (room ? 0.f : 1000.f);
+    const float d = near + (room ? 0.f : 1000.f);
     if (d < best) best = d, goal = s;
   }
   const Vector3 to = Flat(goal - at);

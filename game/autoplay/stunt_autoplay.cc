@@ -176,14 +176,15 @@ std::vector<Vector3> StuntRun::CourseFrom(const kel::Transform& car, bool strict
   float best = std::numeric_limits<float>::infinity(), rest = 0.f;
   auto consider = [&](std::size_t i, std::optional<Vector3> via) {
     const Vector3 first = via ? *via : course[i];
-    if (!ClearWay(lead, first) || (via && !ClearWay(*via, course[i]))) return;
     const float off = Vector3::Distance(lead, first) + (via ? Vector3::Distance(*via, course[i]) : 0.f);
     const float turn =
         i + 1 < course.size() ? std::fabs(pilot::WrapDegrees(pilot::YawOf(course[i + 1] - course[i]) - pilot::YawOf(course[i] - first))) : 0.f;
     // Off the line counts half again (the course's own way is the one known to be clear), and
     // a sharp turn onto it a little.
     const float cost = 1.5f * off + rest + 0.15f * turn + (turn > 120.f ? 1000.f : 0.f);
-    if (cost < best) best = cost, join = i, lineUp = via;
+    // Only a way that would be the best yet is looked along (its rays are the cost here).
+    if (!(cost < best) || !ClearWay(lead, first) || (via && !ClearWay(*via, course[i]))) return;
+    best = cost, join = i, lineUp = via;
   };
   Vector3 ahead = car.Forward();
   ahead.y = 0;

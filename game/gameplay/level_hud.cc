@@ -97,7 +97,15 @@ kel::Color ParkedLockSign::ColorOf(State state) {
 void ParkedLockSign::Refresh() {
   kel::Transform* parent = transform().Parent();
   if (!parent) return;
-  shown_ = StateOf(parent->gameObject().Name());
+  const std::string& vehicle = parent->gameObject().Name();
+  const kel::PreferenceStore* store = kel::PreferenceStore::HasCurrent() ? &kel::PreferenceStore::Current() : nullptr;
+  if (!store || store != storeSeen_ || store->Revision() != revisionSeen_ || vehicle != vehicleSeen_) {
+    shown_ = StateOf(vehicle);
+    // Read after: working the state out may write (the video counters are made on first look).
+    storeSeen_ = store;
+    revisionSeen_ = store ? store->Revision() : 0;
+    vehicleSeen_ = vehicle;
+  }
   if (paint) paint->color = ColorOf(shown_);
   const bool open = shown_ == State::Free;
   if (kel::GameObject* o = shackleOpen.Get()) o->SetActive(open);

@@ -3,6 +3,7 @@
 // over each parked vehicle, and the wheels that follow a vehicle's physics.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/material.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphics.h"
@@ -107,6 +109,10 @@ class ParkedLockSign : public kel::Behaviour {
  private:
   State shown_ = State::Free;
   double next_ = 0.0;
+  // The store and its revision the shown state was worked out of (it reads only preferences).
+  const kel::PreferenceStore* storeSeen_ = nullptr;
+  std::uint64_t revisionSeen_ = 0;
+  std::string vehicleSeen_;
 };
 
 /// A parked vehicle comes to rest on its springs within a moment of the level starting and is

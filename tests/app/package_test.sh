@@ -13,10 +13,10 @@ files=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/kelvora ./usr/share/kelvora/settings.json ./usr/share/applications/com.vantrel.kelvora.desktop \
          ./usr/share/icons/hicolor/256x256/apps/com.vantrel.kelvora.png ./usr/share/metainfo/com.vantrel.kelvora.metainfo.xml \
          ./usr/share/man/man6/kelvora.6.gz; do
-  echo "$files" | grep -q " $f\$" || { echo "not in the package: $f"; exit 1; }
+  grep -q " $f\$" <<< "$files" || { echo "not in the package: $f"; exit 1; }
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libsdl2 libbullet fonts-dejavu-core libcurl libavformat libavcodec libswscale; do
-  echo "$depends" | grep -q "$lib" || { echo "the package does not depend on $lib: $depends"; exit 1; }
+  grep -q "$lib" <<< "$depends" || { echo "the package does not depend on $lib: $depends"; exit 1; }
 done
 echo "package $(basename "$deb") holds the game and names its dependencies"

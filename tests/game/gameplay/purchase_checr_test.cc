@@ -135,6 +135,28 @@ TEST_F(PanelTest, ClaimingRampJumpsUnlocksTheVehicle) {
   EXPECT_EQ(View(), "drive damage");
 }
 
+// The sign over a parked vehicle shows its lock state within a period of each change of the
+// preferences it reads: unlocked by a purchase, or its social action done.
+TEST_F(PanelTest, ParkedLockSignsFollowThePreferences) {
+  auto signOver = [](const std::string& vehicle) -> ParkedLockSign* {
+    for (ParkedLockSign* sign : kel::GameObject::FindObjectsOfType<ParkedLockSign>(true))
+      if (sign->transform().Parent() && sign->transform().Parent()->gameObject().Name() == vehicle) return sign;
+    return nullptr;
+  };
+  ParkedLockSign* cash = signOver("C3");
+  ParkedLockSign* social = signOver("C18");
+  ASSERT_TRUE(cash && social);
+  RunFor(1.0);
+  EXPECT_EQ(cash->Shown(), ParkedLockSign::State::Cash);
+  EXPECT_EQ(social->Shown(), ParkedLockSign::State::Social);
+  GameManager::UnLockVehicle("C3");
+  RunFor(cash->period + 0.05);
+  EXPECT_EQ(cash->Shown(), ParkedLockSign::State::Free);
+  kel::PreferenceStore::Current().SetInt(kKeySharedFB, 1);
+  RunFor(social->period + 0.05);
+  EXPECT_EQ(social->Shown(), ParkedLockSign::State::Free);
+}
+
 TEST_F(PanelTest, ARepairClearsTheDamage) {
   GameManager::SetVehDamage("C1", 80);
   Show("C1");
