@@ -98,26 +98,31 @@ run_triangle() {  # label, display, prefix...
 
 run_peer() {  # label, display, prefix...
   local label=$1 d=$2; shift 2
-  rm -f "$work/etr.probe"
-  DISPLAY=$d PRESENT_PROBE_LOG=$work/etr.probe LD_PRELOAD=$probe vblank_mode=0 "$@" "$here/launch.py" "$work/etr.launch" \
-    "$etr" >/dev/null 2>&1 &
-  local pid=$!
-  sleep 5
-  DISPLAY=$d xdotool mousemove 640 465 click 1   # the player's "Enter"
-  sleep 1.5
-  DISPLAY=$d xdotool mousemove 640 352 click 1   # "Practice"
-  sleep 1.5
-  DISPLAY=$d xdotool mousemove 777 631 click 1   # "Race!" on Bunny Hill
-  sleep 14                                       # the course loads
-  local mark
-  mark=$(tail -1 "$work/etr.probe")
-  sleep 6
-  local peak
-  peak=$(peak_of "$pid")
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  local fps
-  fps=$(awk -v m="$mark" '$1 > m {n++; if (n == 1) a = $1; b = $1} END {if (n > 1) printf "%.1f", (n - 1) / (b - a)}' "$work/etr.probe")
+  local fps="" peak="" attempt
+  # A click can land before the peer's menu is up (on a busy machine its start takes longer):
+  # wait for its first presented frames, and play again when no race frames came.
+  for attempt in 1 2 3; do
+    rm -f "$work/etr.probe"
+    DISPLAY=$d PRESENT_PROBE_LOG=$work/etr.probe LD_PRELOAD=$probe vblank_mode=0 "$@" "$here/launch.py" "$work/etr.launch" \
+      "$etr" >/dev/null 2>&1 &
+    local pid=$! i
+    for i in $(seq 100); do [ -s "$work/etr.probe" ] && break; sleep 0.1; done
+    sleep $((4 + attempt))
+    DISPLAY=$d xdotool mousemove 640 465 click 1   # the player's "Enter"
+    sleep $((1 + attempt))
+    DISPLAY=$d xdotool mousemove 640 352 click 1   # "Practice"
+    sleep $((1 + attempt))
+    DISPLAY=$d xdotool mousemove 777 631 click 1   # "Race!" on Bunny Hill
+    sleep 14                                       # the course loads
+    local mark
+    mark=$(tail -1 "$work/etr.probe")
+    sleep 6
+    peak=$(peak_of "$pid")
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    fps=$(awk -v m="$mark" '$1 > m {n++; if (n == 1) a = $1; b = $1} END {if (n > 1) printf "%.1f", (n - 1) / (b - a)}' "$work/etr.probe")
+    [ -n "$fps" ] && break
+  done
   printf '%-7s etr race  %s fps, peak %s MiB, first frame %s s after launch\n' "$label" "$fps" "$peak" \
     "$(first_frame "$work/etr.launch" "$work/etr.probe")"
 }
