@@ -1,7 +1,10 @@
 // The render system: each frame it gathers the enabled cameras, mesh renderers and the light,
 // lets the overlays paint, and hands all of it to the OpenGL renderer — or, on the null
 // backend, only gathers and paints.
+#include <sched.h>
+
 #include <algorithm>
+#include <thread>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -15,6 +18,13 @@ namespace kel {
 namespace {
 
 constexpr int kNullWidth = 1280, kNullHeight = 720;
+
+// The cores this process may run on (its affinity, which `taskset` narrows).
+int UsableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 const Material& DefaultMaterial() {
   static const Material white;
@@ -48,6 +58,9 @@ struct RenderSystem::Impl {
   // rasteriser fills it in meanwhile, and showing it waits for that (see PresentPendingFrame).
   bool framePending = false;
   bool sceneLoaded = true;  // the frame to draw is a scene's first
+  // Only with cores to spare: on two, the next frame's logic takes a core from the software
+  // rasteriser's threads, and frames come slower and less evenly (about a quarter fewer).
+  bool overlapPresent = UsableCores() > 2;
 
   void Gather(int width, int height);
   bool EnsureRenderer();
@@ -190,7 +203,7 @@ void RenderSystem::Render(const FrameTime&) {
   }
   s.framePending = true;
   const Engine* engine = Engine::HasCurrent() ? &Engine::Current() : nullptr;
-  if (!engine || engine->TargetFrameRate() > 0 || engine->SceneLoadPending() || s.sceneLoaded)
+  if (!engine || !s.overlapPresent || engine->TargetFrameRate() > 0 || engine->SceneLoadPending() || s.sceneLoaded)
     PresentPendingFrame();
   else
     s.gl->Flush();
