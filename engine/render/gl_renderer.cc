@@ -847,6 +847,10 @@ GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
   };
   static_assert(sizeof(PackedVertex) == 24);
   auto packNormal = [](float c) { return static_cast<std::int8_t>(std::lround(std::clamp(c, -1.f, 1.f) * 127.f)); };
+  if (m.vertices.empty() && m.rebuild) {  // arrays let go before the mesh was first drawn
+    auto rebuild = std::move(const_cast<Mesh&>(m).rebuild);
+    rebuild(const_cast<Mesh&>(m));
+  }
   std::vector<PackedVertex> data(m.vertices.size());
   for (std::size_t i = 0; i < m.vertices.size(); ++i) {
     const Vector3 p = m.vertices[i];
@@ -893,6 +897,7 @@ GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
     g.drawOnly = true;
     g.owner = m.Lifetime();
     const_cast<Mesh&>(m).ReleaseArrays();  // this copy is the only one from now on
+    const_cast<Mesh&>(m).rebuild = nullptr;
   }
   return g;
 }

@@ -266,6 +266,15 @@ TEST_F(DrawTest, RoundMeshesLoseSidesWithDistance) {
   }
 }
 
+// A camera on black before a row of boxes, named "row", drawn unlit in `colour`.
+void ShowRow(std::shared_ptr<Mesh> mesh, Color colour) {
+  GameObject* cam = GameObject::Create("cam");
+  auto* c = cam->AddComponent<Camera>();
+  c->clearFlags = CameraClearFlags::SolidColor;
+  c->backgroundColor = Color::Black();
+  GameObject::Create("row")->AddComponent<MeshRenderer>(std::move(mesh), std::make_shared<Material>(colour, Shader::Unlit));
+}
+
 // A draw-only mesh lets its arrays go once drawn; the renderer's copy is then the only one, so
 // it stays while the mesh is hidden for longer than unused copies are kept, and goes with the
 // mesh.
@@ -276,11 +285,7 @@ TEST_F(DrawTest, ADrawOnlyMeshKeepsItsOnlyCopyWhileItLivesAndNoLonger) {
     std::shared_ptr<Mesh> mesh = BoxRow(400, 0.8f, {-200, 0, 10}, {1, 0, 0});
     mesh->drawOnly = true;
     watch = mesh;
-    GameObject* cam = GameObject::Create("cam");
-    auto* c = cam->AddComponent<Camera>();
-    c->clearFlags = CameraClearFlags::SolidColor;
-    c->backgroundColor = Color::Black();
-    GameObject::Create("row")->AddComponent<MeshRenderer>(std::move(mesh), std::make_shared<Material>(red, Shader::Unlit));
+    ShowRow(std::move(mesh), red);
   });
   Frames(2);
   ASSERT_FALSE(watch.expired());
@@ -297,6 +302,39 @@ TEST_F(DrawTest, ADrawOnlyMeshKeepsItsOnlyCopyWhileItLivesAndNoLonger) {
   Frames(121);
   EXPECT_TRUE(watch.expired());
   EXPECT_EQ(render->Stats().meshCopies, held - 1);
+}
+
+// A draw-only mesh that lets its arrays go before it is ever drawn is made again by its
+// rebuild when first drawn, and draws as it would have.
+TEST_F(DrawTest, ADrawOnlyMeshReleasedBeforeItsFirstDrawIsRebuiltForIt) {
+  const Color red{0.9f, 0.1f, 0.1f, 1};
+  std::weak_ptr<Mesh> watch;
+  int rebuilds = 0;
+  LoadScene("s", [&watch, &rebuilds, red] {
+    std::shared_ptr<Mesh> mesh = BoxRow(400, 0.8f, {-200, 0, 10}, {1, 0, 0});
+    mesh->drawOnly = true;
+    mesh->rebuild = [&rebuilds](Mesh& into) {
+      ++rebuilds;
+      const std::shared_ptr<Mesh> again = BoxRow(400, 0.8f, {-200, 0, 10}, {1, 0, 0});
+      into.vertices = again->vertices;
+      into.normals = again->normals;
+      into.uv = again->uv;
+      into.triangles = again->triangles;
+    };
+    const Bounds before = mesh->GetBounds();
+    EXPECT_TRUE(mesh->ReleaseUntilDrawn());
+    EXPECT_TRUE(mesh->vertices.empty());
+    EXPECT_TRUE(mesh->HasGeometry());
+    EXPECT_FLOAT_EQ(mesh->GetBounds().extents.x, before.extents.x);
+    watch = mesh;
+    ShowRow(std::move(mesh), red);
+  });
+  Frames(2);
+  EXPECT_EQ(rebuilds, 1);
+  EXPECT_TRUE(Near(PixelFromBottom(160, 120), red));
+  ASSERT_FALSE(watch.expired());
+  EXPECT_TRUE(watch.lock()->vertices.empty());  // let go again once the renderer holds its copy
+  EXPECT_FALSE(watch.lock()->rebuild);
 }
 
 TEST_F(DrawTest, QuadsAndTextLandWherePlaced) {
