@@ -93,15 +93,17 @@ struct Ring {
 
 Mesh::Mesh() : id_(nextMeshId++) {}
 Mesh::Mesh(const Mesh& o)
-    : name(o.name), vertices(o.vertices), normals(o.normals), uv(o.uv), triangles(o.triangles),
-      bounds_(o.bounds_), id_(nextMeshId++) {}
+    : name(o.name), vertices(o.vertices), normals(o.normals), uv(o.uv), triangles(o.triangles), rebuild(o.rebuild),
+      bounds_(o.bounds_), id_(nextMeshId++), released_(o.released_ && o.rebuild) {}
 Mesh& Mesh::operator=(const Mesh& o) {
   name = o.name;
   vertices = o.vertices;
   normals = o.normals;
   uv = o.uv;
   triangles = o.triangles;
+  rebuild = o.rebuild;
   MarkChanged();
+  released_ = o.released_ && rebuild;
   return *this;
 }
 
@@ -141,6 +143,12 @@ void Mesh::ReleaseArrays() {
   std::vector<Vector2>().swap(uv);
   std::vector<std::uint32_t>().swap(triangles);
   released_ = true;
+}
+
+bool Mesh::ReleaseUntilDrawn() const {
+  if (!drawOnly || !rebuild || vertices.empty()) return false;
+  const_cast<Mesh*>(this)->ReleaseArrays();
+  return true;
 }
 
 std::shared_ptr<const Mesh> Mesh::Box() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,11 +34,20 @@ class Mesh {
   /// arrays are let go and the bounds stay. The renderer keeps that copy while the mesh lives.
   bool drawOnly = false;
 
+  /// For a draw-only mesh: makes its arrays again, as they were, after ReleaseUntilDrawn let
+  /// them go. The renderer calls it (and lets it go) when it first uploads the mesh.
+  std::function<void(Mesh&)> rebuild;
+
   /// Call after changing the arrays: bounds are recomputed and the GPU copy is refreshed.
   void MarkChanged();
   /// Empties the arrays, keeping the bounds and the version (the renderer calls it once a
   /// draw-only mesh is uploaded).
   void ReleaseArrays();
+  /// For a draw-only mesh that can be rebuilt and has not been drawn yet (dressing hidden when
+  /// its scene starts): lets the arrays go until the renderer needs them. False, and the
+  /// arrays kept, for any other mesh. Const as the renderer's upload is: what the mesh draws
+  /// stays the same.
+  bool ReleaseUntilDrawn() const;
   /// Whether there is anything to draw: arrays, or the renderer's copy of released ones.
   bool HasGeometry() const { return released_ || !vertices.empty(); }
   /// Expires when this mesh is destroyed.

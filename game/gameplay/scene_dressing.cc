@@ -81,6 +81,12 @@ void AmbiColor::Awake() {
 void AmbiColor::ThemsOn() {
   if (!kel::PreferenceStore::HasCurrent()) return;
   const int n = kel::PreferenceStore::Current().GetInt(kKeyLevelNo);
+  // The other looks stay hidden through the run: their merged dressing keeps no arrays until
+  // it is ever drawn.
+  for (std::size_t i = 0; i < Thems.size(); ++i)
+    if (kel::GameObject* theme = Thems[i].Get(); theme && static_cast<int>(i) != n)
+      for (auto* r : theme->GetComponentsInChildren<kel::MeshRenderer>(true))
+        if (r->mesh) r->mesh->ReleaseUntilDrawn();
   if (n < 0 || n >= kThemeCount) return;  // beyond the four themes (the developer key): as built
   if (const auto* theme = Entry(Thems, n)) SetActive(*theme, true);
   if (const auto* sky = Entry(GiveSkyboxes, n); sky && *sky) kel::RenderSettings::SetSkybox(*sky);

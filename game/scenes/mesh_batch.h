@@ -3,8 +3,10 @@
 // bodywork) is one draw instead of hundreds.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -28,21 +30,38 @@ class MeshBatch {
   void AddGroundQuad(kel::Vector3 center, kel::Vector2 size, float yawDeg = 0.f, float uvTile = 0.f);
   /// Pieces added from now on show one spot `uv` of their material's texture (a palette
   /// colour) instead of their own texture coordinates.
-  void UsePaletteSpot(kel::Vector2 uv) {
-    spot_ = uv;
-    useSpot_ = true;
-  }
+  void UsePaletteSpot(kel::Vector2 uv);
   bool Empty() const { return mesh_->vertices.empty(); }
   /// The merged mesh (valid to call once; the batch is empty afterwards).
   std::shared_ptr<kel::Mesh> Take(std::string name);
   /// A child of `parent` (or a root) drawing the merged mesh with `material`; null when empty.
+  /// The mesh is draw-only and can be merged again (Mesh::rebuild) from the calls made on the
+  /// batch, so that while it is hidden it need not keep its arrays (Mesh::ReleaseUntilDrawn).
   kel::GameObject* Emit(std::string name, std::shared_ptr<kel::Material> material, kel::Transform* parent = nullptr,
                         bool castShadows = true);
 
  private:
+  // One call made on the batch, as made: a piece (mesh, position, scale, turn), a quad
+  // (centre, half right, half up), a ground quad (centre, size and turn in `d` and `e.x`,
+  // tiling in `e.y`) or a palette spot (`d`).
+  struct Step {
+    enum class Kind : std::uint8_t { Piece, Quad, GroundQuad, Spot } kind;
+    std::shared_ptr<const kel::Mesh> mesh;
+    kel::Vector3 a, b, c;
+    kel::Vector2 d, e;
+  };
+  void PutPiece(const kel::Mesh& mesh, kel::Vector3 position, kel::Vector3 scale, kel::Vector3 eulerDeg);
+  void PutQuad(kel::Vector3 center, kel::Vector3 halfRight, kel::Vector3 halfUp);
+  void PutGroundQuad(kel::Vector3 center, kel::Vector2 size, float yawDeg, float uvTile);
+  void Put(const Step& step);
+  // The shapes the pieces came from, kept (copied once each) for merging again.
+  std::shared_ptr<const kel::Mesh> Kept(const kel::Mesh& mesh);
+
   std::shared_ptr<kel::Mesh> mesh_ = std::make_shared<kel::Mesh>();
   kel::Vector2 spot_;
   bool useSpot_ = false;
+  std::shared_ptr<std::vector<Step>> steps_ = std::make_shared<std::vector<Step>>();
+  std::unordered_map<std::uint64_t, std::shared_ptr<const kel::Mesh>> kept_;  // by mesh id
 };
 
 /// A texture of up to 64 flat colours in 8 × 8 blocks (blocks, not single texels, so that the

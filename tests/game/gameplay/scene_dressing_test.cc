@@ -13,6 +13,7 @@
 #include "game/gameplay/r_player.h"
 #include "game/gameplay/scene_dressing.h"
 #include "game/gameplay/stunt_triggers.h"
+#include "game/scenes/mesh_batch.h"
 #include "packages/vehicle/driving_camera.h"
 #include "packages/vehicle/vehicle_controller.h"
 #include "tests/game/gameplay/level_fixture.h"
@@ -36,6 +37,7 @@ class DressingTest : public kel::test::EngineTest {
 struct ThemeScene {
   AmbiColor* themes = nullptr;
   std::vector<GameObject*> objects, tasks;
+  std::vector<std::shared_ptr<const kel::Mesh>> dressing;  // each theme's merged props
   std::vector<std::shared_ptr<kel::Material>> skies;
 };
 
@@ -49,6 +51,11 @@ ThemeScene BuildThemeScene() {
   for (int n = 0; n < AmbiColor::kThemeCount; ++n) {
     GameObject* theme = GameObject::Create("Theme " + std::to_string(n));
     GameObject* tasks = GameObject::Create("Tasks " + std::to_string(n));
+    MeshBatch props;
+    props.Add(kel::PrimitiveType::Box, {static_cast<float>(n), 0, 0}, {1, 1, 1});
+    s.dressing.push_back(props.Emit("Props", std::make_shared<kel::Material>(), &theme->transform())
+                             ->GetComponent<kel::MeshRenderer>()
+                             ->mesh);
     theme->SetActive(false);
     tasks->SetActive(false);
     s.objects.push_back(theme);
@@ -73,6 +80,11 @@ TEST_F(DressingTest, TheStoredThemeAloneIsShownAndANumberPastTheFourShowsNone) {
     for (int n = 0; n < 4; ++n) {
       EXPECT_EQ(s.objects[static_cast<std::size_t>(n)]->ActiveSelf(), n == levelNo) << n;
       EXPECT_EQ(s.tasks[static_cast<std::size_t>(n)]->ActiveSelf(), n == levelNo) << n;
+      // The hidden looks' merged dressing keeps no arrays until drawn; the shown one's stay
+      // until the renderer holds them (none here).
+      const auto& mesh = s.dressing[static_cast<std::size_t>(n)];
+      EXPECT_EQ(mesh->vertices.empty(), n != levelNo) << n;
+      EXPECT_TRUE(mesh->HasGeometry()) << n;
     }
     EXPECT_EQ(kel::RenderSettings::Skybox(), known ? s.skies[static_cast<std::size_t>(levelNo)] : nullptr);
     const Color expected = known ? Color{0.2f * static_cast<float>(levelNo), 0.5f, 0.5f, 1} : kBeforeAmbient;
