@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "engine/render/font.h"
 #include "engine/render/gl_shaders.h"
 #include "engine/render/mipmaps.h"
+#include "engine/render/shadow_square.h"
 
 namespace kel {
 namespace {
@@ -252,6 +254,19 @@ Matrix4 Ortho(float l, float r, float b, float t, float n, float f) {
   return m;
 }
 
+// The clip-space transform that stretches `rect` of a `size`-texel square view over the whole
+// view: applied after a view-projection, its frustum is the rect's.
+Matrix4 RectOfClip(const TexelRect& rect, int size) {
+  auto clip = [&](int texel) { return 2.f * static_cast<float>(texel) / static_cast<float>(size) - 1.f; };
+  const float x0 = clip(rect.x0), x1 = clip(rect.x1), y0 = clip(rect.y0), y1 = clip(rect.y1);
+  Matrix4 m;
+  m.m[0] = 2 / (x1 - x0);
+  m.m[5] = 2 / (y1 - y0);
+  m.m[12] = -(x1 + x0) / (x1 - x0);
+  m.m[13] = -(y1 + y0) / (y1 - y0);
+  return m;
+}
+
 // How far a point within `radius` of the model origin moves between the two placements, at
 // most (an upper bound).
 float Displacement(const Matrix4& a, const Matrix4& b, float radius) {
@@ -318,15 +333,27 @@ struct GlRenderer::Impl {
     long long lastUsed = 0;
     bool mipped = false;  // has its smaller levels (a page's pictures, drawn at their size, do not)
   };
+  struct Sphere {
+    Vector3 centre;
+    float radius = 0;
+  };
   struct Caster {
     Matrix4 model;
     const Mesh* mesh = nullptr;
     std::uint32_t meshVersion = 0;
     int stillFrames = 0;
     long long seen = 0;
+    Sphere drawn;  // its bounds where the cached map last had it
   };
   struct ShadowMap {
     GLuint fbo = 0, tex = 0;
+  };
+  // What the shadow map covers: a square of the light's view, `half` metres either side of its
+  // centre (in whole texels of `texel` metres), and a depth range centred on `depth`.
+  struct ShadowSquare {
+    Matrix4 lightView, viewProj;
+    float texel = 0, half = 0, depth = 0;
+    long long x = 0, y = 0;
   };
   // A mesh program variant, compiled the first time a frame needs it.
   struct MeshProgram {
@@ -375,16 +402,18 @@ struct GlRenderer::Impl {
   GLuint skyVao = 0, skyVbo = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0;
   std::vector<float> skyVertices;  // this frame's sky grid: position (x, y), colour (r, g, b, a)
   std::vector<Vector3> skyCorners;
-  // Shadows: `still` holds the casters at rest and is redrawn only when they, the light or
-  // the covered region change; `live` is a copy of it with this frame's moving casters added.
+  // Shadows: `still` holds the casters at rest and is drawn again only where they, the light or
+  // the covered square change; `live` is a copy of it with this frame's moving casters added.
   // Both are made when first needed, at the size the quality asks for.
   ShadowMap still, live;
   bool shadowMapFailed = false;
   float shadowTexel = 0;  // metres per shadow-map texel this frame
   bool stillValid = false;
-  Matrix4 stillVP;
-  std::vector<std::uint64_t> stillKeys, stillKeysNow;  // sorted
-  std::vector<std::uint32_t> added;
+  ShadowSquare stillSquare;  // what `still` covers
+  std::vector<std::uint64_t> stillKeys, stillKeysNow, stillGone;  // sorted
+  std::vector<std::uint32_t> added, inRect;
+  std::vector<TexelRect> redraw;  // of `still`, this frame
+  std::vector<Sphere> spheres;    // by item, this frame's casters' bounds
   std::unordered_map<std::uint64_t, Caster> casters;
   std::vector<std::uint32_t> moving;
   // Fewer-sided stand-ins for the built-in round meshes (the least for the smallest on
@@ -425,7 +454,11 @@ struct GlRenderer::Impl {
   GLuint AtlasFor(Font& font);
   bool MakeShadowMap(ShadowMap& map);
   void DropShadowMaps();
-  GLuint DrawShadows(const FrameData& f, const Matrix4& vp, RenderStats& stats);
+  GLuint DrawShadows(const FrameData& f, const ShadowSquare& square, RenderStats& stats);
+  // Copies texels `from` of one map to `to` of another (the same size).
+  void CopyTexels(const ShadowMap& src, const ShadowMap& dst, const TexelRect& from, const TexelRect& to);
+  // Where a bounding sphere lies on the map drawn with `vp`.
+  TexelRect Footprint(const Matrix4& vp, const Sphere& s) const;
   MeshProgram* UseMeshProgram(bool textured, bool shadowed);
   // Compile on first use (false, logged once, when they do not); leave the program in use.
   bool UseShadowProgram();
@@ -447,15 +480,16 @@ struct GlRenderer::Impl {
   void DrawSky(const FrameData& f, const CameraView& cam, const Matrix4& vp, RenderStats& stats);
   void DrawBlended(const FrameData& f, RenderStats& stats);
   void ShowWorld(const FrameData& f);
+  // Draws `list` into `map`, within `rect` of it (all of it when empty), cleared first if asked.
   void DrawCasters(const FrameData& f, const ShadowMap& map, const Matrix4& vp, std::vector<std::uint32_t>& list, bool clear,
-                   RenderStats& stats);
+                   RenderStats& stats, const TexelRect& rect = {});
   void Evict();
   // Loading (uploads, links, pictures painted for them) leaves the heap with holes of freed
   // memory that stay resident; a while after the last upload they are handed back, so the
   // next scene's or page's loading starts from what is in use rather than from the last peak.
   void TrimWhenSettled();
   void PointInstances(std::size_t firstInstance);
-  Matrix4 ShadowMatrix(const FrameData& f, float& texelWorld) const;
+  ShadowSquare FitShadowSquare(const FrameData& f) const;
   void DrawGroups(const std::vector<MeshItem>& items, const std::vector<std::uint32_t>& list, bool depthOnly, RenderStats& stats);
   void DrawClusters(const GpuMesh& g, const Matrix4& model, RenderStats& stats);
   const Mesh* MeshOf(const std::vector<MeshItem>& items, std::uint32_t i, bool depthOnly) const {
@@ -1079,32 +1113,45 @@ void GlRenderer::Impl::DrawClusters(const GpuMesh& g, const Matrix4& model, Rend
   flushRun();
 }
 
-Matrix4 GlRenderer::Impl::ShadowMatrix(const FrameData& f, float& texelWorld) const {
+// The square the shadow map covers this frame, fitted around the first camera's view.
+GlRenderer::Impl::ShadowSquare GlRenderer::Impl::FitShadowSquare(const FrameData& f) const {
   const CameraView& cam = f.cameras.front();
   float reach = std::min(f.shadowDistance, cam.farClip);
   Vector3 centre = cam.position + cam.forward * (reach * 0.5f);
   float radius = reach * 0.6f + 2.f;
   Quaternion rot = Quaternion::LookRotation(f.light.direction, std::fabs(f.light.direction.y) > 0.99f ? Vector3::Forward() : Vector3::Up());
-  Matrix4 lightView = Matrix4::TRS({}, rot, Vector3::One()).InverseAffine();
-  Vector3 c = lightView.MultiplyPoint(centre);
+  ShadowSquare s;
+  s.lightView = Matrix4::TRS({}, rot, Vector3::One()).InverseAffine();
+  Vector3 c = s.lightView.MultiplyPoint(centre);
   // The covered square moves in steps of a whole number of texels, a fifth of the view's
   // reach, and is that much larger than the view needs: the cached map stays valid while the
-  // camera turns and moves within a step, and does not shimmer when it is redrawn.
-  const float half = radius * 1.25f;
-  texelWorld = 2 * half / static_cast<float>(shadowSize);
-  const float step = std::max(std::floor(radius * 0.25f / texelWorld), 1.f) * texelWorld;
-  c.x = std::floor(c.x / step) * step;
-  c.y = std::floor(c.y / step) * step;
-  c.z = std::floor(c.z / step) * step;
+  // camera turns and moves within a step, and does not shimmer when it steps.
+  s.half = radius * 1.25f;
+  s.texel = 2 * s.half / static_cast<float>(shadowSize);
+  const float stepTexels = std::max(std::floor(radius * 0.25f / s.texel), 1.f), step = stepTexels * s.texel;
+  s.x = static_cast<long long>(std::floor(c.x / step)) * static_cast<long long>(stepTexels);
+  s.y = static_cast<long long>(std::floor(c.y / step)) * static_cast<long long>(stepTexels);
+  // The depth range reaches `half` further on both sides than the view needs and stays put
+  // while the view's depth moves within that: the texels a step keeps keep their depths' meaning.
+  const float depth = std::floor(c.z / step) * step;
+  const bool sameLight = stillValid && stillSquare.texel == s.texel && std::memcmp(stillSquare.lightView.m, s.lightView.m, sizeof s.lightView.m) == 0;
+  s.depth = sameLight ? KeepDepthCentre(stillSquare.depth, depth, s.half) : depth;
   const float above = 120.f;  // casters behind the view, up the light's path
-  return Ortho(c.x - half, c.x + half, c.y - half, c.y + half, c.z - half - above, c.z + half) * lightView;
+  const float x = static_cast<float>(s.x) * s.texel, y = static_cast<float>(s.y) * s.texel;
+  s.viewProj = Ortho(x - s.half, x + s.half, y - s.half, y + s.half, s.depth - 2 * s.half - above, s.depth + 2 * s.half) * s.lightView;
+  return s;
 }
 
 void GlRenderer::Impl::DrawCasters(const FrameData& f, const ShadowMap& map, const Matrix4& vp, std::vector<std::uint32_t>& list,
-                                   bool clear, RenderStats& stats) {
+                                   bool clear, RenderStats& stats, const TexelRect& rect) {
   std::sort(list.begin(), list.end(), [&](std::uint32_t a, std::uint32_t b) { return f.items[a].mesh < f.items[b].mesh; });
   glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
   glViewport(0, 0, shadowSize, shadowSize);
+  const bool part = !rect.Empty();
+  if (part) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+  }
   if (clear) glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -1113,19 +1160,47 @@ void GlRenderer::Impl::DrawCasters(const FrameData& f, const ShadowMap& map, con
   glPolygonOffset(1.5f, 3.f);
   UseShadowProgram();
   glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, vp.m);
-  passPlanes = FrustumPlanes(vp);
+  passPlanes = FrustumPlanes(part ? RectOfClip(rect, shadowSize) * vp : vp);  // a merged mesh's parts are culled to the rect
   passIsCamera = false;
   DrawGroups(f.items, list, true, stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  if (part) glDisable(GL_SCISSOR_TEST);
   stats.shadowCasters += static_cast<int>(list.size());
 }
 
+void GlRenderer::Impl::CopyTexels(const ShadowMap& src, const ShadowMap& dst, const TexelRect& from, const TexelRect& to) {
+  if (copyImage) {
+    // A plain copy of the texels: on a software rasteriser a blit shades every texel.
+    glCopyImageSubData(src.tex, GL_TEXTURE_2D, 0, from.x0, from.y0, 0, dst.tex, GL_TEXTURE_2D, 0, to.x0, to.y0, 0, from.x1 - from.x0,
+                       from.y1 - from.y0, 1);
+  } else {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, src.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst.fbo);
+    glBlitFramebuffer(from.x0, from.y0, from.x1, from.y1, to.x0, to.y0, to.x1, to.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  }
+}
+
+TexelRect GlRenderer::Impl::Footprint(const Matrix4& vp, const Sphere& s) const {
+  const Vector3 p = vp.MultiplyPoint(s.centre);  // orthographic: no division
+  const float size = static_cast<float>(shadowSize);
+  return CircleTexels((p.x * 0.5f + 0.5f) * size, (p.y * 0.5f + 0.5f) * size, s.radius / shadowTexel, shadowSize);
+}
+
 // Brings the shadow map up to date for this frame; returns the texture to sample.
-GLuint GlRenderer::Impl::DrawShadows(const FrameData& f, const Matrix4& vp, RenderStats& stats) {
-  auto planes = FrustumPlanes(vp);
+GLuint GlRenderer::Impl::DrawShadows(const FrameData& f, const ShadowSquare& square, RenderStats& stats) {
+  const Matrix4& vp = square.viewProj;
+  const auto planes = FrustumPlanes(vp);
+  // The cached map can be kept, moved by whole texels, when the light, the texel size and the
+  // depth range are those it was drawn with.
+  const bool keep = stillValid && square.texel == stillSquare.texel && square.half == stillSquare.half &&
+                    square.depth == stillSquare.depth &&
+                    std::memcmp(square.lightView.m, stillSquare.lightView.m, sizeof square.lightView.m) == 0;
+  const bool stepped = keep && (square.x != stillSquare.x || square.y != stillSquare.y);
+  const auto keptPlanes = stepped ? FrustumPlanes(stillSquare.viewProj) : planes;
   order.clear();
   moving.clear();
   stillKeysNow.clear();
+  spheres.resize(f.items.size());
   for (std::uint32_t i = 0; i < f.items.size(); ++i) {
     const MeshItem& it = f.items[i];
     if (!it.castShadows || it.material->color.a < 0.99f) continue;
@@ -1140,10 +1215,13 @@ GLuint GlRenderer::Impl::DrawShadows(const FrameData& f, const Matrix4& vp, Rend
     c.mesh = it.mesh;
     c.meshVersion = it.mesh->Version();
     c.seen = frame;
-    if (!SphereVisible(planes, it.model.MultiplyPoint(b.center), b.extents.Magnitude() * MaxScale(it.model))) continue;
+    const Sphere sphere{it.model.MultiplyPoint(b.center), b.extents.Magnitude() * MaxScale(it.model)};
+    spheres[i] = sphere;
+    if (!SphereVisible(planes, sphere.centre, sphere.radius)) continue;
     if (c.stillFrames >= kAtRestFrames) {
       order.push_back(i);
       stillKeysNow.push_back(it.key);
+      c.drawn = sphere;
     } else {
       moving.push_back(i);
     }
@@ -1157,32 +1235,63 @@ GLuint GlRenderer::Impl::DrawShadows(const FrameData& f, const Matrix4& vp, Rend
     return still.tex;
   }
   std::sort(stillKeysNow.begin(), stillKeysNow.end());
-  const bool sameSquare = stillValid && std::memcmp(stillVP.m, vp.m, sizeof vp.m) == 0;
-  if (!sameSquare || stillKeysNow != stillKeys) {
-    if (sameSquare && std::includes(stillKeysNow.begin(), stillKeysNow.end(), stillKeys.begin(), stillKeys.end())) {
-      // Only casters that came to rest since (a scene's parked cars settle one by one): drawn
-      // into the map as it is, the nearest depth winning in any order.
-      added.clear();
-      for (std::uint32_t i : order)
-        if (!std::binary_search(stillKeys.begin(), stillKeys.end(), f.items[i].key)) added.push_back(i);
-      DrawCasters(f, still, vp, added, false, stats);
+  bool whole = !keep;
+  redraw.clear();
+  added.clear();
+  if (stepped) {
+    // The texels the square still covers move to where they now lie (into the other map, which
+    // becomes the cached one); the strips it newly covers are drawn.
+    auto texels = [&](long long d) { return static_cast<int>(std::clamp<long long>(d, -shadowSize, shadowSize)); };
+    const ShadowStep step = StepShadowSquare(shadowSize, texels(square.x - stillSquare.x), texels(square.y - stillSquare.y));
+    if (step.to.Empty() || !(live.fbo || MakeShadowMap(live))) {
+      whole = true;
     } else {
-      DrawCasters(f, still, vp, order, true, stats);
+      CopyTexels(still, live, step.from, step.to);
+      std::swap(still, live);
+      for (const TexelRect& r : step.exposed) AddTexelRect(redraw, r);
     }
-    stillKeys.swap(stillKeysNow);
-    stillVP = vp;
-    stillValid = true;
   }
+  if (!whole) {
+    // Casters gone from the map (moving again, hidden, gone, out of the square): the texels
+    // around where it had them are drawn again without them.
+    stillGone.clear();
+    std::set_difference(stillKeys.begin(), stillKeys.end(), stillKeysNow.begin(), stillKeysNow.end(), std::back_inserter(stillGone));
+    for (std::uint64_t key : stillGone) {
+      auto c = casters.find(key);
+      if (c == casters.end()) {
+        whole = true;
+        break;
+      }
+      AddTexelRect(redraw, Footprint(vp, c->second.drawn));
+    }
+    // Casters new to it (come to rest, shown again) are drawn over it as it is, the nearest
+    // depth winning in any order; those the square's step brought in lie in its new strips.
+    for (std::uint32_t i : order)
+      if (!std::binary_search(stillKeys.begin(), stillKeys.end(), f.items[i].key) &&
+          SphereVisible(keptPlanes, spheres[i].centre, spheres[i].radius))
+        added.push_back(i);
+    long long area = 0;
+    for (const TexelRect& r : redraw) area += r.Area();
+    if (area * 2 > static_cast<long long>(shadowSize) * shadowSize) whole = true;
+  }
+  if (whole) {
+    DrawCasters(f, still, vp, order, true, stats);
+  } else {
+    for (const TexelRect& r : redraw) {
+      const auto rectPlanes = FrustumPlanes(RectOfClip(r, shadowSize) * vp);
+      inRect.clear();
+      for (std::uint32_t i : order)
+        if (SphereVisible(rectPlanes, spheres[i].centre, spheres[i].radius)) inRect.push_back(i);
+      DrawCasters(f, still, vp, inRect, true, stats, r);
+    }
+    if (!added.empty()) DrawCasters(f, still, vp, added, false, stats);
+  }
+  stillKeys.swap(stillKeysNow);
+  stillSquare = square;
+  stillValid = true;
   GLuint sampled = still.tex;
   if (!moving.empty() && (live.fbo || MakeShadowMap(live))) {
-    if (copyImage) {
-      // A plain copy of the texels: on a software rasteriser a blit shades every texel.
-      glCopyImageSubData(still.tex, GL_TEXTURE_2D, 0, 0, 0, 0, live.tex, GL_TEXTURE_2D, 0, 0, 0, 0, shadowSize, shadowSize, 1);
-    } else {
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, still.fbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, live.fbo);
-      glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    }
+    CopyTexels(still, live, {0, 0, shadowSize, shadowSize}, {0, 0, shadowSize, shadowSize});
     DrawCasters(f, live, vp, moving, false, stats);
     sampled = live.tex;
   }
@@ -1300,13 +1409,13 @@ GLuint GlRenderer::Impl::UpdateShadows(const FrameData& f, RenderStats& stats) {
     shadowMapFailed = true;
   }
   if (!still.fbo) return 0;
-  float texelWorld = 0;
-  passUniforms.shadowVP = ShadowMatrix(f, texelWorld);
-  passUniforms.normalBias = texelWorld * 1.5f;
-  shadowTexel = texelWorld;
+  const ShadowSquare square = FitShadowSquare(f);
+  passUniforms.shadowVP = square.viewProj;
+  passUniforms.normalBias = square.texel * 1.5f;
+  shadowTexel = square.texel;
   passUniforms.shadowStrength = f.light.shadowStrength;
   passUniforms.shadowed = true;
-  GLuint tex = DrawShadows(f, passUniforms.shadowVP, stats);
+  GLuint tex = DrawShadows(f, square, stats);
   BindWorldTarget(f.width, f.height);
   glViewport(0, 0, worldWidth, worldHeight);
   return tex;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -191,6 +193,50 @@ TEST_F(DrawTest, MergedMeshesDrawOnlyTheirPartsInViewAndLargeEnough) {
   scene(BoxRow(200, 0.05f, {-7, 0, 2}, {0.07f, 0, 0}));
   EXPECT_GT(render->Stats().triangles, 40 * 12);
   EXPECT_TRUE(Near(PixelFromBottom(160, 120), red));
+}
+
+// As the view walks, the shadow map's square steps: it keeps the texels it still covers and
+// draws only the strips it newly covers, and the picture is the one a map drawn afresh gives.
+TEST_F(DrawTest, AWalkingViewDrawsOnlyTheNewStripsOfTheShadowMapAndLooksTheSame) {
+  LoadScene("s", [] {
+    BuildSmallScene(CameraClearFlags::Skybox);
+    GameObject::Find("sun")->transform().SetEulerAngles({45, 60, 0});
+    GameObject::Find("ground")->transform().SetLocalScale({400, 1, 400});
+    auto lit = std::make_shared<Material>(Color{0.8f, 0.8f, 0.8f, 1});
+    GameObject::Create("row")->AddComponent<MeshRenderer>(BoxRow(120, 1.5f, {-180, 0.75f, 4}, {3, 0, 0}), lit);
+    for (int i = 0; i < 50; ++i)
+      for (int j = 0; j < 9; ++j)
+        CreatePrimitive(PrimitiveType::Box, "post", lit)->transform().SetPosition({-150 + 6.f * static_cast<float>(i), 1, -24 + 6.f * static_cast<float>(j)});
+  });
+  Transform& cam = GameObject::Find("cam")->transform();
+  auto place = [&](float x, float z) {
+    cam.SetPosition({x, 9, z - 12});
+    cam.LookAt({x, 0, z});
+  };
+  place(-60, 0);
+  Frames(12);  // the casters come to rest
+  std::vector<int> drawn;  // casters drawn into the map, on the frames it changed
+  for (int i = 0; i <= 30; ++i) {
+    place(-60 + 2.5f * static_cast<float>(i), 6 * std::sin(0.3f * static_cast<float>(i)));
+    Frames(1);
+    if (render->Stats().shadowCasters > 0) drawn.push_back(render->Stats().shadowCasters);
+  }
+  const std::vector<std::uint8_t> walked = render->LastFrame()->Pixels();
+  render->SetQuality({.shadows = false});  // the maps go; the next frame draws one afresh
+  render->SetQuality({});
+  Frames(1);
+  const int whole = render->Stats().shadowCasters;
+  // Each step draws the casters of its strips only (about a tenth of the square each; the
+  // ground and the row in both strips of a diagonal step).
+  EXPECT_GE(drawn.size(), 4u) << "the square stepped";
+  for (int n : drawn) EXPECT_LT(n, whole / 3);
+  const std::vector<std::uint8_t>& fresh = render->LastFrame()->Pixels();
+  ASSERT_EQ(walked.size(), fresh.size());
+  // Kept texels were drawn with the square where it was, so a shadow's edge may fall a hair
+  // differently in a texel or two (a map moved the wrong way differs in thousands).
+  int differ = 0;
+  for (std::size_t i = 0; i < walked.size(); ++i) differ += std::abs(walked[i] - fresh[i]) > 2;
+  EXPECT_LE(differ, 30);
 }
 
 // The built-in round meshes are drawn with fewer sides the smaller they are on screen: a unit
