@@ -366,6 +366,7 @@ struct GlRenderer::Impl {
     bool located = false;  // its uniforms' locations are read
     GLint viewProj = -1, shadowVP = -1, normalBias = -1, lightDir = -1, lightColor = -1, ambient = -1, shadowStrength = -1;
     long long uniformsOfPass = -1;  // the camera pass whose values it holds
+    long long lastUsed = 0;         // the frame
   };
   // What a camera pass gives every mesh program.
   struct PassUniforms {
@@ -460,6 +461,10 @@ struct GlRenderer::Impl {
   // Where a bounding sphere lies on the map drawn with `vp`.
   TexelRect Footprint(const Matrix4& vp, const Sphere& s) const;
   MeshProgram* UseMeshProgram(bool textured, bool shadowed);
+  // Trades a linked mesh program for the driver's binary of it (a few kilobytes where the
+  // linked program holds most of a megabyte), loaded again when next used; false, the program
+  // kept, when the driver gives no binary.
+  bool KeepAsBinary(MeshProgram& m);
   // Compile on first use (false, logged once, when they do not); leave the program in use.
   bool UseShadowProgram();
   // Links, before a frame of the world draws anything, the programs it will use that are not
@@ -633,6 +638,7 @@ void GlRenderer::Impl::ChooseDrawOrder() {
 
 GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, bool shadowed) {
   MeshProgram& m = meshPrograms[(textured ? 1 : 0) | (shadowed ? 2 : 0)];
+  m.lastUsed = frame;
   if (!m.tried && !m.binary.empty()) {
     m.tried = true;
     m.id = glCreateProgram();
@@ -717,16 +723,23 @@ void GlRenderer::Impl::PrepareWorldPrograms(const FrameData& f) {
       MeshProgram& other = meshPrograms[(tex ? 1 : 0) | (shadows ? 0 : 2)];
       if (formats < 1 || !(tex ? textured : plain) || other.tried || !other.binary.empty() || !compilerHeld) continue;
       UseMeshProgram(tex, !shadows);
-      GLint length = 0;
-      if (other.id) glGetProgramiv(other.id, GL_PROGRAM_BINARY_LENGTH, &length);
-      if (length <= 0) continue;  // kept linked, then
-      other.binary.resize(static_cast<std::size_t>(length));
-      glGetProgramBinary(other.id, length, nullptr, &other.binaryFormat, other.binary.data());
-      glDeleteProgram(other.id);
-      other = {.binary = std::move(other.binary), .binaryFormat = other.binaryFormat};
+      KeepAsBinary(other);  // or kept linked, when there is no binary
     }
   }
   ReleaseCompiler();
+}
+
+bool GlRenderer::Impl::KeepAsBinary(MeshProgram& m) {
+  GLint formats = 0, length = 0;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+  if (formats > 0 && m.id) glGetProgramiv(m.id, GL_PROGRAM_BINARY_LENGTH, &length);
+  if (length <= 0) return false;
+  std::vector<std::uint8_t> binary(static_cast<std::size_t>(length));
+  GLenum format = 0;
+  glGetProgramBinary(m.id, length, nullptr, &format, binary.data());
+  glDeleteProgram(m.id);
+  m = {.binary = std::move(binary), .binaryFormat = format};
+  return true;
 }
 
 void GlRenderer::Impl::ReleaseCompiler() {
@@ -975,6 +988,10 @@ GLuint GlRenderer::Impl::AtlasFor(Font& font) {
 
 void GlRenderer::Impl::Evict() {
   std::erase_if(casters, [this](const auto& entry) { return frame - entry.second.seen > kEvictAfterFrames; });
+  // A variant unused a while (the other shadowing's, while a level has its shadows off for
+  // driving) goes back to its binary.
+  for (MeshProgram& m : meshPrograms)
+    if (m.id && frame - m.lastUsed > kEvictAfterFrames && KeepAsBinary(m)) lastUpload = frame;  // its memory goes back too
   for (auto it = meshes.begin(); it != meshes.end();) {
     const GpuMesh& g = it->second;
     if (g.drawOnly ? g.owner.expired() : frame - g.lastUsed > kEvictAfterFrames) {
