@@ -398,6 +398,7 @@ struct GlRenderer::Impl {
   std::size_t preparedItems = ~std::size_t{0};  // the frame PrepareWorldPrograms last looked over
   bool preparedShadows = false;
   long long lastUpload = -1;  // the frame of the last mesh or texture upload or link; -1 once trimmed
+  long long shadowsDrawn = 0;  // the frame the shadow maps were last drawn or read
   GLint shadowViewProj = -1, uiFlatDepth = -1;
   GLint uiScreen = -1, uiTex = -1, uiFlatScreen = -1;
   GLuint skyVao = 0, skyVbo = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0;
@@ -992,6 +993,12 @@ void GlRenderer::Impl::Evict() {
   // driving) goes back to its binary.
   for (MeshProgram& m : meshPrograms)
     if (m.id && frame - m.lastUsed > kEvictAfterFrames && KeepAsBinary(m)) lastUpload = frame;  // its memory goes back too
+  // So do the shadow maps: the next shadowed frame makes them again and draws the cached one
+  // whole, as it would after any frame without shadows.
+  if ((still.tex || live.tex) && frame - shadowsDrawn > kEvictAfterFrames) {
+    DropShadowMaps();
+    lastUpload = frame;
+  }
   for (auto it = meshes.begin(); it != meshes.end();) {
     const GpuMesh& g = it->second;
     if (g.drawOnly ? g.owner.expired() : frame - g.lastUsed > kEvictAfterFrames) {
@@ -1426,6 +1433,7 @@ GLuint GlRenderer::Impl::UpdateShadows(const FrameData& f, RenderStats& stats) {
     shadowMapFailed = true;
   }
   if (!still.fbo) return 0;
+  shadowsDrawn = frame;
   const ShadowSquare square = FitShadowSquare(f);
   passUniforms.shadowVP = square.viewProj;
   passUniforms.normalBias = square.texel * 1.5f;
