@@ -367,6 +367,7 @@ struct GlRenderer::Impl {
     GLint viewProj = -1, shadowVP = -1, normalBias = -1, lightDir = -1, lightColor = -1, ambient = -1, shadowStrength = -1;
     GLint instance = -1;  // a single copy's placement (the SINGLE variants)
     long long uniformsOfPass = -1;  // the camera pass whose values it holds
+    long long lastUsed = 0;         // the frame
   };
   // What a camera pass gives every mesh program.
   struct PassUniforms {
@@ -399,6 +400,7 @@ struct GlRenderer::Impl {
   std::vector<std::pair<const Mesh*, const Texture*>> kinds;  // its working list
   bool preparedShadows = false;
   long long lastUpload = -1;  // the frame of the last mesh or texture upload or link; -1 once trimmed
+  long long shadowsDrawn = 0;  // the frame the shadow maps were last drawn or read
   GLint shadowViewProj = -1, uiFlatDepth = -1;
   GLint uiScreen = -1, uiTex = -1, uiFlatScreen = -1;
   GLuint skyVao = 0, skyVbo = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0;
@@ -467,6 +469,10 @@ struct GlRenderer::Impl {
   // instanced.
   static int MeshVariant(bool textured, bool shadowed, bool single) { return (textured ? 1 : 0) | (shadowed ? 2 : 0) | (single ? 4 : 0); }
   MeshProgram* UseMeshProgram(bool textured, bool shadowed, bool single);
+  // Trades a linked mesh program for the driver's binary of it (a few kilobytes where the
+  // linked program holds most of a megabyte), loaded again when next used; false, the program
+  // kept, when the driver gives no binary.
+  bool KeepAsBinary(MeshProgram& m);
   // Compile on first use (false, logged once, when they do not); leave the program in use.
   bool UseShadowProgram();
   // Links, before a frame of the world draws anything, the programs it will use that are not
@@ -641,6 +647,7 @@ void GlRenderer::Impl::ChooseDrawOrder() {
 
 GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, bool shadowed, bool single) {
   MeshProgram& m = meshPrograms[MeshVariant(textured, shadowed, single)];
+  m.lastUsed = frame;
   if (!m.tried && !m.binary.empty()) {
     m.tried = true;
     m.id = glCreateProgram();
@@ -738,16 +745,23 @@ void GlRenderer::Impl::PrepareWorldPrograms(const FrameData& f) {
         MeshProgram& other = meshPrograms[MeshVariant(tex, !shadows, single)];
         if (formats < 1 || !used[tex][single] || other.tried || !other.binary.empty() || !compilerHeld) continue;
         UseMeshProgram(tex, !shadows, single);
-        GLint length = 0;
-        if (other.id) glGetProgramiv(other.id, GL_PROGRAM_BINARY_LENGTH, &length);
-        if (length <= 0) continue;  // kept linked, then
-        other.binary.resize(static_cast<std::size_t>(length));
-        glGetProgramBinary(other.id, length, nullptr, &other.binaryFormat, other.binary.data());
-        glDeleteProgram(other.id);
-        other = {.binary = std::move(other.binary), .binaryFormat = other.binaryFormat};
+        KeepAsBinary(other);  // or kept linked, when there is no binary
       }
   }
   ReleaseCompiler();
+}
+
+bool GlRenderer::Impl::KeepAsBinary(MeshProgram& m) {
+  GLint formats = 0, length = 0;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+  if (formats > 0 && m.id) glGetProgramiv(m.id, GL_PROGRAM_BINARY_LENGTH, &length);
+  if (length <= 0) return false;
+  std::vector<std::uint8_t> binary(static_cast<std::size_t>(length));
+  GLenum format = 0;
+  glGetProgramBinary(m.id, length, nullptr, &format, binary.data());
+  glDeleteProgram(m.id);
+  m = {.binary = std::move(binary), .binaryFormat = format};
+  return true;
 }
 
 void GlRenderer::Impl::ReleaseCompiler() {
@@ -996,6 +1010,16 @@ GLuint GlRenderer::Impl::AtlasFor(Font& font) {
 
 void GlRenderer::Impl::Evict() {
   std::erase_if(casters, [this](const auto& entry) { return frame - entry.second.seen > kEvictAfterFrames; });
+  // A variant unused a while (the other shadowing's, while a level has its shadows off for
+  // driving) goes back to its binary.
+  for (MeshProgram& m : meshPrograms)
+    if (m.id && frame - m.lastUsed > kEvictAfterFrames && KeepAsBinary(m)) lastUpload = frame;  // its memory goes back too
+  // So do the shadow maps: the next shadowed frame makes them again and draws the cached one
+  // whole, as it would after any frame without shadows.
+  if ((still.tex || live.tex) && frame - shadowsDrawn > kEvictAfterFrames) {
+    DropShadowMaps();
+    lastUpload = frame;
+  }
   for (auto it = meshes.begin(); it != meshes.end();) {
     const GpuMesh& g = it->second;
     if (g.drawOnly ? g.owner.expired() : frame - g.lastUsed > kEvictAfterFrames) {
@@ -1436,6 +1460,7 @@ GLuint GlRenderer::Impl::UpdateShadows(const FrameData& f, RenderStats& stats) {
     shadowMapFailed = true;
   }
   if (!still.fbo) return 0;
+  shadowsDrawn = frame;
   const ShadowSquare square = FitShadowSquare(f);
   passUniforms.shadowVP = square.viewProj;
   passUniforms.normalBias = square.texel * 1.5f;

@@ -75,6 +75,28 @@ TEST_F(DrawTest, BoxCastsAShadowOnTheGround) {
   EXPECT_LT(shaded.g, lit.g - 0.15f) << "shaded " << shaded.g << " lit " << lit.g;
 }
 
+// The light's shadows off for longer than an unused program is kept (the shadowed programs go
+// back to their binaries) and on again: the same shadow as before.
+TEST_F(DrawTest, ShadowsOffForAWhileAndOnAgainLookAsBefore) {
+  LoadScene("s", [] {
+    BuildSmallScene(CameraClearFlags::Skybox);
+    GameObject::Find("sun")->transform().SetEulerAngles({50, 90, 0});
+    GameObject::Find("cam")->transform().SetPosition({0, 12, -0.5f});
+    GameObject::Find("cam")->transform().LookAt({0, 0, 0});
+  });
+  Frames(2);
+  const Color shaded = PixelFromBottom(180, 120), lit = PixelFromBottom(140, 120);
+  ASSERT_LT(shaded.g, lit.g - 0.15f);
+  Light* sun = GameObject::Find("sun")->GetComponent<Light>();
+  sun->shadows = LightShadows::None;
+  Frames(400);
+  EXPECT_TRUE(Near(PixelFromBottom(180, 120), lit, 0.03f)) << "no shadow while they are off";
+  sun->shadows = LightShadows::Hard;
+  Frames(2);
+  EXPECT_TRUE(Near(PixelFromBottom(180, 120), shaded, 0.02f));
+  EXPECT_TRUE(Near(PixelFromBottom(140, 120), lit, 0.02f));
+}
+
 // The shadow map keeps casters at rest from frame to frame; a caster that moves again, or
 // one that never rests, must still shadow where it is now.
 TEST_F(DrawTest, ShadowsFollowCastersThatMoveAfterResting) {
