@@ -106,6 +106,32 @@ GLuint Link(const char* vs, const char* fs, const char* name) {
   return p;
 }
 
+// The driver's binary of a linked program, and the program deleted: a few kilobytes where the
+// linked program holds most of a megabyte. False, the program kept, when there is no binary.
+bool ToBinary(GLuint& program, std::vector<std::uint8_t>& binary, GLenum& format) {
+  GLint formats = 0, length = 0;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+  if (formats > 0 && program) glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+  if (length <= 0) return false;
+  binary.resize(static_cast<std::size_t>(length));
+  glGetProgramBinary(program, length, nullptr, &format, binary.data());
+  glDeleteProgram(program);
+  program = 0;
+  return true;
+}
+
+// The program again from its binary (which goes); 0 when the driver refuses it.
+GLuint FromBinary(std::vector<std::uint8_t>& binary, GLenum format) {
+  GLuint program = glCreateProgram();
+  glProgramBinary(program, format, binary.data(), static_cast<GLsizei>(binary.size()));
+  std::vector<std::uint8_t>().swap(binary);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok) return program;
+  glDeleteProgram(program);
+  return 0;
+}
+
 struct Plane {
   float a, b, c, d;
 };
@@ -392,6 +418,9 @@ struct GlRenderer::Impl {
   MeshProgram meshPrograms[4];  // by MeshVariant
   GLuint shadowProgram = 0, uiProgram = 0, uiFlatProgram = 0;
   bool shadowProgramTried = false;
+  // The shadow program's binary while shadows have been off a while (see Evict).
+  std::vector<std::uint8_t> shadowBinary;
+  GLenum shadowBinaryFormat = 0;
   // A program was linked since the shader compiler last let go of its memory (see
   // ReleaseCompiler).
   bool compilerHeld = false;
@@ -640,19 +669,7 @@ void GlRenderer::Impl::ChooseDrawOrder() {
 GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, bool shadowed) {
   MeshProgram& m = meshPrograms[(textured ? 1 : 0) | (shadowed ? 2 : 0)];
   m.lastUsed = frame;
-  if (!m.tried && !m.binary.empty()) {
-    m.tried = true;
-    m.id = glCreateProgram();
-    glProgramBinary(m.id, m.binaryFormat, m.binary.data(), static_cast<GLsizei>(m.binary.size()));
-    std::vector<std::uint8_t>().swap(m.binary);
-    GLint ok = 0;
-    glGetProgramiv(m.id, GL_LINK_STATUS, &ok);
-    if (!ok) {  // the driver refuses its own binary: link it from source after all
-      glDeleteProgram(m.id);
-      m.id = 0;
-      m.tried = false;
-    }
-  }
+  if (!m.tried && !m.binary.empty()) m.tried = (m.id = FromBinary(m.binary, m.binaryFormat)) != 0;  // else linked after all
   if (!m.tried) {
     m.tried = true;
     std::string defines = std::string(textured ? "" : "#define UNTEXTURED\n") + (shadowed ? "#define SHADOWED\n" : "");
@@ -696,8 +713,11 @@ GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, b
 bool GlRenderer::Impl::UseShadowProgram() {
   if (!shadowProgramTried) {
     shadowProgramTried = true;
-    shadowProgram = Link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
-    compilerHeld = true;
+    if (!shadowBinary.empty()) shadowProgram = FromBinary(shadowBinary, shadowBinaryFormat);
+    if (!shadowProgram) {
+      shadowProgram = Link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
+      compilerHeld = true;
+    }
     shadowViewProj = glGetUniformLocation(shadowProgram, "uViewProj");
   }
   if (shadowProgram) glUseProgram(shadowProgram);
@@ -731,14 +751,9 @@ void GlRenderer::Impl::PrepareWorldPrograms(const FrameData& f) {
 }
 
 bool GlRenderer::Impl::KeepAsBinary(MeshProgram& m) {
-  GLint formats = 0, length = 0;
-  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
-  if (formats > 0 && m.id) glGetProgramiv(m.id, GL_PROGRAM_BINARY_LENGTH, &length);
-  if (length <= 0) return false;
-  std::vector<std::uint8_t> binary(static_cast<std::size_t>(length));
+  std::vector<std::uint8_t> binary;
   GLenum format = 0;
-  glGetProgramBinary(m.id, length, nullptr, &format, binary.data());
-  glDeleteProgram(m.id);
+  if (!ToBinary(m.id, binary, format)) return false;
   m = {.binary = std::move(binary), .binaryFormat = format};
   return true;
 }
@@ -997,6 +1012,7 @@ void GlRenderer::Impl::Evict() {
   // whole, as it would after any frame without shadows.
   if ((still.tex || live.tex) && frame - shadowsDrawn > kEvictAfterFrames) {
     DropShadowMaps();
+    if (ToBinary(shadowProgram, shadowBinary, shadowBinaryFormat)) shadowProgramTried = false;
     lastUpload = frame;
   }
   for (auto it = meshes.begin(); it != meshes.end();) {
