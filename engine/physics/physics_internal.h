@@ -45,6 +45,9 @@ struct ColliderEntry {
   Vector3 centerSeen;
   Transform* parentSeen = nullptr;
   std::uint64_t syncedAt = 0;  // the transforms' change clock when last synced (see Transform::ChangedSince)
+  /// The root of its hierarchy as last seen while the scene's arrangement stayed the same: while
+  /// nothing under that root changed, nothing up this collider's hierarchy did.
+  const Transform* root = nullptr;
   bool triggerSeen = false;
   /// A trigger on a body, or one moved since it was placed: it is tested against static
   /// colliders too (one that stands still cannot come to touch them, or leave them).
