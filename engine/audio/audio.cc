@@ -2,11 +2,15 @@
 #include "engine/audio/audio.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #include "engine/core/context.h"
 #include "engine/core/log.h"
@@ -45,6 +49,46 @@ const char* WavLayoutFault(std::span<const std::uint8_t> bytes) {
   if (!format) return "no format chunk";
   if (!data) return "no data chunk";
   return nullptr;
+}
+
+std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
+// Where the samples of a well-formed file (see WavLayoutFault) lie when they can be played as
+// they stand: 16-bit PCM at the mixer's rate, mono or stereo, at an even offset. Empty otherwise.
+std::span<const std::uint8_t> PlayableSamples(std::span<const std::uint8_t> bytes, int& channels) {
+  std::span<const std::uint8_t> samples;
+  bool playable = false;
+  for (std::size_t at = 12; bytes.size() - at >= 8;) {
+    const std::uint8_t* chunk = bytes.data() + at;
+    const std::uint32_t size = Le32(chunk + 4);
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
+      channels = Le16(chunk + 10);
+      playable = Le16(chunk + 8) == 1 && (channels == 1 || channels == 2) && Le32(chunk + 12) == AudioClip::kSampleRate &&
+                 Le16(chunk + 22) == 16 && Le16(chunk + 20) == 2 * channels;
+    }
+    if (std::memcmp(chunk, "data", 4) == 0 && samples.empty()) samples = bytes.subspan(at + 8, size);
+    at += 8 + std::size_t{size} + (size & 1u);
+    if (at > bytes.size()) break;
+  }
+  const bool even = reinterpret_cast<std::uintptr_t>(samples.data()) % alignof(std::int16_t) == 0;
+  return playable && even && std::endian::native == std::endian::little ? samples : std::span<const std::uint8_t>{};
+}
+
+// A read-only mapping of a whole file, unmapped when the last holder lets it go.
+std::shared_ptr<const void> MapFile(const std::filesystem::path& path, std::size_t& size) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  void* file = MAP_FAILED;
+  size = 0;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    size = static_cast<std::size_t>(st.st_size);
+    file = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  }
+  ::close(fd);
+  if (size == 0) return std::make_shared<const int>(0);  // an empty file: no bytes to look at
+  if (file == MAP_FAILED) return nullptr;
+  return std::shared_ptr<const void>(file, [size](const void* p) { ::munmap(const_cast<void*>(p), size); });
 }
 
 }  // namespace
@@ -93,22 +137,25 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string name, std::span<c
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const auto size = in ? static_cast<std::streamoff>(in.tellg()) : std::streamoff{-1};
+  std::size_t size = 0;
+  const std::shared_ptr<const void> mapping = MapFile(path, size);
   std::string why;
   std::shared_ptr<AudioClip> clip;
-  if (size < 0) {
+  if (!mapping) {
     why = "cannot be opened";
-  } else if (static_cast<std::size_t>(size) > kMaxWavBytes) {
+  } else if (size > kMaxWavBytes) {
     why = "larger than " + std::to_string(kMaxWavBytes) + " bytes";
   } else {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (in) {
-      clip = FromWavBytes(path.stem().string(), bytes, &why);
+    const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(mapping.get()), size);
+    int channels = 0;
+    std::span<const std::uint8_t> samples;
+    if (const char* fault = WavLayoutFault(bytes)) {
+      why = fault;
+    } else if (samples = PlayableSamples(bytes, channels); !samples.empty()) {
+      clip = std::make_shared<AudioClip>(path.stem().string(), mapping, reinterpret_cast<const std::int16_t*>(samples.data()),
+                                         samples.size() / sizeof(std::int16_t), channels);
     } else {
-      why = "cannot be read";
+      clip = FromWavBytes(path.stem().string(), bytes, &why);
     }
   }
   if (!clip) Log::Error("AUDIO: Cannot read the sound '" + path.string() + "': " + why);
@@ -143,11 +190,17 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int ch
   samples_.shrink_to_fit();
 }
 
+AudioClip::AudioClip(std::string name, std::shared_ptr<const void> mapping, const std::int16_t* first, std::size_t count,
+                     int channels)
+    : name_(std::move(name)), mapped_(std::move(mapping)), mappedSamples_(first), channels_(channels == 1 ? 1 : 2) {
+  mappedCount_ = count / static_cast<std::size_t>(channels_) * static_cast<std::size_t>(channels_);
+}
+
 float AudioClip::Sample(int frame, int channel) const {
   if (frame < 0 || frame >= Frames()) return 0.f;
   const std::size_t at = static_cast<std::size_t>(frame) * static_cast<std::size_t>(channels_) +
                          static_cast<std::size_t>(channels_ == 2 && channel == 1 ? 1 : 0);
-  return static_cast<float>(samples_[at]) / kFullScale;
+  return static_cast<float>(Samples()[at]) / kFullScale;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -28,7 +28,8 @@ class AudioClip {
   static constexpr float kFullScale = 32768.f;
 
   /// Reads a WAV file (PCM or float, any rate, mono or stereo) and converts it; null, with an
-  /// "AUDIO:" log line, when it cannot.
+  /// "AUDIO:" log line, when it cannot. A file already 16-bit at the mixer's rate is mapped and
+  /// played from where it lies: its samples take memory only once played.
   static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path);
   /// The same from the bytes of a WAV file. Every chunk's size is checked against the bytes
   /// before anything is allocated; null, with the reason in `error`, when the file is refused.
@@ -44,19 +45,26 @@ class AudioClip {
   /// 1 (mono: both ears hear the same) or 2 (stereo).
   int Channels() const { return channels_; }
   /// Length in sample frames, and in seconds.
-  int Frames() const { return static_cast<int>(samples_.size() / static_cast<std::size_t>(channels_)); }
+  int Frames() const { return static_cast<int>(Samples().size() / static_cast<std::size_t>(channels_)); }
   float Length() const { return static_cast<float>(Frames()) / kSampleRate; }
   /// The samples, interleaved when stereo.
-  const std::vector<std::int16_t>& Samples() const { return samples_; }
+  std::span<const std::int16_t> Samples() const {
+    return mapped_ ? std::span<const std::int16_t>(mappedSamples_, mappedCount_) : std::span<const std::int16_t>(samples_);
+  }
   /// The sample of `frame` in `channel` (0 left, 1 right; a mono clip's one for both), -1 … 1.
   float Sample(int frame, int channel) const;
 
   /// `channels` is 1 or 2 (others count as 2); a last partial frame is dropped.
   AudioClip(std::string name, std::vector<std::int16_t> samples, int channels = 2);
+  /// Samples that lie in `mapping` (kept while the clip lives), `count` of them from `first`.
+  AudioClip(std::string name, std::shared_ptr<const void> mapping, const std::int16_t* first, std::size_t count, int channels);
 
  private:
   std::string name_;
   std::vector<std::int16_t> samples_;
+  std::shared_ptr<const void> mapped_;
+  const std::int16_t* mappedSamples_ = nullptr;
+  std::size_t mappedCount_ = 0;
   int channels_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <array>
@@ -86,6 +87,27 @@ class KelDynamicsWorld final : public btDiscreteDynamicsWorld {
       body->applyDamping(timeStep);
       body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
     }
+  }
+};
+
+/// Bullet's two-tree broadphase, counting the changes of its fixed tree (the colliders that have
+/// not moved for a while) that a wheel ray's look-up of that tree relies on: leaves coming in,
+/// the tree reshaped while it is being tidied after that, a proxy gone for good. A leaf leaving
+/// the fixed tree for the moving one (its object moved) leaves the others' order as it was.
+struct KelBroadphase final : btDbvtBroadphase {
+  std::uint64_t fixedChanges = 0;
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+    // The fixed tree is reshaped while leaves are left to tidy, and takes in the stage due now.
+    if (m_fixedleft > 0 || m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]) ++fixedChanges;
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+  }
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    ++fixedChanges;
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+  }
+  void resetPool(btDispatcher* dispatcher) override {
+    ++fixedChanges;
+    btDbvtBroadphase::resetPool(dispatcher);
   }
 };
 

@@ -158,7 +158,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorldDef d) : def(d) {
   pools.m_defaultMaxCollisionAlgorithmPoolSize = 128;
   config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-  broadphase = std::make_unique<btDbvtBroadphase>();
+  broadphase = std::make_unique<KelBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<KelDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(ToBt(def.gravity));

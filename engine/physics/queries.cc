@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -149,13 +151,19 @@ struct WheelRayWalk final : btBroadphaseRayCallback {
   }
 };
 
+// A wheel ray meets the moving tree's leaves by Bullet's own walk, and the fixed tree's from
+// the leaves around the vehicle, looked up once and kept while the vehicle stays among them and
+// the fixed tree keeps its leaves and shape: those the ray's box test lets through are the ones
+// the walk of the tree would reach (every node's box holds its leaves'), taken in the walk's
+// order, so the wheel meets the same colliders in the same order as Bullet's ray test would.
 class WheelRaycaster final : public btVehicleRaycaster {
  public:
-  WheelRaycaster(btDynamicsWorld* world, const btCollisionObject* chassis) : world_(world), chassis_(chassis) {}
+  WheelRaycaster(btDynamicsWorld* world, const btCollisionObject* chassis)
+      : world_(world), broadphase_(dynamic_cast<KelBroadphase*>(world->getBroadphase())), chassis_(chassis) {}
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
     WheelRayCallback cb(from, to, chassis_);
     WheelRayWalk walk(cb, from, to);
-    world_->getBroadphase()->rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
+    if (!WalkAround(from, to, walk)) world_->getBroadphase()->rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
     if (!cb.hasHit()) return nullptr;
     result.m_hitPointInWorld = cb.m_hitPointWorld;
     result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
@@ -164,8 +172,65 @@ class WheelRaycaster final : public btVehicleRaycaster {
   }
 
  private:
+  // How far around a wheel ray the fixed leaves are looked up (a few steps of driving), and how
+  // far inside that box a ray must lie to be answered from it.
+  static constexpr btScalar kAround = 6.f, kInside = 0.05f;
+
+  static bool Within(const btVector3& lo, const btVector3& hi, const btDbvtVolume& box) {
+    const btVector3 &min = box.Mins(), &max = box.Maxs();
+    return min.x() <= lo.x() && min.y() <= lo.y() && min.z() <= lo.z() && hi.x() <= max.x() && hi.y() <= max.y() &&
+           hi.z() <= max.z();
+  }
+
+  struct Visit final : btDbvt::ICollide {
+    WheelRayWalk& walk;
+    explicit Visit(WheelRayWalk& w) : walk(w) {}
+    void Process(const btDbvtNode* leaf) override { walk.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+  };
+  struct Collect final : btDbvt::ICollide {
+    std::vector<btDbvtProxy*>& out;
+    explicit Collect(std::vector<btDbvtProxy*>& o) : out(o) {}
+    void Process(const btDbvtNode* leaf) override { out.push_back(static_cast<btDbvtProxy*>(leaf->data)); }
+  };
+
+  // The ray against both trees as Bullet's ray test walks them; false when the fixed leaves
+  // around could not be looked up (no KelBroadphase).
+  bool WalkAround(const btVector3& from, const btVector3& to, WheelRayWalk& walk) {
+    if (!broadphase_) return false;
+    KelBroadphase& bp = *broadphase_;
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    lo -= btVector3(kInside, kInside, kInside);
+    hi += btVector3(kInside, kInside, kInside);
+    const btVector3 none(0, 0, 0);
+    if (changesSeen_ != bp.fixedChanges || !Within(lo, hi, around_)) {
+      changesSeen_ = bp.fixedChanges;
+      around_ = btDbvtVolume::FromMM(lo - btVector3(kAround, kAround, kAround), hi + btVector3(kAround, kAround, kAround));
+      fixed_.clear();
+      Collect collect(fixed_);
+      bp.m_sets[btDbvtBroadphase::FIXED_SET].collideTV(bp.m_sets[btDbvtBroadphase::FIXED_SET].m_root, around_, collect);
+    }
+    Visit visit(walk);
+    bp.m_sets[btDbvtBroadphase::DYNAMIC_SET].rayTestInternal(bp.m_sets[btDbvtBroadphase::DYNAMIC_SET].m_root, from, to,
+                                                             walk.m_rayDirectionInverse, walk.m_signs, walk.m_lambda_max,
+                                                             none, none, stack_, visit);
+    for (btDbvtProxy* p : fixed_) {
+      if (p->stage != btDbvtBroadphase::STAGECOUNT) continue;  // moved: the moving tree's walk met it
+      btVector3 bounds[2] = {p->leaf->volume.Mins() - none, p->leaf->volume.Maxs() - none};
+      btScalar tmin = 1.f;
+      if (btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, 0.f, walk.m_lambda_max)) walk.process(p);
+    }
+    return true;
+  }
+
   btDynamicsWorld* world_;
+  KelBroadphase* broadphase_;
   const btCollisionObject* chassis_;
+  std::uint64_t changesSeen_ = ~0ull;
+  btDbvtVolume around_ = btDbvtVolume::FromMM(btVector3(0, 0, 0), btVector3(0, 0, 0));
+  std::vector<btDbvtProxy*> fixed_;
+  btAlignedObjectArray<const btDbvtNode*> stack_;
 };
 
 }  // namespace

@@ -365,7 +365,9 @@ struct GlRenderer::Impl {
     GLenum binaryFormat = 0;
     bool located = false;  // its uniforms' locations are read
     GLint viewProj = -1, shadowVP = -1, normalBias = -1, lightDir = -1, lightColor = -1, ambient = -1, shadowStrength = -1;
+    GLint instance = -1;  // a single copy's placement (the SINGLE variants)
     long long uniformsOfPass = -1;  // the camera pass whose values it holds
+    long long lastUsed = 0;         // the frame
   };
   // What a camera pass gives every mesh program.
   struct PassUniforms {
@@ -388,15 +390,17 @@ struct GlRenderer::Impl {
   int shadowSize = 1024;
   bool groundFirst = true;  // see ChooseDrawOrder
   bool copyImage = false;   // glCopyImageSubData is there (OpenGL 4.3 or ARB_copy_image)
-  MeshProgram meshPrograms[4];  // by MeshVariant
+  MeshProgram meshPrograms[8];  // by MeshVariant
   GLuint shadowProgram = 0, uiProgram = 0, uiFlatProgram = 0;
   bool shadowProgramTried = false;
   // A program was linked since the shader compiler last let go of its memory (see
   // ReleaseCompiler).
   bool compilerHeld = false;
   std::size_t preparedItems = ~std::size_t{0};  // the frame PrepareWorldPrograms last looked over
+  std::vector<std::pair<const Mesh*, const Texture*>> kinds;  // its working list
   bool preparedShadows = false;
   long long lastUpload = -1;  // the frame of the last mesh or texture upload or link; -1 once trimmed
+  long long shadowsDrawn = 0;  // the frame the shadow maps were last drawn or read
   GLint shadowViewProj = -1, uiFlatDepth = -1;
   GLint uiScreen = -1, uiTex = -1, uiFlatScreen = -1;
   GLuint skyVao = 0, skyVbo = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0;
@@ -442,6 +446,8 @@ struct GlRenderer::Impl {
   std::unordered_map<std::uint64_t, GpuTexture> textures;
   long long frame = 0;
   std::vector<float> instances;
+  std::vector<std::size_t> groupEnds;  // DrawGroups' runs of one mesh and texture
+  std::vector<std::uint32_t> sorted;    // OrderBySharing's working list
   std::vector<std::uint32_t> order;
   // The pass being drawn, for culling a clustered mesh's parts: its frustum, and for a
   // camera, where it stands and how far it sees.
@@ -462,7 +468,14 @@ struct GlRenderer::Impl {
   void CopyTexels(const ShadowMap& src, const ShadowMap& dst, const TexelRect& from, const TexelRect& to);
   // Where a bounding sphere lies on the map drawn with `vp`.
   TexelRect Footprint(const Matrix4& vp, const Sphere& s) const;
-  MeshProgram* UseMeshProgram(bool textured, bool shadowed);
+  // The variants: textured or plain, shadowed or not, one copy (placed by uniforms) or
+  // instanced.
+  static int MeshVariant(bool textured, bool shadowed, bool single) { return (textured ? 1 : 0) | (shadowed ? 2 : 0) | (single ? 4 : 0); }
+  MeshProgram* UseMeshProgram(bool textured, bool shadowed, bool single);
+  // Trades a linked mesh program for the driver's binary of it (a few kilobytes where the
+  // linked program holds most of a megabyte), loaded again when next used; false, the program
+  // kept, when the driver gives no binary.
+  bool KeepAsBinary(MeshProgram& m);
   // Compile on first use (false, logged once, when they do not); leave the program in use.
   bool UseShadowProgram();
   // Links, before a frame of the world draws anything, the programs it will use that are not
@@ -478,6 +491,7 @@ struct GlRenderer::Impl {
   GLuint UpdateShadows(const FrameData& f, RenderStats& stats);
   void ClearView(const FrameData& f, const CameraView& cam);
   void CullAndBin(const FrameData& f, const CameraView& cam, const Matrix4& vp);
+  void OrderBySharing(const FrameData& f, std::vector<std::uint32_t>& list);
   void SetPassUniforms(const FrameData& f, const Matrix4& vp, GLuint shadowTex);
   void DrawOpaque(const FrameData& f, RenderStats& stats);
   void DrawSky(const FrameData& f, const CameraView& cam, const Matrix4& vp, RenderStats& stats);
@@ -634,8 +648,9 @@ void GlRenderer::Impl::ChooseDrawOrder() {
   groundFirst = software && threads > 4;
 }
 
-GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, bool shadowed) {
-  MeshProgram& m = meshPrograms[(textured ? 1 : 0) | (shadowed ? 2 : 0)];
+GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, bool shadowed, bool single) {
+  MeshProgram& m = meshPrograms[MeshVariant(textured, shadowed, single)];
+  m.lastUsed = frame;
   if (!m.tried && !m.binary.empty()) {
     m.tried = true;
     m.id = glCreateProgram();
@@ -651,10 +666,10 @@ GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, b
   }
   if (!m.tried) {
     m.tried = true;
-    std::string defines = std::string(textured ? "" : "#define UNTEXTURED\n") + (shadowed ? "#define SHADOWED\n" : "");
+    std::string defines = std::string(textured ? "" : "#define UNTEXTURED\n") + (shadowed ? "#define SHADOWED\n" : "") + (single ? "#define SINGLE\n" : "");
     const std::size_t at = std::strlen("#version 330 core\n");
     std::string vs = std::string(shaders::kMeshVertex).insert(at, defines), fs = std::string(shaders::kMeshFragment).insert(at, defines);
-    std::string name = std::string("mesh") + (textured ? "" : " flat") + (shadowed ? " shadowed" : "");
+    std::string name = std::string("mesh") + (textured ? "" : " flat") + (shadowed ? " shadowed" : "") + (single ? " single" : "");
     m.id = Link(vs.c_str(), fs.c_str(), name.c_str());
     compilerHeld = true;
   }
@@ -667,6 +682,7 @@ GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, b
     m.lightColor = glGetUniformLocation(m.id, "uLightColor");
     m.ambient = glGetUniformLocation(m.id, "uAmbient");
     m.shadowStrength = glGetUniformLocation(m.id, "uShadowStrength");
+    m.instance = glGetUniformLocation(m.id, "uInstance");
     glUseProgram(m.id);
     glUniform1i(glGetUniformLocation(m.id, "uTex"), 0);
     glUniform1i(glGetUniformLocation(m.id, "uShadowMap"), 1);
@@ -708,28 +724,47 @@ void GlRenderer::Impl::PrepareWorldPrograms(const FrameData& f) {
   if (f.items.size() != preparedItems || shadows != preparedShadows) {
     preparedItems = f.items.size();
     preparedShadows = shadows;
-    bool textured = false, plain = false;
-    for (const MeshItem& it : f.items) (it.material->mainTexture ? textured : plain) = true;
+    // Per kind: whether any item is drawn alone (most are), and whether any shares its mesh
+    // and texture with another (drawn instanced).
+    bool used[2][2] = {};  // [textured][single]
+    kinds.clear();
+    for (const MeshItem& it : f.items) kinds.push_back({it.mesh, it.material->mainTexture.get()});
+    std::sort(kinds.begin(), kinds.end());
+    for (std::size_t i = 0; i < kinds.size();) {
+      std::size_t j = i + 1;
+      while (j < kinds.size() && kinds[j] == kinds[i]) ++j;
+      used[kinds[i].second ? 1 : 0][j - i == 1 ? 1 : 0] = true;
+      i = j;
+    }
     for (bool tex : {false, true})
-      if ((tex ? textured : plain) && !meshPrograms[(tex ? 1 : 0) | (shadows ? 2 : 0)].tried) UseMeshProgram(tex, shadows);
+      for (bool single : {true, false})
+        if (used[tex][single] && !meshPrograms[MeshVariant(tex, shadows, single)].tried) UseMeshProgram(tex, shadows, single);
     // The variants of the other shadowing (a level turns its shadows off while the player
     // drives) are linked now, while the compiler is loaded anyway, and kept as binaries.
     GLint formats = 0;
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
-    for (bool tex : {false, true}) {
-      MeshProgram& other = meshPrograms[(tex ? 1 : 0) | (shadows ? 0 : 2)];
-      if (formats < 1 || !(tex ? textured : plain) || other.tried || !other.binary.empty() || !compilerHeld) continue;
-      UseMeshProgram(tex, !shadows);
-      GLint length = 0;
-      if (other.id) glGetProgramiv(other.id, GL_PROGRAM_BINARY_LENGTH, &length);
-      if (length <= 0) continue;  // kept linked, then
-      other.binary.resize(static_cast<std::size_t>(length));
-      glGetProgramBinary(other.id, length, nullptr, &other.binaryFormat, other.binary.data());
-      glDeleteProgram(other.id);
-      other = {.binary = std::move(other.binary), .binaryFormat = other.binaryFormat};
-    }
+    for (bool tex : {false, true})
+      for (bool single : {true, false}) {
+        MeshProgram& other = meshPrograms[MeshVariant(tex, !shadows, single)];
+        if (formats < 1 || !used[tex][single] || other.tried || !other.binary.empty() || !compilerHeld) continue;
+        UseMeshProgram(tex, !shadows, single);
+        KeepAsBinary(other);  // or kept linked, when there is no binary
+      }
   }
   ReleaseCompiler();
+}
+
+bool GlRenderer::Impl::KeepAsBinary(MeshProgram& m) {
+  GLint formats = 0, length = 0;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+  if (formats > 0 && m.id) glGetProgramiv(m.id, GL_PROGRAM_BINARY_LENGTH, &length);
+  if (length <= 0) return false;
+  std::vector<std::uint8_t> binary(static_cast<std::size_t>(length));
+  GLenum format = 0;
+  glGetProgramBinary(m.id, length, nullptr, &format, binary.data());
+  glDeleteProgram(m.id);
+  m = {.binary = std::move(binary), .binaryFormat = format};
+  return true;
 }
 
 void GlRenderer::Impl::ReleaseCompiler() {
@@ -979,6 +1014,16 @@ GLuint GlRenderer::Impl::AtlasFor(Font& font) {
 
 void GlRenderer::Impl::Evict() {
   std::erase_if(casters, [this](const auto& entry) { return frame - entry.second.seen > kEvictAfterFrames; });
+  // A variant unused a while (the other shadowing's, while a level has its shadows off for
+  // driving) goes back to its binary.
+  for (MeshProgram& m : meshPrograms)
+    if (m.id && frame - m.lastUsed > kEvictAfterFrames && KeepAsBinary(m)) lastUpload = frame;  // its memory goes back too
+  // So do the shadow maps: the next shadowed frame makes them again and draws the cached one
+  // whole, as it would after any frame without shadows.
+  if ((still.tex || live.tex) && frame - shadowsDrawn > kEvictAfterFrames) {
+    DropShadowMaps();
+    lastUpload = frame;
+  }
   for (auto it = meshes.begin(); it != meshes.end();) {
     const GpuMesh& g = it->second;
     if (g.drawOnly ? g.owner.expired() : frame - g.lastUsed > kEvictAfterFrames) {
@@ -1008,8 +1053,9 @@ void GlRenderer::Impl::PointInstances(std::size_t firstInstance) {
     glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
 }
 
-// Draws `list` (indices into items, already sorted by mesh and texture) from the instance
-// buffer, whose entries follow the same order.
+// Draws `list` (indices into items, already sorted by mesh and texture): a mesh drawn once
+// by the SINGLE variant, placed by uniforms; a mesh drawn more than once (and every caster)
+// from the instance buffer, whose entries follow the list's order.
 void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std::vector<std::uint32_t>& list, bool depthOnly,
                                   RenderStats& stats) {
   instances.clear();
@@ -1022,49 +1068,53 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
                                        mat.shader == Shader::Unlit ? 0.f : 1.f, it.receiveShadows ? 1.f : 0.f, 0.f, 0.f});
   }
   if (instances.empty()) return;
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-  std::size_t bytes = instances.size() * sizeof(float);
-  if (bytes > instanceCapacity) {
-    instanceCapacity = std::max(bytes, instanceCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
-  } else {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);  // orphan
+  // The runs of one mesh and texture.
+  groupEnds.clear();
+  bool instanced = depthOnly;
+  for (std::size_t start = 0; start < list.size();) {
+    const Mesh* mesh = MeshOf(items, list[start], depthOnly);
+    const Texture* tex = depthOnly ? nullptr : items[list[start]].material->mainTexture.get();
+    std::size_t end = start + 1;
+    while (end < list.size() && MeshOf(items, list[end], depthOnly) == mesh &&
+           (depthOnly || items[list[end]].material->mainTexture.get() == tex))
+      ++end;
+    groupEnds.push_back(end);
+    instanced = instanced || end - start > 1;
+    start = end;
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+  if (instanced) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    std::size_t bytes = instances.size() * sizeof(float);
+    if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);  // new, or orphaned
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+  }
 
-  int variant = -1;  // of the program in use: textured, shadowed
-  bool usable = true;
+  MeshProgram* program = nullptr;
+  int variant = -1;  // of the program in use
   GLuint boundTexture = 0;  // on unit 0, by this call
   std::size_t start = 0;
-  while (start < list.size()) {
+  for (std::size_t end : groupEnds) {
     const MeshItem& first = items[list[start]];
     const Mesh* mesh = MeshOf(items, list[start], depthOnly);
-    const Texture* tex = depthOnly ? nullptr : first.material->mainTexture.get();
-    std::size_t end = start + 1;
-    while (end < list.size()) {
-      const MeshItem& next = items[list[end]];
-      if (MeshOf(items, list[end], depthOnly) != mesh ||
-          (!depthOnly && next.material->mainTexture.get() != tex))
-        break;
-      ++end;
-    }
+    const bool single = !depthOnly && end - start == 1;
     GpuMesh& g = MeshFor(*mesh);
     glBindVertexArray(g.vao);
-    PointInstances(start);
+    if (!single) PointInstances(start);
     if (!depthOnly) {
       const std::uint64_t uploads = textureUploads;
-      GLuint id = TextureFor(tex);
+      GLuint id = TextureFor(first.material->mainTexture.get());
       if (textureUploads != uploads) boundTexture = 0;  // the upload bound its own
       // With shadows, every mesh of the pass takes the variant with the map's look-up: one
       // program fewer to keep (an item that receives none has no shadow strength, one beyond
       // the map reads its lit border).
       const bool textured = id != whiteTex, shadowed = passUniforms.shadowed;
-      if (variant != (textured ? 1 : 0) + (shadowed ? 2 : 0)) {
-        variant = (textured ? 1 : 0) + (shadowed ? 2 : 0);
-        usable = UseMeshProgram(textured, shadowed) != nullptr;
+      if (variant != MeshVariant(textured, shadowed, single)) {
+        variant = MeshVariant(textured, shadowed, single);
+        program = UseMeshProgram(textured, shadowed, single);
         ++stats.programChanges;
       }
-      if (!usable) {  // its program does not compile (logged once)
+      if (!program) {  // its program does not compile (logged once)
         start = end;
         continue;
       }
@@ -1073,6 +1123,7 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
         glBindTexture(GL_TEXTURE_2D, boundTexture = id);
         ++stats.textureChanges;
       }
+      if (single) glUniform4fv(program->instance, 7, &instances[start * kInstanceFloats]);
     }
     if (!g.clusters.empty() && end - start == 1) {
       DrawClusters(g, first.model, stats);
@@ -1432,6 +1483,7 @@ GLuint GlRenderer::Impl::UpdateShadows(const FrameData& f, RenderStats& stats) {
     shadowMapFailed = true;
   }
   if (!still.fbo) return 0;
+  shadowsDrawn = frame;
   const ShadowSquare square = FitShadowSquare(f);
   passUniforms.shadowVP = square.viewProj;
   passUniforms.normalBias = square.texel * 1.5f;
@@ -1495,9 +1547,28 @@ void GlRenderer::Impl::CullAndBin(const FrameData& f, const CameraView& cam, con
   };
   std::sort(bins.ground.begin(), bins.ground.end(), byBatch);
   std::sort(bins.opaque.begin(), bins.opaque.end(), byBatch);
+  OrderBySharing(f, bins.opaque);
   // Far to near, so nearer glass covers farther glass.
   auto dist = [&](std::uint32_t i) { return Vector3::Dot(f.items[i].model.MultiplyPoint({}) - cam.position, cam.forward); };
   std::sort(bins.blended.begin(), bins.blended.end(), [&](std::uint32_t a, std::uint32_t b) { return dist(a) > dist(b); });
+}
+
+// Within each kind (plain, textured), the meshes drawn more than once go before those drawn
+// alone, keeping their order otherwise: the two are drawn by different programs, and so the
+// program changes once per kind rather than at every switch between them.
+void GlRenderer::Impl::OrderBySharing(const FrameData& f, std::vector<std::uint32_t>& list) {
+  sorted.clear();
+  for (int pass = 0; pass < 4; ++pass) {
+    const bool textured = pass >= 2, single = pass % 2 == 1;
+    for (std::size_t start = 0; start < list.size();) {
+      const Texture* tex = f.items[list[start]].material->mainTexture.get();
+      std::size_t end = start + 1;
+      while (end < list.size() && drawnMesh[list[end]] == drawnMesh[list[start]] && f.items[list[end]].material->mainTexture.get() == tex) ++end;
+      if ((tex != nullptr) == textured && (end - start == 1) == single) sorted.insert(sorted.end(), list.begin() + static_cast<std::ptrdiff_t>(start), list.begin() + static_cast<std::ptrdiff_t>(end));
+      start = end;
+    }
+  }
+  list.swap(sorted);
 }
 
 // Uniforms: what every mesh program of this camera pass reads; each program takes them

@@ -7,11 +7,23 @@ namespace kel::shaders {
 // placement and flags (x: lit, y: receives shadows). The light is worked out per vertex and
 // the fragment programs have no branches: a software rasteriser runs both sides of every
 // branch, and the low-poly meshes look the same either way. Built in variants by defining
-// UNTEXTURED (plain colour, no texture look-up) and SHADOWED (a shadow-map look-up).
+// UNTEXTURED (plain colour, no texture look-up), SHADOWED (a shadow-map look-up) and SINGLE
+// (one copy drawn: its placement from uniforms rather than read again for every vertex from
+// the instance buffer, which a software rasteriser does on the thread that draws).
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
+#ifdef SINGLE
+uniform vec4 uInstance[7];
+#define iM0 uInstance[0]
+#define iM1 uInstance[1]
+#define iM2 uInstance[2]
+#define iM3 uInstance[3]
+#define iColor uInstance[4]
+#define iUV uInstance[5]
+#define iFlags uInstance[6]
+#else
 layout(location = 3) in vec4 iM0;
 layout(location = 4) in vec4 iM1;
 layout(location = 5) in vec4 iM2;
@@ -19,6 +31,7 @@ layout(location = 6) in vec4 iM3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUV;
 layout(location = 9) in vec4 iFlags;
+#endif
 uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;

@@ -136,16 +136,32 @@ void StuntRun::Choose() {
   EnterExitPlayer* p = player_.Get();
   const bool hasCourse = !CoursePoints().empty();
   kel::GameObject* best = nullptr;
-  float bestDistance = std::numeric_limits<float>::infinity();
-  // One with a clear way out onto the course first; any other only when none has one.
-  for (int pass = 0; pass < 2 && !best; ++pass)
+  // The nearest drivable one with a clear way out onto the course first; any other only when
+  // none has one. The ways out are looked along nearest first, up to the first clear one (the
+  // rays are the cost here): the same choice as looking along every one, the earlier in the
+  // scene of two as near.
+  struct Candidate {
+    kel::GameObject* vehicle;
+    float distance;
+  };
+  auto drivable = [&] {
+    std::vector<Candidate> out;
     for (kel::GameObject* v : pilot::ParkedVehicles()) {
       if (!v->ActiveInHierarchy() || ParkedLockSign::StateOf(v->Name()) != ParkedLockSign::State::Free) continue;
       if (GameManager::GetVehDamage(v->Name()) > kDrivableDamage) continue;
-      if (pass == 0 && hasCourse && CourseFrom(v->transform(), true).empty()) continue;
       const float d = Vector3::Distance(v->transform().Position(), p->transform().Position());
-      if (d < bestDistance) bestDistance = d, best = v;
+      if (d < std::numeric_limits<float>::infinity()) out.push_back({v, d});
     }
+    std::stable_sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    return out;
+  };
+  for (const Candidate& c : drivable())
+    if (!hasCourse || !CourseFrom(c.vehicle->transform(), true).empty()) {
+      best = c.vehicle;
+      break;
+    }
+  if (!best)
+    if (const std::vector<Candidate> any = drivable(); !any.empty()) best = any.front().vehicle;
   if (!best) {
     problem_ = "no free vehicle with damage of " + std::to_string(kDrivableDamage) + " or less";
     End();

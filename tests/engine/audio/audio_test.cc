@@ -230,6 +230,35 @@ TEST(AudioClipTest, SixteenBitSamplesPlayAsTheFileHasThemAndMonoStaysOneSampleAF
   EXPECT_EQ(music->Samples().size(), static_cast<std::size_t>(music->Frames()));
 }
 
+// A file already at the mixer's rate is played from its mapping, as the same clip its bytes
+// make (and still once the file is gone); one at another rate is converted as before.
+TEST(AudioClipTest, AFileAtTheMixersRateLoadsAsItsBytesDoWithoutACopy) {
+  TempDir dir;
+  auto write = [&dir](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return dir / name;
+  };
+  std::vector<std::int16_t> stereo;
+  for (int i = 0; i < 960; ++i) stereo.push_back(static_cast<std::int16_t>(i * 37 - 16000));
+  const auto rateBytes = WavOf(AudioClip::kSampleRate, 2, stereo);
+  const auto otherBytes = Wav(800);
+  for (const auto& [name, bytes] : {std::pair{"stereo.wav", rateBytes}, std::pair{"slow.wav", otherBytes}}) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path path = write(name, bytes);
+    auto loaded = AudioClip::LoadWav(path);
+    auto fromBytes = AudioClip::FromWavBytes(name, bytes);
+    ASSERT_TRUE(loaded && fromBytes);
+    std::filesystem::remove(path);
+    EXPECT_EQ(loaded->Channels(), fromBytes->Channels());
+    ASSERT_EQ(loaded->Frames(), fromBytes->Frames());
+    EXPECT_TRUE(std::ranges::equal(loaded->Samples(), fromBytes->Samples()));
+    Mixer a, b;
+    a.Play(loaded, 0.7f, false);
+    b.Play(fromBytes, 0.7f, false);
+    EXPECT_EQ(MixFrames(a, 500), MixFrames(b, 500));
+  }
+}
+
 TEST(AudioClipTest, AClipFromFloatsPlaysThemToWithinRounding) {
   std::vector<float> wave;
   for (int i = 0; i < 480; ++i) wave.push_back(0.9f * std::sin(static_cast<float>(i) * 0.05f));

@@ -88,6 +88,28 @@ TEST_F(DrawTest, BoxCastsAShadowOnTheGround) {
   EXPECT_LT(shaded.g, lit.g - 0.15f) << "shaded " << shaded.g << " lit " << lit.g;
 }
 
+// The light's shadows off for longer than an unused program is kept (the shadowed programs go
+// back to their binaries) and on again: the same shadow as before.
+TEST_F(DrawTest, ShadowsOffForAWhileAndOnAgainLookAsBefore) {
+  LoadScene("s", [] {
+    BuildSmallScene(CameraClearFlags::Skybox);
+    GameObject::Find("sun")->transform().SetEulerAngles({50, 90, 0});
+    GameObject::Find("cam")->transform().SetPosition({0, 12, -0.5f});
+    GameObject::Find("cam")->transform().LookAt({0, 0, 0});
+  });
+  Frames(2);
+  const Color shaded = PixelFromBottom(180, 120), lit = PixelFromBottom(140, 120);
+  ASSERT_LT(shaded.g, lit.g - 0.15f);
+  Light* sun = GameObject::Find("sun")->GetComponent<Light>();
+  sun->shadows = LightShadows::None;
+  Frames(400);
+  EXPECT_TRUE(Near(PixelFromBottom(180, 120), lit, 0.03f)) << "no shadow while they are off";
+  sun->shadows = LightShadows::Hard;
+  Frames(2);
+  EXPECT_TRUE(Near(PixelFromBottom(180, 120), shaded, 0.02f));
+  EXPECT_TRUE(Near(PixelFromBottom(140, 120), lit, 0.02f));
+}
+
 // The shadow map keeps casters at rest from frame to frame; a caster that moves again, or
 // one that never rests, must still shadow where it is now.
 TEST_F(DrawTest, ShadowsFollowCastersThatMoveAfterResting) {
@@ -292,6 +314,39 @@ TEST_F(DrawTest, RoundMeshesLoseSidesWithDistance) {
     EXPECT_EQ(render->Stats().triangles, c.triangles);
     EXPECT_TRUE(Near(PixelFromBottom(160, 120), {0.9f, 0.1f, 0.1f, 1}));
   }
+}
+
+// A mesh drawn once is placed, coloured and lit from uniforms by a program of its own; a mesh
+// drawn more than once, from the instance buffer. Two boxes of one mesh and two of two
+// meshes make the same picture, shadows and texture included.
+TEST_F(DrawTest, AMeshDrawnAloneLooksAsTheSameMeshDrawnTwice) {
+  auto frame = [&](bool shared) {
+    LoadScene("s", [shared] {
+      BuildSmallScene(CameraClearFlags::Skybox);
+      GameObject::Find("crate")->SetActive(false);
+      auto paint = std::make_shared<Material>(Color{0.9f, 0.8f, 0.2f, 1});
+      paint->mainTexture = std::make_shared<Texture>(2, 2, std::vector<std::uint8_t>{255, 255, 255, 255, 200, 200, 200, 255,
+                                                                                      200, 200, 200, 255, 255, 255, 255, 255});
+      for (float x : {-1.5f, 1.5f}) {
+        std::shared_ptr<const Mesh> mesh = shared || x < 0 ? Mesh::Box() : std::make_shared<Mesh>(*Mesh::Box());
+        GameObject* box = GameObject::Create("box");
+        box->AddComponent<MeshRenderer>(std::const_pointer_cast<Mesh>(mesh), paint);
+        box->transform().SetPosition({x, 0.5f, 0});
+        box->transform().SetEulerAngles({0, 30, 0});
+      }
+    });
+    Frames(2);
+    return render->LastFrame()->Pixels();
+  };
+  const std::vector<std::uint8_t> twice = frame(true), alone = frame(false);
+  ASSERT_EQ(twice.size(), alone.size());
+  int differing = 0, box = 0;
+  for (std::size_t i = 0; i + 3 < twice.size(); i += 4) {
+    for (int k = 0; k < 3; ++k) differing += std::abs(twice[i + k] - alone[i + k]) > 2 ? 1 : 0;
+    box += twice[i] > 120 && twice[i + 1] > 100 && twice[i + 2] < 90 ? 1 : 0;  // the lit yellow
+  }
+  EXPECT_GT(box, 300);
+  EXPECT_EQ(differing, 0);
 }
 
 // A camera on black before a row of boxes, named "row", drawn unlit in `colour`.

@@ -1,6 +1,8 @@
 // Vehicles on the physics world: rest, ramps, slopes, the auto-reset and the controls.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/physics/physics.h"
 #include "packages/vehicle/dashboard.h"
@@ -183,6 +185,49 @@ TEST_F(VehicleTest, OnScreenControlsDriveForwardAndSteerRightAndTheDashboardFoll
   controls->steer = 1.f;
   RunFor(1.0);
   EXPECT_GT(car->transform().Position().x, x + 1.f);  // to the right (+X)
+}
+
+// The wheels find the ground pieces as they are now, also those long at rest: one taken away
+// under a vehicle at rest lets it fall to the floor below, and driving on across a floor of
+// still tiles keeps every wheel on one tile after another.
+TEST_F(VehicleTest, WheelsFollowStillGroundPiecesTakenAwayAndDrivenAcross) {
+  GameObject* car = nullptr;
+  BoxCollider* deck = nullptr;
+  MobileControls* controls = nullptr;
+  LoadScene("Deck", [&] {
+    GameObject* d = GameObject::Create("Deck");
+    d->transform().SetPosition({0, -0.5f, 0});
+    deck = d->AddComponent<BoxCollider>();
+    deck->size = {8, 1, 8};
+    for (int i = 0; i < 12; ++i) {
+      GameObject* tile = GameObject::Create("Tile" + std::to_string(i));
+      tile->transform().SetPosition({0, -5.5f, -20.f + 10.f * static_cast<float>(i)});
+      tile->AddComponent<BoxCollider>()->size = {20, 1, 10};
+    }
+    car = CreateVehicle("C1", VehicleHandling::Sedan(), {0, 1.2f, 0});
+    controls = Controls();
+  });
+  auto* rb = car->GetComponent<Rigidbody>();
+  auto* controller = car->GetComponent<VehicleController>();
+  ASSERT_TRUE(RunUntil(15.0, [&] { return rb->IsSleeping(); }));
+  RunFor(1.0);
+  deck->SetEnabled(false);
+  rb->WakeUp();
+  RunFor(3.0);
+  EXPECT_NEAR(car->transform().Position().y, -5.f + 0.6f, 0.1f) << "on the floor below";
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(controller->Wheel(i).grounded) << i;
+  Destroy(&deck->gameObject());
+  controller->canControl = true;
+  controller->StartEngine();
+  controls->throttle = 1.f;
+  int airborneSteps = 0;
+  for (int frame = 0; frame < 240 && car->transform().Position().z < 75.f; ++frame) {
+    Frames(1);
+    for (int i = 0; i < 4; ++i) airborneSteps += controller->Wheel(i).grounded ? 0 : 1;
+  }
+  EXPECT_GT(car->transform().Position().z, 25.f) << "driven across several tiles";
+  EXPECT_EQ(airborneSteps, 0);
+  EXPECT_NEAR(car->transform().Position().y, -5.f + 0.6f, 0.15f);
 }
 
 }  // namespace
