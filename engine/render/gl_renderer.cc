@@ -436,9 +436,12 @@ struct GlRenderer::Impl {
   std::vector<float> skyVertices;  // this frame's sky grid: position (x, y), colour (r, g, b, a)
   std::vector<Vector3> skyCorners;
   // Shadows: `still` holds the casters at rest and is drawn again only where they, the light or
-  // the covered square change; `live` is a copy of it with this frame's moving casters added.
-  // Both are made when first needed, at the size the quality asks for.
+  // the covered square change; `live` is a copy of it with this frame's moving casters added,
+  // brought up to date where it differs (`liveDiffers`, or everywhere when `liveStale`). Both
+  // are made when first needed, at the size the quality asks for.
   ShadowMap still, live;
+  bool liveStale = true;
+  std::vector<TexelRect> liveDiffers;
   bool shadowMapFailed = false;
   float shadowTexel = 0;  // metres per shadow-map texel this frame
   bool stillValid = false;
@@ -801,6 +804,7 @@ void GlRenderer::Impl::DropShadowMaps() {
     *map = {};
   }
   stillValid = false;
+  liveStale = true;
   shadowMapFailed = false;
 }
 
@@ -1337,9 +1341,7 @@ GLuint GlRenderer::Impl::DrawShadows(const FrameData& f, const ShadowSquare& squ
       if (!std::binary_search(stillKeys.begin(), stillKeys.end(), f.items[i].key) &&
           SphereVisible(keptPlanes, spheres[i].centre, spheres[i].radius))
         added.push_back(i);
-    long long area = 0;
-    for (const TexelRect& r : redraw) area += r.Area();
-    if (area * 2 > static_cast<long long>(shadowSize) * shadowSize) whole = true;
+    if (TexelArea(redraw) * 2 > static_cast<long long>(shadowSize) * shadowSize) whole = true;
   }
   if (whole) {
     DrawCasters(f, still, vp, order, true, stats);
@@ -1356,11 +1358,32 @@ GLuint GlRenderer::Impl::DrawShadows(const FrameData& f, const ShadowSquare& squ
   stillKeys.swap(stillKeysNow);
   stillSquare = square;
   stillValid = true;
+  // What `live` now lacks of `still`.
+  if (whole || stepped) {
+    liveStale = true;
+  } else if (!liveStale) {
+    for (const TexelRect& r : redraw) AddTexelRect(liveDiffers, r);
+    for (std::uint32_t i : added) AddTexelRect(liveDiffers, Footprint(vp, spheres[i]));
+  }
   GLuint sampled = still.tex;
   if (!moving.empty() && (live.fbo || MakeShadowMap(live))) {
-    CopyTexels(still, live, {0, 0, shadowSize, shadowSize}, {0, 0, shadowSize, shadowSize});
+    // The moving casters over a copy of the cached map: copied again only where it changed
+    // and where the moving casters were drawn last.
+    const TexelRect all{0, 0, shadowSize, shadowSize};
+    if (liveStale) {
+      CopyTexels(still, live, all, all);
+    } else {
+      for (const TexelRect& r : liveDiffers) CopyTexels(still, live, r, r);
+    }
+    liveStale = false;
+    liveDiffers.clear();
+    for (std::uint32_t i : moving) AddTexelRect(liveDiffers, Footprint(vp, spheres[i]));
     DrawCasters(f, live, vp, moving, false, stats);
     sampled = live.tex;
+  }
+  if (TexelArea(liveDiffers) * 2 > static_cast<long long>(shadowSize) * shadowSize) {
+    liveStale = true;
+    liveDiffers.clear();
   }
   return sampled;
 }
