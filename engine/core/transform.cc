@@ -11,6 +11,8 @@ namespace kel {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  // The hierarchy it leaves changed below too (the stamp Touch takes next).
+  for (Transform* t = parent_; t; t = t->parent_) t->subtreeChange_ = changeClock_ + 1;
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;

@@ -96,6 +96,8 @@ class Transform {
   }
   /// Whether this transform's own local values or parent changed after `stamp`.
   bool ChangedItselfSince(std::uint64_t stamp) const { return lastChange_ > stamp; }
+  /// Whether this transform or one below it changed after `stamp`, or one left it since.
+  bool SubtreeChangedSince(std::uint64_t stamp) const { return subtreeChange_ > stamp; }
   Matrix4 WorldToLocalMatrix() const;
   Vector3 TransformPoint(Vector3 pointLS) const { return LocalToWorldMatrix().MultiplyPoint(pointLS); }
   Vector3 InverseTransformPoint(Vector3 pointWS) const { return WorldToLocalMatrix().MultiplyPoint(pointWS); }
@@ -106,7 +108,10 @@ class Transform {
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
-  void Touch() { lastChange_ = ++changeClock_; }
+  void Touch() {
+    lastChange_ = ++changeClock_;
+    for (Transform* t = this; t; t = t->parent_) t->subtreeChange_ = lastChange_;
+  }
 
   // Process-wide, like the handles' generations, so a stamp read in one engine never passes
   // for a later change in the next. Main thread only, as transforms are.
@@ -118,6 +123,7 @@ class Transform {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
   std::uint64_t lastChange_ = ++changeClock_;  // a new transform counts as changed
+  std::uint64_t subtreeChange_ = lastChange_;   // the latest change here or below, or of a child leaving
   // The world matrix, its inverse and the world rotation as last worked out, and the change
   // clock then (0: none).
   // They hold while nothing up the hierarchy changed since (ChangedSince).

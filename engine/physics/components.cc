@@ -1,6 +1,8 @@
 // The physics components' own side: registration with the world, shape descriptions, body
 // velocities and forces, and the static Physics facade.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/core/context.h"
 #include "engine/core/game_object.h"
@@ -253,16 +255,22 @@ int RaycastVehicle::AddWheel(const WheelDef& def) {
   return WheelCount() - 1;
 }
 
+void RaycastVehicle::SetControl(float& control, float value) {
+  if (std::bit_cast<std::uint32_t>(control) == std::bit_cast<std::uint32_t>(value)) return;
+  control = value;
+  controlsChanged_ = true;
+}
+
 void RaycastVehicle::SetEngineForce(int wheel, float newtons) {
-  if (wheel >= 0 && wheel < WheelCount()) wheels_[static_cast<std::size_t>(wheel)].engineForce = newtons;
+  if (wheel >= 0 && wheel < WheelCount()) SetControl(wheels_[static_cast<std::size_t>(wheel)].engineForce, newtons);
 }
 
 void RaycastVehicle::SetBrake(int wheel, float impulse) {
-  if (wheel >= 0 && wheel < WheelCount()) wheels_[static_cast<std::size_t>(wheel)].brake = std::max(0.f, impulse);
+  if (wheel >= 0 && wheel < WheelCount()) SetControl(wheels_[static_cast<std::size_t>(wheel)].brake, std::max(0.f, impulse));
 }
 
 void RaycastVehicle::SetSteering(int wheel, float degrees) {
-  if (wheel >= 0 && wheel < WheelCount()) wheels_[static_cast<std::size_t>(wheel)].steeringDeg = degrees;
+  if (wheel >= 0 && wheel < WheelCount()) SetControl(wheels_[static_cast<std::size_t>(wheel)].steeringDeg, degrees);
 }
 
 float RaycastVehicle::ForwardSpeedKmh() const {

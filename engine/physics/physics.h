@@ -301,10 +301,15 @@ class RaycastVehicle final : public Component {
   /// True once wheels were added since the world last built the vehicle; the world clears it.
   bool TakeWheelsChanged() { return std::exchange(wheelsChanged_, false); }
   bool WheelsChanged() const { return wheelsChanged_; }
+  /// True once a wheel's control changed (to other bits) since the world last took them; the
+  /// world clears it.
+  bool TakeControlsChanged() { return std::exchange(controlsChanged_, false); }
 
  private:
+  void SetControl(float& control, float value);
   std::vector<Wheel> wheels_;
   bool wheelsChanged_ = true;
+  bool controlsChanged_ = true;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -45,6 +45,9 @@ struct ColliderEntry {
   Vector3 centerSeen;
   Transform* parentSeen = nullptr;
   std::uint64_t syncedAt = 0;  // the transforms' change clock when last synced (see Transform::ChangedSince)
+  /// The root of its hierarchy as last seen while the scene's arrangement stayed the same: while
+  /// nothing under that root changed, nothing up this collider's hierarchy did.
+  const Transform* root = nullptr;
   bool triggerSeen = false;
   /// A trigger on a body, or one moved since it was placed: it is tested against static
   /// colliders too (one that stands still cannot come to touch them, or leave them).
@@ -79,6 +82,50 @@ class KelDynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+  // Objects in or out: the list of those that may move is made again.
+  void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+    mayMoveDirty_ = true;
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+  }
+  void removeCollisionObject(btCollisionObject* o) override {
+    mayMoveDirty_ = true;
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+  }
+  void addRigidBody(btRigidBody* body) override {
+    mayMoveDirty_ = true;
+    btDiscreteDynamicsWorld::addRigidBody(body);
+  }
+  void addRigidBody(btRigidBody* body, int group, int mask) override {
+    mayMoveDirty_ = true;
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    mayMoveDirty_ = true;
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+  }
+
+  // Bullet's walks over every object for the boxes of the awake ones and the kinematic bodies'
+  // poses, over those that may move only: a static piece put in asleep (the scene's colliders)
+  // stays asleep while it is in the world, so it has neither. In the world's order, as Bullet
+  // walks them.
+  void updateAabbs() override {
+    if (m_forceUpdateAllAabbs) {
+      btDiscreteDynamicsWorld::updateAabbs();
+      return;
+    }
+    for (btCollisionObject* o : MayMove())
+      if (o->isActive()) updateSingleAabb(o);
+  }
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override {
+    for (btCollisionObject* o : MayMove()) {
+      btRigidBody* body = btRigidBody::upcast(o);
+      if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        body->saveKinematicState(timeStep);
+    }
+  }
+
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -88,6 +135,21 @@ class KelDynamicsWorld final : public btDiscreteDynamicsWorld {
       body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
     }
   }
+
+ private:
+  const std::vector<btCollisionObject*>& MayMove() {
+    if (mayMoveDirty_) {
+      mayMoveDirty_ = false;
+      mayMove_.clear();
+      for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!(o->isStaticObject() && o->getActivationState() == ISLAND_SLEEPING)) mayMove_.push_back(o);
+      }
+    }
+    return mayMove_;
+  }
+  bool mayMoveDirty_ = true;
+  std::vector<btCollisionObject*> mayMove_;
 };
 
 /// Bullet's two-tree broadphase, counting the changes of its fixed tree (the colliders that have
@@ -136,6 +198,7 @@ struct BodyEntry {
   RaycastVehicle* vehicleComponent = nullptr;
   std::unique_ptr<btVehicleRaycaster> raycaster;
   std::unique_ptr<KelVehicle> vehicle;
+  bool driving = false;  // a wheel's engine force was not zero when the controls were last written
 };
 
 struct PhysicsWorld::Impl {

@@ -336,8 +336,21 @@ void PhysicsWorld::Impl::Sync(bool withVehicles) {
                        Collider::EditClock() == editsSeen;
   rosterChanged = false;
   arrangementSeen = arrangement, destructionsSeen = destructions, editsSeen = Collider::EditClock();
+  // Most colliders share a few roots (the level's pieces): one look at a root whose hierarchy
+  // did not change tells for all of them. A change of arrangement or a destruction may have
+  // moved or taken roots, so they are found again then.
+  auto moved = [](ColliderEntry& e) {
+    if (e.root && !e.root->SubtreeChangedSince(e.syncedAt)) return false;
+    const Transform* t = e.transform;
+    while (t->Parent()) t = t->Parent();
+    e.root = t;
+    if (e.transform->ChangedSince(e.syncedAt)) return true;
+    e.syncedAt = Transform::ChangeClock();  // as it was then, so it is now
+    return false;
+  };
   for (ColliderEntry* e : colliderOrder) {
-    if (!settled || e->changed || (e->live && e->transform->ChangedSince(e->syncedAt))) SyncCollider(*e);
+    if (!settled) e->root = nullptr;
+    if (!settled || e->changed || (e->live && moved(*e))) SyncCollider(*e);
     e->changed = false;
   }
   for (BodyEntry* b : bodyOrder) {

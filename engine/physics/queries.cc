@@ -268,7 +268,8 @@ void PhysicsWorld::Impl::SyncVehicle(BodyEntry& b) {
     b.raycaster.reset();
   }
   if (!want) return;
-  if (!b.vehicle) {
+  const bool fresh = !b.vehicle;
+  if (fresh) {
     v->TakeWheelsChanged();
     b.raycaster = std::make_unique<WheelRaycaster>(world.get(), b.body.get());
     btRaycastVehicle::btVehicleTuning tuning;
@@ -290,11 +291,16 @@ void PhysicsWorld::Impl::SyncVehicle(BodyEntry& b) {
     }
     for (int i = 0; i < b.vehicle->getNumWheels(); ++i) b.vehicle->updateWheelTransform(i, false);
   }
+  // The controls as last written and no wheel driving: the wheels hold them already and
+  // nothing wakes the body (most vehicles stand parked).
+  if (!v->TakeControlsChanged() && !fresh && !b.driving) return;
   bool wake = false;
+  b.driving = false;
   for (int i = 0; i < b.vehicle->getNumWheels(); ++i) {
     const RaycastVehicle::Wheel& w = v->Wheels()[static_cast<std::size_t>(i)];
     btWheelInfo& info = b.vehicle->getWheelInfo(i);
     float steering = w.steeringDeg * mathf::kDeg2Rad;
+    if (w.engineForce != 0.f) b.driving = true;
     if (w.engineForce != 0.f || steering != info.m_steering) wake = true;
     info.m_engineForce = w.engineForce;
     info.m_brake = w.brake;

@@ -11,7 +11,22 @@
 namespace kel {
 namespace {
 
-class TransformStampTest : public test::EngineTest {};
+class TransformStampTest : public test::EngineTest {
+ protected:
+  // Another root, and a root with a middle and a leaf under it.
+  struct Chain {
+    Transform &other, &top, &mid, &leaf;
+  };
+  static Chain MakeChain() {
+    Transform& other = GameObject::Create("Other")->transform();
+    Transform& top = GameObject::Create("Top")->transform();
+    Transform& mid = GameObject::Create("Mid")->transform();
+    Transform& leaf = GameObject::Create("Leaf")->transform();
+    mid.SetParent(&top);
+    leaf.SetParent(&mid);
+    return {other, top, mid, leaf};
+  }
+};
 
 TEST_F(TransformStampTest, EveryChangeOfTheHierarchyAboveShowsAndReadsDoNot) {
   GameObject* other = GameObject::Create("Other");
@@ -65,13 +80,9 @@ Quaternion WorldRotationAfresh(const Transform& t) {
 
 // World poses are kept between reads; after any change up the hierarchy they read as afresh.
 TEST_F(TransformStampTest, WorldPosesReadAfterEachChangeAboveAreCurrent) {
-  GameObject* other = GameObject::Create("Other");
-  GameObject* top = GameObject::Create("Top");
-  GameObject* mid = GameObject::Create("Mid");
-  GameObject* leaf = GameObject::Create("Leaf");
-  mid->transform().SetParent(&top->transform());
-  leaf->transform().SetParent(&mid->transform());
-  Transform &t = top->transform(), &m = mid->transform(), &l = leaf->transform();
+  const Chain chain = MakeChain();
+  Transform &t = chain.top, &m = chain.mid, &l = chain.leaf;
+  Transform* other = &chain.other;
   l.SetLocalPosition({1, 2, 3});
   const std::pair<const char*, std::function<void()>> changes[] = {
       {"the top moves", [&] { t.SetPosition({4, 0, 0}); }},
@@ -79,8 +90,8 @@ TEST_F(TransformStampTest, WorldPosesReadAfterEachChangeAboveAreCurrent) {
       {"the middle scales", [&] { m.SetLocalScale({2, 1, 1}); }},
       {"the middle turns", [&] { m.SetLocalEulerAngles({10, 0, 20}); }},
       {"the leaf moves in world space", [&] { l.SetPosition({0, 5, 0}); }},
-      {"the middle is re-parented", [&] { m.SetParent(&other->transform()); }},
-      {"the new parent moves", [&] { other->transform().SetLocalPosition({0, 0, 7}); }},
+      {"the middle is re-parented", [&] { m.SetParent(other); }},
+      {"the new parent moves", [&] { other->SetLocalPosition({0, 0, 7}); }},
       {"the leaf is made a root", [&] { l.SetParent(nullptr); }},
   };
   for (const auto& [name, change] : changes) {
@@ -101,6 +112,38 @@ TEST_F(TransformStampTest, ANewTransformCountsAsChanged) {
   std::uint64_t stamp = Transform::ChangeClock();
   GameObject* go = GameObject::Create("New");
   EXPECT_TRUE(go->transform().ChangedSince(stamp));
+}
+
+// A root's subtree stamp shows every change below it, a transform leaving it and the root's own
+// change; not a change elsewhere or a read. While it shows nothing, nothing below changed.
+TEST_F(TransformStampTest, ARootShowsEveryChangeBelowItAndEveryTransformLeavingIt) {
+  const Chain chain = MakeChain();
+  Transform &r = chain.top, &m = chain.mid, &l = chain.leaf, &other = chain.other;
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool shows;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"reads", [&] { (void)l.Position(), (void)l.Rotation(), (void)m.LossyScale(); }, false},
+      {"another root moves", [&] { other.SetPosition({1, 2, 3}); }, false},
+      {"the leaf moves", [&] { l.SetLocalPosition({1, 0, 0}); }, true},
+      {"the middle turns", [&] { m.Rotate({0, 5, 0}); }, true},
+      {"the root scales", [&] { r.SetLocalScale({2, 2, 2}); }, true},
+      {"the leaf leaves for another root", [&] { l.SetParent(&other); }, true},
+      {"the leaf, elsewhere now, moves", [&] { l.SetLocalPosition({0, 3, 0}); }, false},
+      {"the leaf comes back", [&] { l.SetParent(&m); }, true},
+      {"the middle is made a root", [&] { m.SetParent(nullptr); }, true},
+      {"the old middle moves", [&] { m.SetPosition({5, 0, 0}); }, false},
+      {"the root goes under the old middle", [&] { r.SetParent(&m); }, true},
+  };
+  for (const Case& k : cases) {
+    std::uint64_t stamp = Transform::ChangeClock();
+    k.change();
+    EXPECT_EQ(r.SubtreeChangedSince(stamp), k.shows) << k.name;
+    EXPECT_FALSE(r.SubtreeChangedSince(Transform::ChangeClock())) << k.name << ": nothing after the latest stamp";
+  }
 }
 
 }  // namespace

@@ -230,5 +230,25 @@ TEST_F(VehicleTest, WheelsFollowStillGroundPiecesTakenAwayAndDrivenAcross) {
   EXPECT_NEAR(car->transform().Position().y, -5.f + 0.6f, 0.15f);
 }
 
+// A parked vehicle's controls are written again every step with the same values: it sleeps on.
+// Turning its wheels wakes it, the engine off.
+TEST_F(VehicleTest, AParkedVehicleSleepsOnUntilItsWheelsAreTurned) {
+  GameObject* car = nullptr;
+  MobileControls* controls = nullptr;
+  LoadScene("Park", [&] {
+    Ground();
+    car = CreateVehicle("C1", VehicleHandling::Sedan(), {0, 1.2f, 0});
+    controls = Controls();
+  });
+  auto* rb = car->GetComponent<Rigidbody>();
+  auto* controller = car->GetComponent<VehicleController>();
+  ASSERT_TRUE(RunUntil(15.0, [&] { return rb->IsSleeping(); }));
+  EXPECT_TRUE(StandsExactlyStill(car, 120));
+  EXPECT_TRUE(rb->IsSleeping());
+  controller->canControl = true;
+  controls->steer = 1.f;
+  EXPECT_TRUE(RunUntil(0.5, [&] { return !rb->IsSleeping(); }));
+}
+
 }  // namespace
 }  // namespace kel::vehicle
