@@ -151,7 +151,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path)
     std::span<const std::uint8_t> samples;
     if (const char* fault = WavLayoutFault(bytes)) {
       why = fault;
-    } else if (samples = PlayableSamples(bytes, channels); !samples.empty()) {
+    } else if (samples = PlayableSamples(bytes, channels); samples.size() >= kMappedWavBytes) {
       clip = std::make_shared<AudioClip>(path.stem().string(), mapping, reinterpret_cast<const std::int16_t*>(samples.data()),
                                          samples.size() / sizeof(std::int16_t), channels);
     } else {

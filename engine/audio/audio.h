@@ -28,9 +28,12 @@ class AudioClip {
   static constexpr float kFullScale = 32768.f;
 
   /// Reads a WAV file (PCM or float, any rate, mono or stereo) and converts it; null, with an
-  /// "AUDIO:" log line, when it cannot. A file already 16-bit at the mixer's rate is mapped and
-  /// played from where it lies: its samples take memory only once played.
+  /// "AUDIO:" log line, when it cannot. A long file (music) already 16-bit at the mixer's rate
+  /// is mapped and played from where it lies: its samples take memory only once played. A
+  /// short one is copied, as its copy mostly fits in memory the heap already holds.
   static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path);
+  /// Samples of at least this many bytes are mapped rather than copied.
+  static constexpr std::size_t kMappedWavBytes = 1u << 20;
   /// The same from the bytes of a WAV file. Every chunk's size is checked against the bytes
   /// before anything is allocated; null, with the reason in `error`, when the file is refused.
   /// A file of more than two channels is mixed down to stereo.

@@ -106,6 +106,32 @@ GLuint Link(const char* vs, const char* fs, const char* name) {
   return p;
 }
 
+// The driver's binary of a linked program, and the program deleted: a few kilobytes where the
+// linked program holds most of a megabyte. False, the program kept, when there is no binary.
+bool ToBinary(GLuint& program, std::vector<std::uint8_t>& binary, GLenum& format) {
+  GLint formats = 0, length = 0;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+  if (formats > 0 && program) glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+  if (length <= 0) return false;
+  binary.resize(static_cast<std::size_t>(length));
+  glGetProgramBinary(program, length, nullptr, &format, binary.data());
+  glDeleteProgram(program);
+  program = 0;
+  return true;
+}
+
+// The program again from its binary (which goes); 0 when the driver refuses it.
+GLuint FromBinary(std::vector<std::uint8_t>& binary, GLenum format) {
+  GLuint program = glCreateProgram();
+  glProgramBinary(program, format, binary.data(), static_cast<GLsizei>(binary.size()));
+  std::vector<std::uint8_t>().swap(binary);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok) return program;
+  glDeleteProgram(program);
+  return 0;
+}
+
 struct Plane {
   float a, b, c, d;
 };
@@ -393,6 +419,9 @@ struct GlRenderer::Impl {
   MeshProgram meshPrograms[8];  // by MeshVariant
   GLuint shadowProgram = 0, uiProgram = 0, uiFlatProgram = 0;
   bool shadowProgramTried = false;
+  // The shadow program's binary while shadows have been off a while (see Evict).
+  std::vector<std::uint8_t> shadowBinary;
+  GLenum shadowBinaryFormat = 0;
   // A program was linked since the shader compiler last let go of its memory (see
   // ReleaseCompiler).
   bool compilerHeld = false;
@@ -407,9 +436,12 @@ struct GlRenderer::Impl {
   std::vector<float> skyVertices;  // this frame's sky grid: position (x, y), colour (r, g, b, a)
   std::vector<Vector3> skyCorners;
   // Shadows: `still` holds the casters at rest and is drawn again only where they, the light or
-  // the covered square change; `live` is a copy of it with this frame's moving casters added.
-  // Both are made when first needed, at the size the quality asks for.
+  // the covered square change; `live` is a copy of it with this frame's moving casters added,
+  // brought up to date where it differs (`liveDiffers`, or everywhere when `liveStale`). Both
+  // are made when first needed, at the size the quality asks for.
   ShadowMap still, live;
+  bool liveStale = true;
+  std::vector<TexelRect> liveDiffers;
   bool shadowMapFailed = false;
   float shadowTexel = 0;  // metres per shadow-map texel this frame
   bool stillValid = false;
@@ -648,19 +680,7 @@ void GlRenderer::Impl::ChooseDrawOrder() {
 GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, bool shadowed, bool single) {
   MeshProgram& m = meshPrograms[MeshVariant(textured, shadowed, single)];
   m.lastUsed = frame;
-  if (!m.tried && !m.binary.empty()) {
-    m.tried = true;
-    m.id = glCreateProgram();
-    glProgramBinary(m.id, m.binaryFormat, m.binary.data(), static_cast<GLsizei>(m.binary.size()));
-    std::vector<std::uint8_t>().swap(m.binary);
-    GLint ok = 0;
-    glGetProgramiv(m.id, GL_LINK_STATUS, &ok);
-    if (!ok) {  // the driver refuses its own binary: link it from source after all
-      glDeleteProgram(m.id);
-      m.id = 0;
-      m.tried = false;
-    }
-  }
+  if (!m.tried && !m.binary.empty()) m.tried = (m.id = FromBinary(m.binary, m.binaryFormat)) != 0;  // else linked after all
   if (!m.tried) {
     m.tried = true;
     std::string defines = std::string(textured ? "" : "#define UNTEXTURED\n") + (shadowed ? "#define SHADOWED\n" : "") + (single ? "#define SINGLE\n" : "");
@@ -705,8 +725,11 @@ GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, b
 bool GlRenderer::Impl::UseShadowProgram() {
   if (!shadowProgramTried) {
     shadowProgramTried = true;
-    shadowProgram = Link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
-    compilerHeld = true;
+    if (!shadowBinary.empty()) shadowProgram = FromBinary(shadowBinary, shadowBinaryFormat);
+    if (!shadowProgram) {
+      shadowProgram = Link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
+      compilerHeld = true;
+    }
     shadowViewProj = glGetUniformLocation(shadowProgram, "uViewProj");
   }
   if (shadowProgram) glUseProgram(shadowProgram);
@@ -752,14 +775,9 @@ void GlRenderer::Impl::PrepareWorldPrograms(const FrameData& f) {
 }
 
 bool GlRenderer::Impl::KeepAsBinary(MeshProgram& m) {
-  GLint formats = 0, length = 0;
-  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
-  if (formats > 0 && m.id) glGetProgramiv(m.id, GL_PROGRAM_BINARY_LENGTH, &length);
-  if (length <= 0) return false;
-  std::vector<std::uint8_t> binary(static_cast<std::size_t>(length));
+  std::vector<std::uint8_t> binary;
   GLenum format = 0;
-  glGetProgramBinary(m.id, length, nullptr, &format, binary.data());
-  glDeleteProgram(m.id);
+  if (!ToBinary(m.id, binary, format)) return false;
   m = {.binary = std::move(binary), .binaryFormat = format};
   return true;
 }
@@ -786,6 +804,7 @@ void GlRenderer::Impl::DropShadowMaps() {
     *map = {};
   }
   stillValid = false;
+  liveStale = true;
   shadowMapFailed = false;
 }
 
@@ -1018,6 +1037,7 @@ void GlRenderer::Impl::Evict() {
   // whole, as it would after any frame without shadows.
   if ((still.tex || live.tex) && frame - shadowsDrawn > kEvictAfterFrames) {
     DropShadowMaps();
+    if (ToBinary(shadowProgram, shadowBinary, shadowBinaryFormat)) shadowProgramTried = false;
     lastUpload = frame;
   }
   for (auto it = meshes.begin(); it != meshes.end();) {
@@ -1321,9 +1341,7 @@ GLuint GlRenderer::Impl::DrawShadows(const FrameData& f, const ShadowSquare& squ
       if (!std::binary_search(stillKeys.begin(), stillKeys.end(), f.items[i].key) &&
           SphereVisible(keptPlanes, spheres[i].centre, spheres[i].radius))
         added.push_back(i);
-    long long area = 0;
-    for (const TexelRect& r : redraw) area += r.Area();
-    if (area * 2 > static_cast<long long>(shadowSize) * shadowSize) whole = true;
+    if (TexelArea(redraw) * 2 > static_cast<long long>(shadowSize) * shadowSize) whole = true;
   }
   if (whole) {
     DrawCasters(f, still, vp, order, true, stats);
@@ -1340,11 +1358,32 @@ GLuint GlRenderer::Impl::DrawShadows(const FrameData& f, const ShadowSquare& squ
   stillKeys.swap(stillKeysNow);
   stillSquare = square;
   stillValid = true;
+  // What `live` now lacks of `still`.
+  if (whole || stepped) {
+    liveStale = true;
+  } else if (!liveStale) {
+    for (const TexelRect& r : redraw) AddTexelRect(liveDiffers, r);
+    for (std::uint32_t i : added) AddTexelRect(liveDiffers, Footprint(vp, spheres[i]));
+  }
   GLuint sampled = still.tex;
   if (!moving.empty() && (live.fbo || MakeShadowMap(live))) {
-    CopyTexels(still, live, {0, 0, shadowSize, shadowSize}, {0, 0, shadowSize, shadowSize});
+    // The moving casters over a copy of the cached map: copied again only where it changed
+    // and where the moving casters were drawn last.
+    const TexelRect all{0, 0, shadowSize, shadowSize};
+    if (liveStale) {
+      CopyTexels(still, live, all, all);
+    } else {
+      for (const TexelRect& r : liveDiffers) CopyTexels(still, live, r, r);
+    }
+    liveStale = false;
+    liveDiffers.clear();
+    for (std::uint32_t i : moving) AddTexelRect(liveDiffers, Footprint(vp, spheres[i]));
     DrawCasters(f, live, vp, moving, false, stats);
     sampled = live.tex;
+  }
+  if (TexelArea(liveDiffers) * 2 > static_cast<long long>(shadowSize) * shadowSize) {
+    liveStale = true;
+    liveDiffers.clear();
   }
   return sampled;
 }

@@ -47,6 +47,12 @@ void AddTexelRect(std::vector<TexelRect>& rects, TexelRect r) {
   rects.push_back(r);
 }
 
+long long TexelArea(const std::vector<TexelRect>& rects) {
+  long long area = 0;
+  for (const TexelRect& r : rects) area += r.Area();
+  return area;
+}
+
 float KeepDepthCentre(float centre, float z, float slack) { return std::fabs(z - centre) <= slack ? centre : z; }
 
 }  // namespace kel

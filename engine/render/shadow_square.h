@@ -36,6 +36,9 @@ TexelRect CircleTexels(float cx, float cy, float radius, int size, int margin = 
 /// left, wherever that rect is no larger than the two apart.
 void AddTexelRect(std::vector<TexelRect>& rects, TexelRect r);
 
+/// The texels of `rects` together, those in two counted twice.
+long long TexelArea(const std::vector<TexelRect>& rects);
+
 /// The light-space depth the map's depth range is centred on: kept while `z` (where the view
 /// wants it) lies within `slack` of it, so that kept texels keep their meaning; otherwise `z`.
 float KeepDepthCentre(float centre, float z, float slack);

@@ -230,8 +230,8 @@ TEST(AudioClipTest, SixteenBitSamplesPlayAsTheFileHasThemAndMonoStaysOneSampleAF
   EXPECT_EQ(music->Samples().size(), static_cast<std::size_t>(music->Frames()));
 }
 
-// A file already at the mixer's rate is played from its mapping, as the same clip its bytes
-// make (and still once the file is gone); one at another rate is converted as before.
+// A long file already at the mixer's rate is played from its mapping, as the same clip its
+// bytes make (and still once the file is gone); a short one, or one at another rate, is copied.
 TEST(AudioClipTest, AFileAtTheMixersRateLoadsAsItsBytesDoWithoutACopy) {
   TempDir dir;
   auto write = [&dir](const std::string& name, const std::vector<std::uint8_t>& bytes) {
@@ -239,10 +239,12 @@ TEST(AudioClipTest, AFileAtTheMixersRateLoadsAsItsBytesDoWithoutACopy) {
     return dir / name;
   };
   std::vector<std::int16_t> stereo;
-  for (int i = 0; i < 960; ++i) stereo.push_back(static_cast<std::int16_t>(i * 37 - 16000));
-  const auto rateBytes = WavOf(AudioClip::kSampleRate, 2, stereo);
+  for (std::size_t i = 0; i < AudioClip::kMappedWavBytes / 2 + 960; ++i) stereo.push_back(static_cast<std::int16_t>(i * 37 % 32000 - 16000));
+  const auto longBytes = WavOf(AudioClip::kSampleRate, 2, stereo);
+  const auto shortBytes = WavOf(AudioClip::kSampleRate, 1, {1, -2, 3, -4});
   const auto otherBytes = Wav(800);
-  for (const auto& [name, bytes] : {std::pair{"stereo.wav", rateBytes}, std::pair{"slow.wav", otherBytes}}) {
+  for (const auto& [name, bytes] :
+       {std::pair{"long.wav", longBytes}, std::pair{"short.wav", shortBytes}, std::pair{"slow.wav", otherBytes}}) {
     SCOPED_TRACE(name);
     const std::filesystem::path path = write(name, bytes);
     auto loaded = AudioClip::LoadWav(path);

@@ -39,6 +39,22 @@ void BuildSmallScene(CameraClearFlags clear) {
       ->transform().SetPosition({0, 1, 0});
 }
 
+// The small scene seen from above (+X to the right, about 17 pixels a metre), the sun low and
+// shining toward +X.
+void BuildSceneSeenFromAbove() {
+  BuildSmallScene(CameraClearFlags::Skybox);
+  GameObject::Find("sun")->transform().SetEulerAngles({50, 90, 0});
+  GameObject::Find("cam")->transform().SetPosition({0, 12, -0.5f});
+  GameObject::Find("cam")->transform().LookAt({0, 0, 0});
+}
+
+// How many colour values of two frames of the same size differ by more than a rounding.
+int DifferingValues(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  int differ = 0;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) differ += std::abs(a[i] - b[i]) > 2;
+  return differ;
+}
+
 class DrawTest : public DisplayTest {
  protected:
   void SetUp() override { OpenWindow(320, 240); }
@@ -63,10 +79,7 @@ TEST_F(DrawTest, SceneShowsSkyGroundAndTheBoxInTheMiddle) {
 
 TEST_F(DrawTest, BoxCastsAShadowOnTheGround) {
   LoadScene("s", [] {
-    BuildSmallScene(CameraClearFlags::Skybox);
-    GameObject::Find("sun")->transform().SetEulerAngles({50, 90, 0});  // low, shining toward +X
-    GameObject::Find("cam")->transform().SetPosition({0, 12, -0.5f});
-    GameObject::Find("cam")->transform().LookAt({0, 0, 0});
+    BuildSceneSeenFromAbove();
   });
   Frames(2);
   // Seen from above (+X to the right, about 17 pixels a metre), the shadow reaches about
@@ -101,10 +114,7 @@ TEST_F(DrawTest, ShadowsOffForAWhileAndOnAgainLookAsBefore) {
 // one that never rests, must still shadow where it is now.
 TEST_F(DrawTest, ShadowsFollowCastersThatMoveAfterResting) {
   LoadScene("s", [] {
-    BuildSmallScene(CameraClearFlags::Skybox);
-    GameObject::Find("sun")->transform().SetEulerAngles({50, 90, 0});  // low, shining toward +X
-    GameObject::Find("cam")->transform().SetPosition({0, 12, -0.5f});
-    GameObject::Find("cam")->transform().LookAt({0, 0, 0});
+    BuildSceneSeenFromAbove();
   });
   auto shaded = [&](int x) { return PixelFromBottom(x, 120).g < PixelFromBottom(300, 120).g - 0.15f; };
   Frames(20);
@@ -145,10 +155,7 @@ TEST_F(DrawTest, ShadowsFollowCastersThatMoveAfterResting) {
 // The quality options for slower machines: each takes effect on the next frame.
 TEST_F(DrawTest, QualityOptionsTurnShadowsOffScaleTheWorldAndLimitTheDistance) {
   LoadScene("s", [] {
-    BuildSmallScene(CameraClearFlags::Skybox);
-    GameObject::Find("sun")->transform().SetEulerAngles({50, 90, 0});  // low, shining toward +X
-    GameObject::Find("cam")->transform().SetPosition({0, 12, -0.5f});
-    GameObject::Find("cam")->transform().LookAt({0, 0, 0});
+    BuildSceneSeenFromAbove();
   });
   // Seen from above as in BoxCastsAShadowOnTheGround: the shadow right of the box.
   auto shadowDepth = [&] { return PixelFromBottom(160 - 20, 120).g - PixelFromBottom(160 + 20, 120).g; };
@@ -256,9 +263,30 @@ TEST_F(DrawTest, AWalkingViewDrawsOnlyTheNewStripsOfTheShadowMapAndLooksTheSame)
   ASSERT_EQ(walked.size(), fresh.size());
   // Kept texels were drawn with the square where it was, so a shadow's edge may fall a hair
   // differently in a texel or two (a map moved the wrong way differs in thousands).
-  int differ = 0;
-  for (std::size_t i = 0; i < walked.size(); ++i) differ += std::abs(walked[i] - fresh[i]) > 2;
-  EXPECT_LE(differ, 30);
+  EXPECT_LE(DifferingValues(walked, fresh), 30);
+}
+
+// A caster that never rests is drawn over a copy of the cached map that is copied again only
+// where it changed: it leaves no trail, and resting casters keep their shadows around it.
+TEST_F(DrawTest, AMovingCasterLeavesNoTrailOverTheCachedMap) {
+  LoadScene("s", [] {
+    BuildSceneSeenFromAbove();
+    auto lit = std::make_shared<Material>(Color{0.8f, 0.8f, 0.8f, 1});
+    for (int i = 0; i < 4; ++i) CreatePrimitive(PrimitiveType::Box, "post", lit)->transform().SetPosition({-6 + 4.f * static_cast<float>(i), 0.5f, 3});
+  });
+  Frames(12);
+  Transform& mover = GameObject::Find("crate")->transform();
+  for (int i = 0; i < 24; ++i) {
+    mover.SetPosition({-6 + 0.5f * static_cast<float>(i), 1, 0.2f * static_cast<float>(i % 5)});
+    Frames(1);
+  }
+  const std::vector<std::uint8_t> moved = render->LastFrame()->Pixels();
+  render->SetQuality({.shadows = false});
+  render->SetQuality({});
+  Frames(1);  // afresh, the crate still moving
+  const std::vector<std::uint8_t>& fresh = render->LastFrame()->Pixels();
+  ASSERT_EQ(moved.size(), fresh.size());
+  EXPECT_EQ(DifferingValues(moved, fresh), 0);
 }
 
 // The built-in round meshes are drawn with fewer sides the smaller they are on screen: a unit
