@@ -213,7 +213,7 @@ class Behaviour : public Component {
     std::string name;
     std::function<void(Behaviour&, const std::string&)> handler;
   };
-  enum : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+  enum : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kNoHooks = 7 };
   bool enabled_ = true;
   bool started_ = false;
   std::uint8_t unusedHooks_ = 0;  // the frame hooks found not overridden

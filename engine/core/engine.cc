@@ -103,7 +103,7 @@ void Engine::RebuildHookLists() {
   fixedUpdaters_.clear();
   updaters_.clear();
   lateUpdaters_.clear();
-  constexpr std::uint8_t kNoHooks = Behaviour::kFixedUpdateHook | Behaviour::kUpdateHook | Behaviour::kLateUpdateHook;
+  constexpr std::uint8_t kNoHooks = Behaviour::kNoHooks;
   // Behaviours found to have none of the frame hooks (colliders, most of the UI) leave the walk
   // for good.
   std::size_t kept = 0;
@@ -366,8 +366,12 @@ void Engine::SetActiveTree(GameObject& root) {
     go->activeInHierarchy_ = active;
     ++makeUp_;
     startsDue_ = true;
-    hooksDirty_ = true;
-    for (const auto& c : go->components_) NoteClassChange(*c);
+    // The frame hooks' lists change only if a behaviour here may have a frame hook (a light
+    // bar's lamps switched on and off have none).
+    for (const auto& c : go->components_) {
+      NoteClassChange(*c);
+      if (auto* b = ComponentCast<Behaviour>(c.get()); b && b->unusedHooks_ != Behaviour::kNoHooks) hooksDirty_ = true;
+    }
     changed.push_back(go);
     for (auto it = go->transform_.Children().rbegin(); it != go->transform_.Children().rend(); ++it)
       stack.push_back(&(*it)->gameObject());

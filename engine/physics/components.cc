@@ -273,8 +273,7 @@ void RaycastVehicle::SetSteering(int wheel, float degrees) {
   if (wheel >= 0 && wheel < WheelCount()) SetControl(wheels_[static_cast<std::size_t>(wheel)].steeringDeg, degrees);
 }
 
-float RaycastVehicle::ForwardSpeedKmh() const {
-  auto* rb = GetComponent<Rigidbody>();
+float RaycastVehicle::ForwardSpeedKmh(const Rigidbody* rb) const {
   if (!rb) return 0.f;
   return Vector3::Dot(rb->Velocity(), transform().Forward()) * 3.6f;
 }

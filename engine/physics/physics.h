@@ -287,7 +287,9 @@ class RaycastVehicle final : public Component {
   void SetSteering(int wheel, float degrees);
   WheelState GetWheel(int wheel) const;
   /// Signed speed along the chassis' forward axis, km/h.
-  float ForwardSpeedKmh() const;
+  float ForwardSpeedKmh() const { return ForwardSpeedKmh(GetComponent<Rigidbody>()); }
+  /// The same, with the object's rigid body as already found (null: none).
+  float ForwardSpeedKmh(const Rigidbody* body) const;
 
   void Awake() override;
   void OnDestroy() override;

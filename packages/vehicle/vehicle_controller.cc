@@ -122,12 +122,23 @@ void VehicleController::UpdateGearbox() {
   engineRpm = h.idleRpm + (h.maxRpm - h.idleRpm) * mathf::Clamp01(fraction);
 }
 
+const VehicleController::Parts& VehicleController::FindParts() {
+  const std::uint64_t makeUp = Engine::Current().MakeUp();
+  if (parts_.makeUp != makeUp) {
+    parts_.vehicle = GetComponent<RaycastVehicle>();
+    parts_.body = GetComponent<Rigidbody>();
+    parts_.makeUp = makeUp;
+  }
+  return parts_;
+}
+
 void VehicleController::FixedUpdate() {
-  auto* vehicle = GetComponent<RaycastVehicle>();
+  const Parts& parts = FindParts();
+  RaycastVehicle* vehicle = parts.vehicle;
   if (!vehicle || vehicle->WheelCount() < kWheels) return;
   const VehicleHandling& h = handling;
   const float dt = Time::DeltaTime();
-  speedKmh = vehicle->ForwardSpeedKmh();
+  speedKmh = vehicle->ForwardSpeedKmh(parts.body);
 
   float throttle = engineRunning ? throttleInput : 0.f;
   float force = 0.f, brake = 0.f;
@@ -152,12 +163,11 @@ void VehicleController::FixedUpdate() {
     vehicle->SetBrake(i, brake + (!IsFront(i) && handbrakeInput ? h.handbrake : 0.f));
     vehicle->SetSteering(i, IsFront(i) ? steerAngle : 0.f);
   }
-  CheckAutoReset(dt);
+  CheckAutoReset(dt, parts.body);
 }
 
-void VehicleController::CheckAutoReset(float dt) {
+void VehicleController::CheckAutoReset(float dt, Rigidbody* rb) {
   const VehicleSettings& settings = VehicleSettings::Get();
-  auto* rb = GetComponent<Rigidbody>();
   if (!settings.autoReset || !rb || !IsOverturned() || rb->Velocity().Magnitude() > 1.5f) {
     overturnedTime_ = 0.f;
     return;

@@ -2,6 +2,7 @@
 // and drives Bullet's raycast vehicle with this vehicle's handling.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
@@ -48,8 +49,20 @@ class VehicleController : public Behaviour {
  private:
   void ReadInput();
   void UpdateGearbox();
-  void CheckAutoReset(float dt);
+  void CheckAutoReset(float dt, Rigidbody* body);
   float overturnedTime_ = 0.f;
+  // The object's raycast vehicle and body as GetComponent finds them, found again when the
+  // scene's make-up changed (every fixed step asks; a copy finds its own).
+  struct Parts {
+    RaycastVehicle* vehicle = nullptr;
+    Rigidbody* body = nullptr;
+    std::uint64_t makeUp = ~0ull;
+    Parts() = default;
+    Parts(const Parts&) {}
+    Parts& operator=(const Parts&) { return *this; }
+  };
+  const Parts& FindParts();
+  Parts parts_;
 };
 
 /// A vehicle object as scenes make it: rigid body, raycast vehicle, a box chassis of `size`

@@ -193,6 +193,30 @@ TEST_F(LifecycleTest, AWaitingBehaviourStartsInTheFrameAfterItIsEnabled) {
                               "child:Update"}));
 }
 
+// Switching an object on and off during Update: a lamp with no frame hooks of its own changes
+// no one's calls, and a behaviour under it goes, and comes back in the same frame when it is
+// later in the walk.
+TEST_F(LifecycleTest, AnObjectSwitchedDuringUpdateTakesItsBehavioursAlongAndNoOneElse) {
+  struct Lamp : Behaviour {};
+  LoadScene("Lamps");
+  Recorder* a = Add("a");
+  GameObject* lamp = GameObject::Create("lamp");
+  lamp->AddComponent<Lamp>();
+  GameObject* bare = GameObject::Create("bare");
+  bare->AddComponent<Lamp>();
+  Recorder* k = Add("k");
+  k->transform().SetParent(&lamp->transform());
+  Add("b");
+  a->onUpdate = [&](Recorder&) {
+    lamp->SetActive(!lamp->ActiveSelf());
+    bare->SetActive(!bare->ActiveSelf());
+  };
+  Frames(2);
+  journal.clear();
+  Frames(2);
+  EXPECT_EQ(journal, (Journal{"a:Update", "k:OnDisable", "b:Update", "a:Update", "k:OnEnable", "k:Update", "b:Update"}));
+}
+
 TEST_F(LifecycleTest, DeactivatingParentDisablesChildren) {
   LoadScene("Nest");
   Recorder* parent = Add("p");
