@@ -25,12 +25,50 @@ void PaintRectPart(Painter& p, const RectMap& map, Rect part, Color color, const
   p.DrawPolygon(v, color, tex);
 }
 
+// Nine parts: the sprite's edges at their texel size (both of a pair shrunk alike where the rect
+// is narrower than the two), the middle stretched between them. The middle's texture range
+// stops half a texel short of the edges, so that filtering never blends an edge's texels into it.
+void PaintSliced(Painter& p, const RectMap& map, const Rect& local, const Sprite& sprite, Rect uv, Color color,
+                 const std::shared_ptr<const Texture>& tex) {
+  const Sprite::Border& b = sprite.GetBorder();
+  const Rect texels = sprite.TextureRect();
+  struct Cuts {
+    float at[4];           // part boundaries in the rect, 0 … 1
+    float from[3], to[3];  // each part's range in the sprite, 0 … 1
+  };
+  auto cut = [](float size, float texelSize, float low, float high) {
+    Cuts c{};
+    const float fit = std::min(1.f, size / std::max(low + high, 1e-6f));
+    c.at[0] = 0, c.at[1] = low * fit / size, c.at[2] = 1 - high * fit / size, c.at[3] = 1;
+    if (texelSize <= 0) texelSize = 1;
+    const float inset = std::clamp((texelSize - low - high) / 2, 0.f, 0.5f);
+    c.from[0] = 0, c.to[0] = low / texelSize;
+    c.from[1] = (low + inset) / texelSize, c.to[1] = 1 - (high + inset) / texelSize;
+    c.from[2] = 1 - high / texelSize, c.to[2] = 1;
+    return c;
+  };
+  const Cuts x = cut(local.width, texels.width, b.left, b.right), y = cut(local.height, texels.height, b.bottom, b.top);
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (x.at[i + 1] <= x.at[i] || y.at[j + 1] <= y.at[j]) continue;
+      const Vector2 n[4] = {{x.at[i], y.at[j]}, {x.at[i + 1], y.at[j]}, {x.at[i + 1], y.at[j + 1]}, {x.at[i], y.at[j + 1]}};
+      const Vector2 t[4] = {{x.from[i], y.from[j]}, {x.to[i], y.from[j]}, {x.to[i], y.to[j]}, {x.from[i], y.to[j]}};
+      PaintVertex v[4];
+      for (int k = 0; k < 4; ++k) v[k] = {map.At(n[k]), Uv(uv, t[k])};
+      p.DrawPolygon(v, color, tex);
+    }
+}
+
 void PaintImage(Painter& p, const Image& img, const RectTransform& rt, Color color) {
   RectMap map(rt.ScreenCorners());
   std::shared_ptr<const Texture> tex = img.sprite ? img.sprite->GetTexture() : nullptr;
   Rect uv = img.sprite ? img.sprite->UvRect() : Rect{0, 0, 1, 1};
   Rect local = rt.LocalRect();
   if (local.width <= 0 || local.height <= 0) return;
+  if (img.type == Image::Type::Sliced && img.sprite) {
+    PaintSliced(p, map, local, *img.sprite, uv, color, tex);
+    return;
+  }
   bool radial = img.type == Image::Type::Filled && img.fillMethod != Image::FillMethod::Horizontal &&
                 img.fillMethod != Image::FillMethod::Vertical;
   if (radial) {

@@ -8,7 +8,7 @@
 
 namespace kel {
 
-/// Paints `items` back to front: images (sprite, colour, simple and filled), raw images and
+/// Paints `items` back to front: images (sprite, colour, simple, sliced and filled), raw images and
 /// texts, each inside its mask's clip rectangle.
 void PaintUi(Painter& painter, const std::vector<DrawItem>& items);
 

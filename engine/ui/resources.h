@@ -104,11 +104,20 @@ class Sprite {
   /// The rect in normalised texture coordinates (0 … 1), for drawing.
   Rect UvRect() const;
 
+  /// The edges a sliced image keeps at their size, in texture pixels; its middle stretches.
+  /// A picture that only its middle columns tell apart can then be painted a few columns wide.
+  struct Border {
+    float left = 0, bottom = 0, right = 0, top = 0;
+  };
+  const Border& GetBorder() const { return border_; }
+  void SetBorder(Border border) { border_ = border; }
+
  private:
   std::shared_ptr<Texture> texture_;
   Rect rect_;
   Vector2 pivot_;
   std::string name_;
+  Border border_;
 };
 
 }  // namespace kel

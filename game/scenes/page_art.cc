@@ -59,10 +59,10 @@ class Pen {
 
 constexpr float kPi = 3.14159265f;
 
-// The cards drawn so far this run, by size.
+// The cards drawn so far this run, by height.
 struct DrawnCards {
   std::mutex lock;
-  std::map<std::pair<int, int>, std::shared_ptr<kel::Sprite>> bySize;
+  std::map<int, std::shared_ptr<kel::Sprite>> byHeight;
 };
 
 }  // namespace
@@ -152,9 +152,15 @@ std::shared_ptr<kel::Sprite> PhotoSlot(int width, int height) {
 
 namespace {
 
-std::shared_ptr<kel::Sprite> DrawCard(int width, int height) {
-  // The menu's dialog panel, drawn at this card's own size so its corners keep their round.
-  return PaintedSprite(width, height, "Card", [=](Picture& picture) {
+// The card's edges hold its round corners and the ends of its rims and sheen; every column
+// between them is the same, so the picture is painted this wide and drawn sliced.
+constexpr int kCardEdge = 40, kCardMiddle = 8;
+
+std::shared_ptr<kel::Sprite> DrawCard(int height) {
+  // The menu's dialog panel, drawn at this card's own height so its fill and sheen fall as
+  // they would on a whole picture.
+  constexpr int width = 2 * kCardEdge + kCardMiddle;
+  auto sprite = PaintedSprite(width, height, "Card", [=](Picture& picture) {
     Pen p(picture);
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     p.RoundedRect(8, 8, w - 16, h - 16, 22, {0.14f, 0.24f, 0.46f, 0.97f}, {0.05f, 0.09f, 0.21f, 0.97f}, 3,
@@ -163,17 +169,19 @@ std::shared_ptr<kel::Sprite> DrawCard(int width, int height) {
     // A soft sheen over the upper part, as a lit glass panel has.
     p.RoundedRect(16, h - 90, w - 32, 74, 18, {1, 1, 1, 0.10f}, {1, 1, 1, 0.0f});
   });
+  sprite->SetBorder({kCardEdge, 0, kCardEdge, 0});
+  return sprite;
 }
 
 }  // namespace
 
-std::shared_ptr<kel::Sprite> Card(int width, int height) {
-  // Every page has one and a level builds its pages anew at each load: each size is one
+std::shared_ptr<kel::Sprite> Card(int height) {
+  // Every page has one and a level builds its pages anew at each load: each height is one
   // texture in the run.
   auto& drawn = kel::ContextState<DrawnCards>();
   std::lock_guard hold(drawn.lock);
-  std::shared_ptr<kel::Sprite>& card = drawn.bySize[{width, height}];
-  if (!card) card = DrawCard(width, height);
+  std::shared_ptr<kel::Sprite>& card = drawn.byHeight[height];
+  if (!card) card = DrawCard(height);
   return card;
 }
 

@@ -14,8 +14,9 @@
 
 namespace kelvora::art {
 
-/// A page's card: deep blue, lighter at the top, with a golden rim (one texture per size and run).
-std::shared_ptr<kel::Sprite> Card(int width, int height);
+/// A page's card: deep blue, lighter at the top, with a pale rim; drawn sliced to any width (one
+/// narrow texture per height and run).
+std::shared_ptr<kel::Sprite> Card(int height);
 /// A glossy button in `color`.
 std::shared_ptr<kel::Sprite> ButtonFace(int width, int height, kel::Color color);
 /// A star: dark and hollow-looking, or lit gold.

@@ -26,8 +26,9 @@ kel::RectTransform& Place(kel::Transform& parent, std::string name, kel::Vector2
 
 kel::RectTransform& Card(kel::Transform& page, kel::Vector2 size, const std::string& titleKey, kel::Vector2 offset) {
   kel::RectTransform& card = Place(page, "Card", offset, size);
-  card.gameObject().AddComponent<kel::Image>()->sprite =
-      art::Card(static_cast<int>(size.x), static_cast<int>(size.y));
+  auto* face = card.gameObject().AddComponent<kel::Image>();
+  face->sprite = art::Card(static_cast<int>(size.y));
+  face->type = kel::Image::Type::Sliced;
   // The menu's ribbon across the top edge, as its dialogs wear it.
   kel::RectTransform& ribbon = Place(card.transform(), "Ribbon", {0, size.y / 2 + 10}, {480, 120});
   auto* image = ribbon.gameObject().AddComponent<kel::Image>();
