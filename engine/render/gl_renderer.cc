@@ -55,6 +55,8 @@ constexpr std::size_t kClusterTriangles = 128;
 // A cluster whose largest piece (a flower, a post: triangles joined at their corners) is
 // smaller than this on screen (radius, pixels) is not drawn: it would cover a pixel or two.
 constexpr float kDetailPixels = 1.f;
+// Under a sky, the haze begins at this share of the draw distance and hides all at its end.
+constexpr float kFogStart = 0.5f;
 // A mesh changed again within this many frames of its last change is not clustered.
 constexpr long long kChangedWithinFrames = 60;
 // This many frames after the last upload or program link, the heap's free pages go back to
@@ -392,6 +394,7 @@ struct GlRenderer::Impl {
     bool located = false;  // its uniforms' locations are read
     GLint viewProj = -1, shadowVP = -1, normalBias = -1, lightDir = -1, lightColor = -1, ambient = -1, shadowStrength = -1;
     GLint instance = -1;  // a single copy's placement (the SINGLE variants)
+    GLint fogPlane = -1, fogColor = -1;
     long long uniformsOfPass = -1;  // the camera pass whose values it holds
     long long lastUsed = 0;         // the frame
   };
@@ -399,6 +402,8 @@ struct GlRenderer::Impl {
   struct PassUniforms {
     Matrix4 viewProj, shadowVP;
     Vector3 lightDir, lightColor, ambient;
+    std::array<float, 4> fogPlane{0, 0, 0, -1};  // none
+    Color fogColor;
     float normalBias = 0, shadowStrength = 0;
     bool shadowed = false;
   };
@@ -521,7 +526,7 @@ struct GlRenderer::Impl {
   void ClearView(const FrameData& f, const CameraView& cam);
   void CullAndBin(const FrameData& f, const CameraView& cam, const Matrix4& vp);
   void OrderBySharing(const FrameData& f, std::vector<std::uint32_t>& list);
-  void SetPassUniforms(const FrameData& f, const Matrix4& vp, GLuint shadowTex);
+  void SetPassUniforms(const FrameData& f, const CameraView& cam, const Matrix4& vp, GLuint shadowTex);
   void DrawOpaque(const FrameData& f, RenderStats& stats);
   void DrawSky(const FrameData& f, const CameraView& cam, const Matrix4& vp, RenderStats& stats);
   void DrawBlended(const FrameData& f, RenderStats& stats);
@@ -700,6 +705,8 @@ GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, b
     m.ambient = glGetUniformLocation(m.id, "uAmbient");
     m.shadowStrength = glGetUniformLocation(m.id, "uShadowStrength");
     m.instance = glGetUniformLocation(m.id, "uInstance");
+    m.fogPlane = glGetUniformLocation(m.id, "uFogPlane");
+    m.fogColor = glGetUniformLocation(m.id, "uFogColor");
     glUseProgram(m.id);
     glUniform1i(glGetUniformLocation(m.id, "uTex"), 0);
     glUniform1i(glGetUniformLocation(m.id, "uShadowMap"), 1);
@@ -713,6 +720,8 @@ GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, b
     glUniform3f(m.lightDir, u.lightDir.x, u.lightDir.y, u.lightDir.z);
     glUniform3f(m.lightColor, u.lightColor.x, u.lightColor.y, u.lightColor.z);
     glUniform3f(m.ambient, u.ambient.x, u.ambient.y, u.ambient.z);
+    glUniform4fv(m.fogPlane, 1, u.fogPlane.data());
+    glUniform3f(m.fogColor, u.fogColor.r, u.fogColor.g, u.fogColor.b);
     if (shadowed) {
       glUniformMatrix4fv(m.shadowVP, 1, GL_FALSE, u.shadowVP.m);
       glUniform1f(m.normalBias, u.normalBias);
@@ -1086,7 +1095,6 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
   if (instances.empty()) return;
   // The runs of one mesh and texture.
   groupEnds.clear();
-  bool instanced = depthOnly;
   for (std::size_t start = 0; start < list.size();) {
     const Mesh* mesh = MeshOf(items, list[start], depthOnly);
     const Texture* tex = depthOnly ? nullptr : items[list[start]].material->mainTexture.get();
@@ -1095,28 +1103,21 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
            (depthOnly || items[list[end]].material->mainTexture.get() == tex))
       ++end;
     groupEnds.push_back(end);
-    instanced = instanced || end - start > 1;
     start = end;
-  }
-  if (instanced) {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    std::size_t bytes = instances.size() * sizeof(float);
-    if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);  // new, or orphaned
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
   }
 
   MeshProgram* program = nullptr;
   int variant = -1;  // of the program in use
   GLuint boundTexture = 0;  // on unit 0, by this call
   std::size_t start = 0;
+  bool uploaded = false;
   for (std::size_t end : groupEnds) {
     const MeshItem& first = items[list[start]];
     const Mesh* mesh = MeshOf(items, list[start], depthOnly);
-    const bool single = !depthOnly && end - start == 1;
+    const std::size_t copies = end - start;
+    bool single = false;
     GpuMesh& g = MeshFor(*mesh);
     glBindVertexArray(g.vao);
-    if (!single) PointInstances(start);
     if (!depthOnly) {
       const std::uint64_t uploads = textureUploads;
       GLuint id = TextureFor(first.material->mainTexture.get());
@@ -1125,6 +1126,14 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
       // program fewer to keep (an item that receives none has no shadow strength, one beyond
       // the map reads its lit border).
       const bool textured = id != whiteTex, shadowed = passUniforms.shadowed;
+      // A variant the scene's items did not foresee (copies of a mesh culled down to one)
+      // gives way to the other when that one is at hand, rather than being linked mid-frame.
+      single = copies == 1;
+      auto ready = [&](bool one) {
+        const MeshProgram& m = meshPrograms[MeshVariant(textured, shadowed, one)];
+        return m.id != 0 || !m.binary.empty();
+      };
+      if (!ready(single) && ready(!single)) single = !single;
       if (variant != MeshVariant(textured, shadowed, single)) {
         variant = MeshVariant(textured, shadowed, single);
         program = UseMeshProgram(textured, shadowed, single);
@@ -1139,14 +1148,36 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
         glBindTexture(GL_TEXTURE_2D, boundTexture = id);
         ++stats.textureChanges;
       }
-      if (single) glUniform4fv(program->instance, 7, &instances[start * kInstanceFloats]);
     }
-    if (!g.clusters.empty() && end - start == 1) {
+    if (single) {
+      for (std::size_t i = start; i < end; ++i) {
+        glUniform4fv(program->instance, 7, &instances[i * kInstanceFloats]);
+        if (!g.clusters.empty()) {
+          DrawClusters(g, items[list[i]].model, stats);
+        } else {
+          glDrawElements(GL_TRIANGLES, g.indexCount, g.IndexType(), nullptr);
+          ++stats.drawCalls;
+          stats.triangles += g.indexCount / 3;
+        }
+      }
+      start = end;
+      continue;
+    }
+    if (!uploaded) {
+      uploaded = true;
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+      std::size_t bytes = instances.size() * sizeof(float);
+      if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);  // new, or orphaned
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    }
+    PointInstances(start);
+    if (!g.clusters.empty() && copies == 1) {
       DrawClusters(g, first.model, stats);
     } else {
-      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, g.IndexType(), nullptr, static_cast<GLsizei>(end - start));
+      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, g.IndexType(), nullptr, static_cast<GLsizei>(copies));
       ++stats.drawCalls;
-      stats.triangles += g.indexCount / 3 * static_cast<int>(end - start);
+      stats.triangles += g.indexCount / 3 * static_cast<int>(copies);
     }
     start = end;
   }
@@ -1456,7 +1487,7 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
     s.ClearView(f, cam);
     s.CullAndBin(f, cam, vp);
     if (ci == 0) stats.objects = static_cast<int>(s.bins.ground.size() + s.bins.opaque.size() + s.bins.blended.size());
-    s.SetPassUniforms(f, vp, shadowTex);
+    s.SetPassUniforms(f, cam, vp, shadowTex);
     s.DrawOpaque(f, stats);
     s.DrawSky(f, cam, vp, stats);
     s.DrawBlended(f, stats);
@@ -1589,10 +1620,20 @@ void GlRenderer::Impl::OrderBySharing(const FrameData& f, std::vector<std::uint3
 
 // Uniforms: what every mesh program of this camera pass reads; each program takes them
 // when it is first used in the pass.
-void GlRenderer::Impl::SetPassUniforms(const FrameData& f, const Matrix4& vp, GLuint shadowTex) {
+void GlRenderer::Impl::SetPassUniforms(const FrameData& f, const CameraView& cam, const Matrix4& vp, GLuint shadowTex) {
   ++pass;
   PassUniforms& u = passUniforms;
   u.viewProj = vp;
+  // Under a sky, the far part of the draw distance fades into the horizon's haze (the colour
+  // below the horizon): what the distance leaves out is hidden already when it goes.
+  if (cam.clear == CameraClearFlags::Skybox && f.hasSky) {
+    const float start = quality.drawDistance * kFogStart, span = std::max(quality.drawDistance - start, 1e-3f);
+    const Vector3 axis = cam.forward * (1.f / span);
+    u.fogPlane = {axis.x, axis.y, axis.z, -(Vector3::Dot(cam.position, axis) + start / span)};
+    u.fogColor = f.skyHorizon;
+  } else {
+    u.fogPlane = {0, 0, 0, -1};
+  }
   u.lightDir = f.light.direction.Normalized();
   const float li = f.light.present ? f.light.intensity : 0.f;
   u.lightColor = {f.light.color.r * li, f.light.color.g * li, f.light.color.b * li};

@@ -36,6 +36,11 @@ uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+// Distance haze: vFog is 0 where it starts and 1 at the draw distance, along the view (a
+// linear function of the position, so it is exact between the corners of any triangle, the
+// ground's largest too); the fragment program clamps it.
+uniform vec4 uFogPlane;
+out float vFog;
 #ifdef SHADOWED
 uniform mat4 uShadowVP;
 uniform float uNormalBias;
@@ -71,11 +76,14 @@ void main() {
   vUV = aUV * iUV.xy + iUV.zw;
 #endif
   vAlpha = iColor.a;
+  vFog = dot(uFogPlane.xyz, world.xyz) + uFogPlane.w;
   gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(#version 330 core
+in float vFog;
+uniform vec3 uFogColor;
 #ifdef SHADOWED
 in vec3 vShadow;
 in vec3 vShaded;
@@ -94,11 +102,12 @@ void main() {
 #else
   vec3 c = vLit;
 #endif
+  float fog = clamp(vFog, 0.0, 1.0);
 #ifdef UNTEXTURED
-  fragColor = vec4(c, vAlpha);
+  fragColor = vec4(mix(c, uFogColor, fog), vAlpha);
 #else
   vec4 t = texture(uTex, vUV);
-  fragColor = vec4(c * t.rgb, vAlpha * t.a);
+  fragColor = vec4(mix(c * t.rgb, uFogColor, fog), vAlpha * t.a);
 #endif
 }
 )";

@@ -111,7 +111,9 @@ struct RenderStats {
 struct RenderQuality {
   bool shadows = true;
   int shadowResolution = 1024;  // the shadow map's side in pixels, 256 to 4096
-  float drawDistance = 400.f;   // metres from the camera; meshes farther out are not drawn
+  // Metres from the camera; meshes farther out are not drawn, and under a sky the far half
+  // fades into the horizon's haze.
+  float drawDistance = 200.f;
   float renderScale = 1.f;      // 0.25 to 1: the world drawn at this share of the window's size, then scaled up
 };
 

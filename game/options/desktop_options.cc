@@ -18,7 +18,7 @@ namespace {
 // kept as it is (a settings file may give any value in range).
 const std::vector<int> kFrameCaps = {30, 60, 90, 120, 144, 240, 0};  // 0, no cap, after the highest
 const std::vector<int> kShadowResolutions = {512, 1024, 2048, 4096};
-const std::vector<int> kDrawDistances = {150, 250, 400, 600, 1000};
+const std::vector<int> kDrawDistances = {150, 200, 300, 500, 1000};
 const std::vector<int> kRenderScales = {25, 50, 75, 100};
 const std::vector<int> kVolumes = {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
 // Window sizes a player commonly picks, small to large.

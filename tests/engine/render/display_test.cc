@@ -178,6 +178,43 @@ TEST_F(DrawTest, QualityOptionsTurnShadowsOffScaleTheWorldAndLimitTheDistance) {
   EXPECT_FALSE(Near(PixelFromBottom(160, 120), red));
 }
 
+// Under a sky, the far half of the draw distance fades into the horizon's haze by the depth
+// along the view (a wall across it evenly); a camera clearing to a colour has none.
+TEST_F(DrawTest, FarMeshesFadeIntoTheHorizonsHazeUnderASky) {
+  const Color red{0.9f, 0.1f, 0.1f, 1}, haze{0.2f, 0.6f, 0.9f, 1};
+  const struct {
+    float depth;  // of the box's face, metres ahead
+    CameraClearFlags clear;
+    float share;  // of haze expected
+  } cases[] = {
+      {30, CameraClearFlags::Skybox, 0.f},
+      {75, CameraClearFlags::Skybox, 0.5f},
+      {90, CameraClearFlags::Skybox, 0.8f},
+      {75, CameraClearFlags::SolidColor, 0.f},
+  };
+  render->SetQuality({.drawDistance = 100.f});  // haze from 50 m, all haze at 100
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.depth) + " m, clear " + std::to_string(static_cast<int>(c.clear)));
+    LoadScene("s", [c, red, haze] {
+      auto sky = std::make_shared<Material>(Color{0.1f, 0.2f, 0.8f, 1}, Shader::Skybox);
+      sky->horizonColor = haze;
+      RenderSettings::SetSkybox(sky);
+      auto* camera = GameObject::Create("cam")->AddComponent<Camera>();
+      camera->clearFlags = c.clear;
+      camera->backgroundColor = Color::Black();
+      // A wall of two large triangles across the view.
+      GameObject* wall = CreatePrimitive(PrimitiveType::Box, "wall", std::make_shared<Material>(red, Shader::Unlit));
+      wall->transform().SetPosition({0, 0, c.depth + 1});
+      wall->transform().SetLocalScale({400, 400, 2});
+    });
+    Frames(2);
+    const Color want{red.r + (haze.r - red.r) * c.share, red.g + (haze.g - red.g) * c.share, red.b + (haze.b - red.b) * c.share, 1};
+    const Color got = PixelFromBottom(160, 120), corner = PixelFromBottom(10, 10);
+    EXPECT_TRUE(Near(got, want, 0.05f)) << got.r << " " << got.g << " " << got.b;
+    EXPECT_TRUE(Near(corner, want, 0.05f)) << "across the whole wall: " << corner.r << " " << corner.g << " " << corner.b;
+  }
+}
+
 // One mesh of many boxes: `count` of side `size` from `first`, `step` apart.
 std::shared_ptr<Mesh> BoxRow(int count, float size, Vector3 first, Vector3 step) {
   const Mesh& box = *Mesh::Box();
