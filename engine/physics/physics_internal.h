@@ -153,11 +153,15 @@ class KelDynamicsWorld final : public btDiscreteDynamicsWorld {
 };
 
 /// Bullet's two-tree broadphase, counting the changes of its fixed tree (the colliders that have
-/// not moved for a while) that a wheel ray's look-up of that tree relies on: leaves coming in,
-/// the tree reshaped while it is being tidied after that, a proxy gone for good. A leaf leaving
-/// the fixed tree for the moving one (its object moved) leaves the others' order as it was.
+/// not moved for a while) that a wheel ray's look-up of that tree relies on: leaves coming in or
+/// going out, the tree reshaped while it is being tidied after that, a proxy gone for good.
 struct KelBroadphase final : btDbvtBroadphase {
   std::uint64_t fixedChanges = 0;
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override {
+    if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) ++fixedChanges;  // moved: it leaves the fixed tree
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+  }
   void calculateOverlappingPairs(btDispatcher* dispatcher) override {
     // The fixed tree is reshaped while leaves are left to tidy, and takes in the stage due now.
     if (m_fixedleft > 0 || m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]) ++fixedChanges;

@@ -153,9 +153,10 @@ struct WheelRayWalk final : btBroadphaseRayCallback {
 
 // A wheel ray meets the moving tree's leaves by Bullet's own walk, and the fixed tree's from
 // the leaves around the vehicle, looked up once and kept while the vehicle stays among them and
-// the fixed tree keeps its leaves and shape: those the ray's box test lets through are the ones
-// the walk of the tree would reach (every node's box holds its leaves'), taken in the walk's
-// order, so the wheel meets the same colliders in the same order as Bullet's ray test would.
+// the fixed tree keeps its leaves and shape (none comes, goes or moves): those the ray's box
+// test lets through are the ones the walk of the tree would reach (every node's box holds its
+// leaves'), taken in the walk's order, so the wheel meets the same colliders in the same order
+// as Bullet's ray test would.
 class WheelRaycaster final : public btVehicleRaycaster {
  public:
   WheelRaycaster(btDynamicsWorld* world, const btCollisionObject* chassis)
@@ -187,10 +188,17 @@ class WheelRaycaster final : public btVehicleRaycaster {
     explicit Visit(WheelRayWalk& w) : walk(w) {}
     void Process(const btDbvtNode* leaf) override { walk.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
   };
+  // A fixed leaf around: its proxy and its box (which stays while the leaf is in the fixed tree).
+  struct Fixed {
+    btDbvtProxy* proxy;
+    btVector3 bounds[2];
+  };
   struct Collect final : btDbvt::ICollide {
-    std::vector<btDbvtProxy*>& out;
-    explicit Collect(std::vector<btDbvtProxy*>& o) : out(o) {}
-    void Process(const btDbvtNode* leaf) override { out.push_back(static_cast<btDbvtProxy*>(leaf->data)); }
+    std::vector<Fixed>& out;
+    explicit Collect(std::vector<Fixed>& o) : out(o) {}
+    void Process(const btDbvtNode* leaf) override {
+      out.push_back({static_cast<btDbvtProxy*>(leaf->data), {leaf->volume.Mins(), leaf->volume.Maxs()}});
+    }
   };
 
   // The ray against both trees as Bullet's ray test walks them; false when the fixed leaves
@@ -215,11 +223,12 @@ class WheelRaycaster final : public btVehicleRaycaster {
     bp.m_sets[btDbvtBroadphase::DYNAMIC_SET].rayTestInternal(bp.m_sets[btDbvtBroadphase::DYNAMIC_SET].m_root, from, to,
                                                              walk.m_rayDirectionInverse, walk.m_signs, walk.m_lambda_max,
                                                              none, none, stack_, visit);
-    for (btDbvtProxy* p : fixed_) {
-      if (p->stage != btDbvtBroadphase::STAGECOUNT) continue;  // moved: the moving tree's walk met it
-      btVector3 bounds[2] = {p->leaf->volume.Mins() - none, p->leaf->volume.Maxs() - none};
+    // The walk's box test with the walk's bounds (less the ray's zero extents, as it takes them).
+    for (Fixed& f : fixed_) {
+      const btVector3 bounds[2] = {f.bounds[0] - none, f.bounds[1] - none};
       btScalar tmin = 1.f;
-      if (btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, 0.f, walk.m_lambda_max)) walk.process(p);
+      if (btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, 0.f, walk.m_lambda_max))
+        walk.process(f.proxy);
     }
     return true;
   }
@@ -229,7 +238,7 @@ class WheelRaycaster final : public btVehicleRaycaster {
   const btCollisionObject* chassis_;
   std::uint64_t changesSeen_ = ~0ull;
   btDbvtVolume around_ = btDbvtVolume::FromMM(btVector3(0, 0, 0), btVector3(0, 0, 0));
-  std::vector<btDbvtProxy*> fixed_;
+  std::vector<Fixed> fixed_;
   btAlignedObjectArray<const btDbvtNode*> stack_;
 };
 
