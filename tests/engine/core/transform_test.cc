@@ -26,6 +26,12 @@ class TransformStampTest : public test::EngineTest {
     leaf.SetParent(&mid);
     return {other, top, mid, leaf};
   }
+  // A change to the hierarchy, and whether the stamp under test shows it.
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool shows;
+  };
 };
 
 TEST_F(TransformStampTest, EveryChangeOfTheHierarchyAboveShowsAndReadsDoNot) {
@@ -35,11 +41,6 @@ TEST_F(TransformStampTest, EveryChangeOfTheHierarchyAboveShowsAndReadsDoNot) {
   child->transform().SetParent(&root->transform());
   Transform& r = root->transform();
   Transform& c = child->transform();
-  struct Case {
-    const char* name;
-    std::function<void()> change;
-    bool shows;
-  };
   const Case cases[] = {
       {"nothing", [] {}, false},
       {"reads", [&] { (void)c.Position(), (void)c.Rotation(), (void)c.LossyScale(), (void)c.LocalToWorldMatrix(); }, false},
@@ -119,11 +120,6 @@ TEST_F(TransformStampTest, ANewTransformCountsAsChanged) {
 TEST_F(TransformStampTest, ARootShowsEveryChangeBelowItAndEveryTransformLeavingIt) {
   const Chain chain = MakeChain();
   Transform &r = chain.top, &m = chain.mid, &l = chain.leaf, &other = chain.other;
-  struct Case {
-    const char* name;
-    std::function<void()> change;
-    bool shows;
-  };
   const Case cases[] = {
       {"nothing", [] {}, false},
       {"reads", [&] { (void)l.Position(), (void)l.Rotation(), (void)m.LossyScale(); }, false},
