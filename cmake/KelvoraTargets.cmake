@@ -86,18 +86,32 @@ endfunction()
 # (`kel_engine`, `kelvora_packages`, `kelvora_sdk`, `kelvora_game`) links every module.
 # The game's subsystems call one another through the hub, so the game is one library: a game
 # module adds its sources to `kelvora_game`, and its name is an alias that links it.
+#
+# SMALL marks a module whose code runs once or seldom (outside services' stand-ins, their
+# pages, command-line parsing): an optimised build makes it for size, not speed. Its code is
+# mapped into the running game whole, page by page, so smaller code is memory the game does
+# not hold.
+set(KELVORA_SMALL_OPTIONS $<$<CONFIG:Release>:-Os>)
 function(kel_module layer name)
+  cmake_parse_arguments(MOD "SMALL" "" "" ${ARGN})
+  set(args ${MOD_UNPARSED_ARGUMENTS})
   if(layer STREQUAL "GAME")
-    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${args})
     list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
     set_property(GLOBAL APPEND PROPERTY KELVORA_GAME_SOURCES ${ARG_SOURCES})
+    if(MOD_SMALL)
+      set_property(GLOBAL APPEND PROPERTY KELVORA_GAME_SMALL_SOURCES ${ARG_SOURCES})
+    endif()
     set_property(GLOBAL APPEND PROPERTY KELVORA_GAME_PUBLIC_DEPS ${ARG_PUBLIC_DEPS})
     set_property(GLOBAL APPEND PROPERTY KELVORA_GAME_PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE kelvora_game)
     return()
   endif()
-  kel_library(${name} ${ARGN})
+  kel_library(${name} ${args})
+  if(MOD_SMALL)
+    target_compile_options(${name} PRIVATE ${KELVORA_SMALL_OPTIONS})
+  endif()
   set_property(GLOBAL APPEND PROPERTY KELVORA_${layer}_MODULES ${name})
 endfunction()
 
@@ -123,6 +137,10 @@ function(kel_layer layer target)
     list(REMOVE_DUPLICATES public)
     list(REMOVE_DUPLICATES private)
     kel_library(${target} SOURCES ${sources} PUBLIC_DEPS ${public} PRIVATE_DEPS ${private})
+    get_property(small GLOBAL PROPERTY KELVORA_GAME_SMALL_SOURCES)
+    if(small)
+      set_source_files_properties(${small} PROPERTIES COMPILE_OPTIONS "${KELVORA_SMALL_OPTIONS}")
+    endif()
     return()
   endif()
   get_property(modules GLOBAL PROPERTY KELVORA_${layer}_MODULES)
