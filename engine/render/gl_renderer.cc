@@ -57,6 +57,9 @@ constexpr std::size_t kClusterTriangles = 128;
 constexpr float kDetailPixels = 1.f;
 // Under a sky, the haze begins at this share of the draw distance and hides all at its end.
 constexpr float kFogStart = 0.5f;
+// On a software rasteriser of two threads or fewer a pass is handed to the rasteriser every
+// this many triangles, and the batch before waited for (see PaceBins).
+constexpr int kBatchTriangles = 4000;
 // A mesh changed again within this many frames of its last change is not clustered.
 constexpr long long kChangedWithinFrames = 60;
 // This many frames after the last upload or program link, the heap's free pages go back to
@@ -420,6 +423,9 @@ struct GlRenderer::Impl {
   RenderQuality quality;
   int shadowSize = 1024;
   bool groundFirst = true;  // see ChooseDrawOrder
+  bool paceBins = false;     // see PaceBins and ChooseDrawOrder
+  int binned = 0;            // triangles drawn since the last batch was handed over
+  GLsync batchDone = nullptr;  // signalled when the batch handed over last is drawn
   bool copyImage = false;   // glCopyImageSubData is there (OpenGL 4.3 or ARB_copy_image)
   MeshProgram meshPrograms[8];  // by MeshVariant
   GLuint shadowProgram = 0, uiProgram = 0, uiFlatProgram = 0;
@@ -539,6 +545,14 @@ struct GlRenderer::Impl {
   // memory that stay resident; a while after the last upload they are handed back, so the
   // next scene's or page's loading starts from what is in use rather than from the last peak.
   void TrimWhenSettled();
+  // A software rasteriser keeps every triangle of a pass, set up and sorted into the screen's
+  // tiles, until the pass is handed over (a flush or the frame's end): megabytes for a busy
+  // view. Handed over every kBatchTriangles, with the batch before waited for, it holds at
+  // most two batches. Only on two threads or fewer: there the rasteriser's threads are the
+  // frame's limit anyway and the wait costs no frames; on more, the main thread is, and
+  // waiting for them would cost a tenth of the frame rate.
+  void PaceBins(int triangles);
+  void EndBatches();
   void PointInstances(std::size_t firstInstance);
   ShadowSquare FitShadowSquare(const FrameData& f) const;
   void DrawGroups(const std::vector<MeshItem>& items, const std::vector<std::uint32_t>& list, bool depthOnly, RenderStats& stats);
@@ -579,6 +593,7 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(3, buffers);
   GLuint vaos[] = {s.skyVao, s.uiVao};
   glDeleteVertexArrays(2, vaos);
+  s.EndBatches();
   for (const auto& m : s.meshPrograms)
     if (m.id) glDeleteProgram(m.id);
   for (GLuint p : {s.shadowProgram, s.uiProgram, s.uiFlatProgram})
@@ -669,6 +684,7 @@ bool GlRenderer::Init() {
 // sets up the small meshes, so the ground goes first and is handed over at once. On a few
 // threads that overlap is small and the ground is better drawn last, behind what already
 // covers it. Graphics hardware rejects hidden pixels early: there too the ground goes last.
+// On two threads or fewer a pass is also handed over in batches (see PaceBins).
 void GlRenderer::Impl::ChooseDrawOrder() {
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   std::string name = renderer ? renderer : "";
@@ -680,6 +696,24 @@ void GlRenderer::Impl::ChooseDrawOrder() {
     threads = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
   }
   groundFirst = software && threads > 4;
+  paceBins = software && threads <= 2;
+}
+
+void GlRenderer::Impl::PaceBins(int triangles) {
+  if (!paceBins || (binned += triangles) < kBatchTriangles) return;
+  binned = 0;
+  if (batchDone) {
+    glClientWaitSync(batchDone, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+    glDeleteSync(batchDone);
+  }
+  batchDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+}
+
+void GlRenderer::Impl::EndBatches() {
+  binned = 0;
+  if (batchDone) glDeleteSync(batchDone);
+  batchDone = nullptr;
 }
 
 GlRenderer::Impl::MeshProgram* GlRenderer::Impl::UseMeshProgram(bool textured, bool shadowed, bool single) {
@@ -1158,6 +1192,7 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
           glDrawElements(GL_TRIANGLES, g.indexCount, g.IndexType(), nullptr);
           ++stats.drawCalls;
           stats.triangles += g.indexCount / 3;
+          PaceBins(g.indexCount / 3);
         }
       }
       start = end;
@@ -1178,6 +1213,7 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
       glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, g.IndexType(), nullptr, static_cast<GLsizei>(copies));
       ++stats.drawCalls;
       stats.triangles += g.indexCount / 3 * static_cast<int>(copies);
+      PaceBins(g.indexCount / 3 * static_cast<int>(copies));
     }
     start = end;
   }
@@ -1195,6 +1231,7 @@ void GlRenderer::Impl::DrawClusters(const GpuMesh& g, const Matrix4& model, Rend
     glDrawElementsInstanced(GL_TRIANGLES, runCount, g.IndexType(), reinterpret_cast<void*>(static_cast<std::uintptr_t>(runFirst) * g.IndexBytes()), 1);
     ++stats.drawCalls;
     stats.triangles += runCount / 3;
+    PaceBins(runCount / 3);
     runCount = 0;
   };
   for (const Cluster& c : g.clusters) {
@@ -1494,6 +1531,7 @@ void GlRenderer::Draw(const FrameData& f, RenderStats& stats) {
   }
   s.ShowWorld(f);
   if (f.painter) s.DrawUi(f, stats);
+  s.EndBatches();  // the rest goes with the frame
   s.ReleaseCompiler();  // after a program linked on the way (a variant not prepared)
   if (s.frame % 60 == 0) s.Evict();
   s.TrimWhenSettled();
