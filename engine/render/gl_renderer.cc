@@ -1465,7 +1465,10 @@ void GlRenderer::Impl::DrawUi(const FrameData& f, RenderStats& stats) {
         glUniform2f(uiGlowScreen, static_cast<float>(f.width), static_cast<float>(f.height));
       }
     }
-    if (b.glow) glUniform4f(uiGlowBackdrop, b.backdrop.r, b.backdrop.g, b.backdrop.b, b.backdrop.a);
+    if (b.glow) {
+      glUniform4f(uiGlowBackdrop, b.backdrop.r, b.backdrop.g, b.backdrop.b, b.backdrop.a);
+      glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     if (program == uiProgram) {
       glBindTexture(GL_TEXTURE_2D, tex);
       ++stats.textureChanges;
@@ -1473,6 +1476,7 @@ void GlRenderer::Impl::DrawUi(const FrameData& f, RenderStats& stats) {
     }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     ++stats.drawCalls;
+    if (b.glow) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
