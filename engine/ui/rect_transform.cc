@@ -67,8 +67,9 @@ Rect RectTransform::LocalRect() const {
   return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
-Vector2 RectTransform::ComputeAnchorRef() const {
-  Rect p = ParentRect();
+Vector2 RectTransform::ComputeAnchorRef() const { return AnchorRefIn(ParentRect()); }
+
+Vector2 RectTransform::AnchorRefIn(Rect p) const {
   float ax = mathf::Lerp(anchorMin_.x, anchorMax_.x, pivot_.x);
   float ay = mathf::Lerp(anchorMin_.y, anchorMax_.y, pivot_.y);
   return {p.x + p.width * ax, p.y + p.height * ay};
@@ -87,8 +88,10 @@ Vector2 RectTransform::AnchoredPosition() const {
   return {lp.x - anchorRef_.x, lp.y - anchorRef_.y};
 }
 
-void RectTransform::SetAnchoredPosition(Vector2 p) {
-  anchorRef_ = ComputeAnchorRef();
+void RectTransform::SetAnchoredPosition(Vector2 p) { SetAnchoredPosition(p, ParentRect()); }
+
+void RectTransform::SetAnchoredPosition(Vector2 p, Rect parentRect) {
+  anchorRef_ = AnchorRefIn(parentRect);
   refParent_ = ParentId(transform());
   hasRef_ = true;
   Vector3 lp = transform().LocalPosition();

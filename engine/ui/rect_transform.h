@@ -43,6 +43,9 @@ class RectTransform : public Component {
   /// The pivot's position relative to the anchors' reference point, in the parent's units.
   Vector2 AnchoredPosition() const;
   void SetAnchoredPosition(Vector2 p);
+  /// The same, with the parent's rect at hand (its LocalRect(), the parent being a rect): one
+  /// look up the tree for many children placed in a frame.
+  void SetAnchoredPosition(Vector2 p, Rect parentRect);
 
   /// The rect's size in its own units (anchors' span of the parent plus sizeDelta).
   Vector2 Size() const;
@@ -73,6 +76,7 @@ class RectTransform : public Component {
   }
   Rect ParentRect() const;
   Vector2 ComputeAnchorRef() const;
+  Vector2 AnchorRefIn(Rect parentRect) const;
   /// Re-reads the anchor reference against `parentRect`; moves the transform to keep the
   /// anchored position when only the parent's rect changed.
   void Layout(Rect parentRect);
