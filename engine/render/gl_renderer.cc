@@ -412,7 +412,7 @@ struct GlRenderer::Impl {
   bool groundFirst = true;  // see ChooseDrawOrder
   bool copyImage = false;   // glCopyImageSubData is there (OpenGL 4.3 or ARB_copy_image)
   MeshProgram meshPrograms[8];  // by MeshVariant
-  GLuint shadowProgram = 0, uiProgram = 0, uiFlatProgram = 0;
+  GLuint shadowProgram = 0, uiProgram = 0, uiFlatProgram = 0, uiGlowProgram = 0;
   bool shadowProgramTried = false;
   // The shadow program's binary while shadows have been off a while (see Evict).
   std::vector<std::uint8_t> shadowBinary;
@@ -426,7 +426,7 @@ struct GlRenderer::Impl {
   long long lastUpload = -1;  // the frame of the last mesh or texture upload or link; -1 once trimmed
   long long shadowsDrawn = 0;  // the frame the shadow maps were last drawn or read
   GLint shadowViewProj = -1, uiFlatDepth = -1;
-  GLint uiScreen = -1, uiTex = -1, uiFlatScreen = -1;
+  GLint uiScreen = -1, uiTex = -1, uiFlatScreen = -1, uiGlowScreen = -1, uiGlowBackdrop = -1;
   GLuint skyVao = 0, skyVbo = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0;
   std::vector<float> skyVertices;  // this frame's sky grid: position (x, y), colour (r, g, b, a)
   std::vector<Vector3> skyCorners;
@@ -571,7 +571,7 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(2, vaos);
   for (const auto& m : s.meshPrograms)
     if (m.id) glDeleteProgram(m.id);
-  for (GLuint p : {s.shadowProgram, s.uiProgram, s.uiFlatProgram})
+  for (GLuint p : {s.shadowProgram, s.uiProgram, s.uiFlatProgram, s.uiGlowProgram})
     if (p) glDeleteProgram(p);
 }
 
@@ -581,13 +581,17 @@ bool GlRenderer::Init() {
   // UI (the splash) needs none of them.
   s.uiProgram = Link(shaders::kUiVertex, shaders::kUiFragment, "ui");
   s.uiFlatProgram = Link(shaders::kUiVertex, shaders::kUiFlatFragment, "ui flat");
-  if (!s.uiProgram || !s.uiFlatProgram) return false;
+  // Linked with the others while the compiler is loaded: a page showing a glow mid-run links nothing.
+  s.uiGlowProgram = Link(shaders::kUiVertex, shaders::kUiGlowFragment, "ui glow");
+  if (!s.uiProgram || !s.uiFlatProgram || !s.uiGlowProgram) return false;
   glReleaseShaderCompiler();
 
   s.uiScreen = glGetUniformLocation(s.uiProgram, "uScreen");
   s.uiTex = glGetUniformLocation(s.uiProgram, "uTex");
   s.uiFlatScreen = glGetUniformLocation(s.uiFlatProgram, "uScreen");
   s.uiFlatDepth = glGetUniformLocation(s.uiFlatProgram, "uDepth");
+  s.uiGlowScreen = glGetUniformLocation(s.uiGlowProgram, "uScreen");
+  s.uiGlowBackdrop = glGetUniformLocation(s.uiGlowProgram, "uBackdrop");
 
   glUseProgram(s.uiProgram);
   glUniform1i(s.uiTex, 0);
@@ -1424,6 +1428,7 @@ void GlRenderer::Impl::DrawUi(const FrameData& f, RenderStats& stats) {
   glUseProgram(uiProgram);
   glUniform2f(uiScreen, static_cast<float>(f.width), static_cast<float>(f.height));
   GLuint current = uiProgram;
+  bool glowScreenSet = false;  // the glow program takes the screen's size when first used
   glBindVertexArray(uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
   std::size_t bytes = p.Vertices().size() * sizeof(Painter::Vertex);
@@ -1443,11 +1448,16 @@ void GlRenderer::Impl::DrawUi(const FrameData& f, RenderStats& stats) {
     }
     GLuint tex = b.fontAtlas ? (f.font ? AtlasFor(*f.font) : whiteTex) : TextureFor(b.texture.get(), false);
     // Plain colour needs no texture look-up: most of a page's pixels are flat panels.
-    GLuint program = tex == whiteTex ? uiFlatProgram : uiProgram;
+    GLuint program = b.glow ? uiGlowProgram : tex == whiteTex ? uiFlatProgram : uiProgram;
     if (program != current) {
       glUseProgram(current = program);
       ++stats.programChanges;
+      if (program == uiGlowProgram && !glowScreenSet) {
+        glowScreenSet = true;
+        glUniform2f(uiGlowScreen, static_cast<float>(f.width), static_cast<float>(f.height));
+      }
     }
+    if (b.glow) glUniform4f(uiGlowBackdrop, b.backdrop.r, b.backdrop.g, b.backdrop.b, b.backdrop.a);
     if (program == uiProgram) {
       glBindTexture(GL_TEXTURE_2D, tex);
       ++stats.textureChanges;
