@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,19 @@ class CanvasScaler : public Behaviour {
 
   /// Screen pixels per canvas unit for a screen of that size.
   float ScaleFor(float screenWidth, float screenHeight) const;
+
+ private:
+  // The last answer and what it was worked out from (every canvas asks each frame).
+  struct Asked {
+    ScaleMode mode;
+    Vector2 reference;
+    float match, factor, width, height, scale;
+    bool operator==(const Asked& o) const {
+      return mode == o.mode && reference == o.reference && match == o.match && factor == o.factor && width == o.width &&
+             height == o.height;
+    }
+  };
+  mutable std::optional<Asked> asked_;
 };
 
 /// A screen-space overlay canvas: the root of a UI page. Its rect is the screen divided by the

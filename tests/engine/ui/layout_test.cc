@@ -23,6 +23,35 @@ void ExpectRect(const Rect& got, const Rect& want) {
   EXPECT_NEAR(got.height, want.height, 1e-3f);
 }
 
+// The scale follows every one of the scaler's settings and the screen's size, each change seen
+// by the next question.
+TEST_F(LayoutTest, TheScaleFollowsTheScalersSettingsAndTheScreen) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    float scale;
+  };
+  const Case cases[] = {
+      {"800 x 600 at its reference", [&] { Screen::SetSize(800, 600); }, 1.f},
+      {"twice as wide", [&] { Screen::SetSize(1600, 600); }, 2.f},
+      {"matched on height", [&] { scaler->matchWidthOrHeight = 1.f; }, 1.f},
+      {"a reference half as high", [&] { scaler->referenceResolution = {800, 300}; }, 2.f},
+      {"constant pixel size",
+       [&] {
+         scaler->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+         scaler->scaleFactor = 3.f;
+       },
+       3.f},
+      {"scaled with the screen again",
+       [&] { scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize; }, 2.f},
+  };
+  for (const Case& k : cases) {
+    k.change();
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), k.scale) << k.name;
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), k.scale) << k.name << ", asked again";
+  }
+}
+
 // A child placed with its parent's rect at hand lands where a placing that looks the rect up
 // puts it, and reads back the same anchored position.
 TEST_F(LayoutTest, PlacingWithTheParentsRectAtHandMatchesLookingItUp) {
