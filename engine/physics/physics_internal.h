@@ -279,6 +279,20 @@ struct PhysicsWorld::Impl {
   // one that did neither is as last seen.
   std::uint64_t arrangementSeen = ~0ull, destructionsSeen = ~0ull, editsSeen = ~0ull;
   bool rosterChanged = true;
+  /// The live colliders by the root of their hierarchy, made by a walk of them all and kept
+  /// while the scene's arrangement stays the same; a group's colliders need a look only when
+  /// something under its root changed since `lookedAt` (the change clock before they were last
+  /// looked at). Colliders switched on or off since the last sync wait in `switched`.
+  struct RootGroup {
+    const Transform* root = nullptr;
+    std::uint64_t lookedAt = 0;
+    std::vector<ColliderEntry*> entries;  // in registration order
+  };
+  std::vector<RootGroup> rootGroups;
+  bool rootGroupsReady = false;
+  std::vector<ColliderEntry*> switched;
+  std::vector<ColliderEntry*> due;  // the colliders a sync looks at, in registration order
+  void MakeRootGroups(std::uint64_t lookedAt);
   // Query batches open (Physics::QueryBatch), and whether the world was brought up to date
   // within them.
   int queryBatches = 0;

@@ -205,12 +205,17 @@ void PhysicsWorld::Impl::Unregister(Collider& c) {
   RemoveOwnObject(*e);
   if (e->body) e->body->structureDirty = true;
   std::erase(colliderOrder, e);
+  std::erase(switched, e);
+  rootGroupsReady = false;
   for (BodyEntry* b : bodyOrder) std::erase(b->children, e);
   colliders.erase(it);
 }
 
 void PhysicsWorld::Impl::NoteChanged(const Collider& c) {
-  if (auto it = colliders.find(&c); it != colliders.end()) it->second->changed = true;
+  if (auto it = colliders.find(&c); it != colliders.end()) {
+    it->second->changed = true;
+    switched.push_back(it->second.get());
+  }
 }
 
 void PhysicsWorld::Impl::Register(Rigidbody& rb) {
@@ -348,11 +353,36 @@ void PhysicsWorld::Impl::Sync(bool withVehicles) {
     e.syncedAt = Transform::ChangeClock();  // as it was then, so it is now
     return false;
   };
-  for (ColliderEntry* e : colliderOrder) {
-    if (!settled) e->root = nullptr;
-    if (!settled || e->changed || (e->live && moved(*e))) SyncCollider(*e);
-    e->changed = false;
+  // Settled, only the groups whose root saw a change are looked at, with the colliders switched
+  // on or off, in registration order as the walk of them all would take them.
+  if (!settled) rootGroupsReady = false;
+  const std::uint64_t lookedAt = Transform::ChangeClock();
+  if (rootGroupsReady) {
+    due.assign(switched.begin(), switched.end());
+    for (RootGroup& g : rootGroups)
+      if (g.root->SubtreeChangedSince(g.lookedAt)) {
+        due.insert(due.end(), g.entries.begin(), g.entries.end());
+        g.lookedAt = lookedAt;
+      }
+    if (due.size() > 1) {
+      std::sort(due.begin(), due.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->order < b->order; });
+      due.erase(std::unique(due.begin(), due.end()), due.end());
+    }
+    for (ColliderEntry* e : due) {
+      if (e->changed || (e->live && moved(*e))) SyncCollider(*e);
+      e->changed = false;
+    }
+    // One switched on joins its group by the next walk of them all.
+    if (!switched.empty()) rootGroupsReady = false;
+  } else {
+    for (ColliderEntry* e : colliderOrder) {
+      if (!settled) e->root = nullptr;
+      if (!settled || e->changed || (e->live && moved(*e))) SyncCollider(*e);
+      e->changed = false;
+    }
+    MakeRootGroups(lookedAt);
   }
+  switched.clear();
   for (BodyEntry* b : bodyOrder) {
     if (b->structureDirty) RebuildBody(*b);
     if (b->inWorld) SyncBody(*b);
@@ -371,6 +401,25 @@ void PhysicsWorld::Impl::Sync(bool withVehicles) {
   }
   for (BodyEntry* b : bodyOrder) SyncVehicle(*b);
   syncing = false;
+}
+
+void PhysicsWorld::Impl::MakeRootGroups(std::uint64_t lookedAt) {
+  // Every collider was just looked at: each live one is as its transform was at `lookedAt`
+  // unless something under its root changed since. One that is not live waits to be switched on.
+  rootGroups.clear();
+  std::unordered_map<const Transform*, std::size_t> index;
+  for (ColliderEntry* e : colliderOrder) {
+    if (!e->live) continue;
+    if (!e->root) {
+      const Transform* t = e->transform;
+      while (t->Parent()) t = t->Parent();
+      e->root = t;
+    }
+    auto [it, added] = index.try_emplace(e->root, rootGroups.size());
+    if (added) rootGroups.push_back({.root = e->root, .lookedAt = lookedAt, .entries = {}});
+    rootGroups[it->second].entries.push_back(e);
+  }
+  rootGroupsReady = true;
 }
 
 void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {

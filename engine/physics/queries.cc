@@ -223,8 +223,17 @@ class WheelRaycaster final : public btVehicleRaycaster {
     bp.m_sets[btDbvtBroadphase::DYNAMIC_SET].rayTestInternal(bp.m_sets[btDbvtBroadphase::DYNAMIC_SET].m_root, from, to,
                                                              walk.m_rayDirectionInverse, walk.m_signs, walk.m_lambda_max,
                                                              none, none, stack_, visit);
-    // The walk's box test with the walk's bounds (less the ray's zero extents, as it takes them).
+    // The walk's box test with the walk's bounds (less the ray's zero extents, as it takes them),
+    // after a look at whether the leaf's box reaches the ray's at all: most leaves around lie
+    // beside a ray a metre long, and a box test cannot find the ray in a box it does not reach
+    // (a leaf's box stands a contact margin clear of its shape, so such a shape cannot be hit).
+    btVector3 rayLo = from, rayHi = from;
+    rayLo.setMin(to);
+    rayHi.setMax(to);
     for (Fixed& f : fixed_) {
+      if (f.bounds[0].x() > rayHi.x() || f.bounds[0].y() > rayHi.y() || f.bounds[0].z() > rayHi.z() ||
+          f.bounds[1].x() < rayLo.x() || f.bounds[1].y() < rayLo.y() || f.bounds[1].z() < rayLo.z())
+        continue;
       const btVector3 bounds[2] = {f.bounds[0] - none, f.bounds[1] - none};
       btScalar tmin = 1.f;
       if (btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, 0.f, walk.m_lambda_max))

@@ -1,5 +1,5 @@
 // PreferenceStore on SQLite: one file in WAL mode with synchronous FULL, so each write is on
-// disk when the call returns. All entries are loaded into memory on open and reads are served
+// disk when the call returns (a batch's writes when the batch ends). All entries are loaded into memory on open and reads are served
 // from there; the file stays the truth, so the memory copy changes only after a commit succeeds.
 #include "engine/prefs/prefs.h"
 
@@ -116,6 +116,11 @@ struct PreferenceStore::Impl {
   Statement removeAll;
   EntryMap entries;
   std::string failure;  // the last SQLite message while opening, for the log line
+  // Batches open, and the transaction their writes go into: begun at the first write, committed
+  // when the last batch ends. `before` holds the entries as they were when it began.
+  int batches = 0;
+  bool inTransaction = false;
+  std::optional<EntryMap> before;
 
   ~Impl() { Close(); }
 
@@ -271,13 +276,56 @@ struct PreferenceStore::Impl {
     return OpenFailure::kNone;
   }
 
-  // Runs a prepared write in its own autocommit transaction: SQLITE_DONE means committed.
-  bool StepWrite(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
+  std::string Where() const { return path.empty() ? std::string("memory") : path.string(); }
+
+  // Within a batch, the first write begins its transaction. When it cannot be begun, the
+  // write is committed on its own.
+  void BeginBatchWrite() {
+    if (batches == 0 || inTransaction) return;
+    if (!Exec("BEGIN IMMEDIATE")) {
+      Log::Error("PREFS: Cannot begin a batch of writes in " + Where() + ": " + failure + "; writing them one by one");
+      return;
+    }
+    inTransaction = true;
+    before = entries;
+  }
+
+  // The batch's writes so far are gone from the file (a refused commit, or SQLite undoing the
+  // transaction on an error): the entries go back as they were.
+  void LoseBatch() {
+    inTransaction = false;
+    if (before) entries = std::move(*before);
+    before.reset();
+  }
+
+  // Commits the batch's transaction; false (logged, the entries put back) when the file refused.
+  bool CommitBatch() {
+    if (!inTransaction) return true;
+    if (Exec("COMMIT")) {
+      inTransaction = false;
+      before.reset();
+      return true;
+    }
+    Log::Error("PREFS: Cannot commit a batch of writes in " + Where() + ": " + failure + "; they are undone");
+    if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK");
+    LoseBatch();
+    return false;
+  }
+
+  // Runs a prepared write, in its own autocommit transaction (SQLITE_DONE means committed) or
+  // in the open batch's.
+  bool StepWrite(sqlite3_stmt* stmt, std::string_view what, std::string_view key, PreferenceStore& store) {
+    BeginBatchWrite();
     ResetOnExit reset{stmt};
     int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) return true;
-    Log::Error("PREFS: Cannot " + std::string(what) + " " + std::string(key) + " in " +
-               (path.empty() ? std::string("memory") : path.string()) + ": " + sqlite3_errmsg(db));
+    Log::Error("PREFS: Cannot " + std::string(what) + " " + std::string(key) + " in " + Where() + ": " + sqlite3_errmsg(db));
+    if (inTransaction && sqlite3_get_autocommit(db)) {
+      // SQLite gave up the whole transaction over this error: the batch's earlier writes too.
+      Log::Error("PREFS: The batch of writes in " + Where() + " was undone");
+      LoseBatch();
+      ++store.revision_;
+    }
     return false;
   }
 
@@ -291,7 +339,7 @@ struct PreferenceStore::Impl {
   }
 
   template <typename BindValue>
-  bool Write(std::string_view key, Kind kind, Value value, BindValue bindValue) {
+  bool Write(PreferenceStore& store, std::string_view key, Kind kind, Value value, BindValue bindValue) {
     if (readOnly) {
       entries.insert_or_assign(std::string(key), std::move(value));
       return SessionOnly();
@@ -300,7 +348,7 @@ struct PreferenceStore::Impl {
     BindText(stmt, 1, key);
     sqlite3_bind_int(stmt, 2, kind);
     bindValue(stmt);
-    if (!StepWrite(stmt, "write", key)) return false;
+    if (!StepWrite(stmt, "write", key, store)) return false;
     auto it = entries.find(key);
     if (it != entries.end()) {
       it->second = std::move(value);
@@ -479,20 +527,20 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 
 bool PreferenceStore::SetInt(std::string_view key, int value) {
   ++revision_;
-  return impl_->Write(key, kKindInt, value,
+  return impl_->Write(*this, key, kKindInt, value,
                       [value](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); });
 }
 
 bool PreferenceStore::SetFloat(std::string_view key, float value) {
   ++revision_;
-  return impl_->Write(key, kKindFloat, value, [value](sqlite3_stmt* stmt) {
+  return impl_->Write(*this, key, kKindFloat, value, [value](sqlite3_stmt* stmt) {
     sqlite3_bind_double(stmt, 3, static_cast<double>(value));
   });
 }
 
 bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
   ++revision_;
-  return impl_->Write(key, kKindString, std::string(value),
+  return impl_->Write(*this, key, kKindString, std::string(value),
                       [value](sqlite3_stmt* stmt) { BindText(stmt, 3, value); });
 }
 
@@ -510,7 +558,7 @@ bool PreferenceStore::DeleteKey(std::string_view key) {
   }
   sqlite3_stmt* stmt = impl_->remove.get();
   BindText(stmt, 1, key);
-  if (!impl_->StepWrite(stmt, "delete", key)) return false;
+  if (!impl_->StepWrite(stmt, "delete", key, *this)) return false;
   impl_->entries.erase(it);
   return true;
 }
@@ -522,7 +570,22 @@ void PreferenceStore::DeleteAll() {
     impl_->SessionOnly();
     return;
   }
-  if (impl_->StepWrite(impl_->removeAll.get(), "delete", "all entries")) impl_->entries.clear();
+  if (impl_->StepWrite(impl_->removeAll.get(), "delete", "all entries", *this)) impl_->entries.clear();
+}
+
+PreferenceStore::Batch::Batch(PreferenceStore& store) : store_(&store) { ++store.impl_->batches; }
+
+PreferenceStore::Batch::~Batch() { Commit(); }
+
+bool PreferenceStore::Batch::Commit() {
+  if (!store_) return true;
+  Impl& impl = *store_->impl_;
+  PreferenceStore& store = *store_;
+  store_ = nullptr;
+  if (--impl.batches > 0) return true;
+  if (impl.CommitBatch()) return true;
+  ++store.revision_;
+  return false;
 }
 
 const std::filesystem::path& PreferenceStore::Path() const { return impl_->path; }

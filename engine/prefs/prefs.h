@@ -1,5 +1,6 @@
 // PreferenceStore: the player's small persistent state, int, float and string entries by
-// exact key, kept in one SQLite file. Every write is committed before the call returns.
+// exact key, kept in one SQLite file. Every write is committed before the call returns, or,
+// within a Batch, with the batch's other writes when it ends.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +33,8 @@ class PreferenceStore {
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
 
   /// Writes the entry (replacing any entry of that key, whatever its type) and commits it
-  /// durably. False, with a log line, when the file refused the write; the entry then keeps
-  /// its previous value.
+  /// durably (within a Batch: when the batch ends). False, with a log line, when the file
+  /// refused the write; the entry then keeps its previous value.
   bool SetInt(std::string_view key, int value);
   bool SetFloat(std::string_view key, float value);
   bool SetString(std::string_view key, std::string_view value);
@@ -59,6 +60,25 @@ class PreferenceStore {
   static PreferenceStore& Current();
   static bool HasCurrent();
   static void SetCurrent(PreferenceStore* store);
+
+  /// Writes and deletions made while a batch is open go to the file together, in one commit
+  /// when the outermost open batch ends (Commit, or its destructor): one wait for the disk
+  /// instead of one for each. Until then they read back as written but are not yet on disk, and
+  /// a process stopped before the end keeps none of them. A commit the file refuses is logged
+  /// and puts the entries back as they were when the batch's first write came. A batch ends
+  /// before its store does.
+  class Batch {
+   public:
+    explicit Batch(PreferenceStore& store);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    /// Ends the batch now (later calls do nothing); false when its writes were not committed.
+    bool Commit();
+
+   private:
+    PreferenceStore* store_;
+  };
 
   struct Impl;
 

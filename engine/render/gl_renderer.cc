@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/coarse_pieces.h"
 #include "engine/render/font.h"
 #include "engine/render/gl_shaders.h"
 #include "engine/render/mipmaps.h"
@@ -55,6 +56,13 @@ constexpr std::size_t kClusterTriangles = 128;
 // A cluster whose largest piece (a flower, a post: triangles joined at their corners) is
 // smaller than this on screen (radius, pixels) is not drawn: it would cover a pixel or two.
 constexpr float kDetailPixels = 1.f;
+// A cluster is drawn by its coarse copy (see PieceCoarsener: each piece's corners merged within
+// halves of its size; a third to a half of the triangles) where that moves no corner by more
+// than this on screen (pixels): a far flower bed, a far tree's crown. A coarse copy keeping
+// more than kCoarseAtMost of the triangles (boxes, panes) is not made.
+constexpr float kCoarsePixels = 2.f;
+constexpr float kCoarseAtMost = 0.8f;
+constexpr GLuint kCoarseMark = 1u << 31;  // a coarse range's start while the clusters are made
 // Under a sky, the haze begins at this share of the draw distance and hides all at its end.
 constexpr float kFogStart = 0.5f;
 // On a software rasteriser of two threads or fewer a pass is handed to the rasteriser every
@@ -176,70 +184,37 @@ struct Cluster {
   float pieceRadius;  // of its largest piece
   GLuint first;       // index of its first index
   GLsizei count;
+  // Its coarse copy (see PieceCoarsener), after all the clusters' own triangles; the same
+  // range when that would save little.
+  GLuint coarseFirst;
+  GLsizei coarseCount;
+  float coarseError;  // how far its corners move in the coarse copy, at most
 };
-
-// Per triangle, the radius of the piece it belongs to: triangles joined through corners at
-// the same place (a box's faces have corners of their own) make one piece.
-std::vector<float> PieceRadii(const std::vector<Vector3>& vertices, const std::vector<std::uint32_t>& indices) {
-  std::vector<std::uint32_t> parent(vertices.size());
-  for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = static_cast<std::uint32_t>(i);
-  auto find = [&](std::uint32_t v) {
-    while (parent[v] != v) v = parent[v] = parent[parent[v]];
-    return v;
-  };
-  auto join = [&](std::uint32_t a, std::uint32_t b) {
-    a = find(a);
-    b = find(b);
-    if (a != b) parent[std::max(a, b)] = std::min(a, b);
-  };
-  std::unordered_map<std::uint64_t, std::uint32_t> at;  // a corner's place (to a millimetre) to its first vertex
-  at.reserve(vertices.size());
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    auto q = [](float x) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(x * 1000.f)) & 0x1fffff); };
-    const std::uint64_t key = q(vertices[i].x) | q(vertices[i].y) << 21 | q(vertices[i].z) << 42;
-    auto [it, fresh] = at.try_emplace(key, static_cast<std::uint32_t>(i));
-    if (!fresh) join(it->second, static_cast<std::uint32_t>(i));
-  }
-  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-    join(indices[t], indices[t + 1]);
-    join(indices[t], indices[t + 2]);
-  }
-  std::vector<Vector3> lo(vertices.size(), Vector3{1e30f, 1e30f, 1e30f}), hi(vertices.size(), Vector3{-1e30f, -1e30f, -1e30f});
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    const std::uint32_t r = find(static_cast<std::uint32_t>(i));
-    const Vector3 p = vertices[i];
-    lo[r] = {std::min(lo[r].x, p.x), std::min(lo[r].y, p.y), std::min(lo[r].z, p.z)};
-    hi[r] = {std::max(hi[r].x, p.x), std::max(hi[r].y, p.y), std::max(hi[r].z, p.z)};
-  }
-  std::vector<float> radii(indices.size() / 3);
-  for (std::size_t t = 0; t < radii.size(); ++t) {
-    const std::uint32_t r = find(indices[t * 3]);
-    radii[t] = (hi[r] - lo[r]).Magnitude() * 0.5f;
-  }
-  return radii;
-}
 
 // Orders `indices` (whole triangles) into clusters of nearby triangles, split in halves along
 // the longest side of their centres' box until small; clusters that follow one another lie
-// close, so the visible ones form few runs. Leaves `clusters` empty for a small mesh.
-void MakeClusters(const std::vector<Vector3>& vertices, std::vector<std::uint32_t>& indices, std::vector<Cluster>& clusters) {
+// close, so the visible ones form few runs; their coarse copies follow them. Leaves `clusters`
+// empty for a small mesh. Returns how many indices the whole mesh takes (not the copies).
+std::size_t MakeClusters(const std::vector<Vector3>& vertices, std::vector<std::uint32_t>& indices, std::vector<Cluster>& clusters) {
   clusters.clear();
   const std::size_t tris = indices.size() / 3;
-  if (tris < kClusterMinTriangles) return;
+  if (tris < kClusterMinTriangles) return indices.size();
   std::vector<Vector3> centres(tris);
   for (std::size_t t = 0; t < tris; ++t)
     centres[t] = (vertices[indices[t * 3]] + vertices[indices[t * 3 + 1]] + vertices[indices[t * 3 + 2]]) * (1.f / 3.f);
   std::vector<std::uint32_t> order(tris);
   for (std::size_t t = 0; t < tris; ++t) order[t] = static_cast<std::uint32_t>(t);
-  const std::vector<float> pieces = PieceRadii(vertices, indices);
-  std::vector<std::uint32_t> sorted;
+  PieceCoarsener pieces(vertices, indices);
+  std::vector<std::uint32_t> sorted, coarse;
   sorted.reserve(indices.size());
   auto leaf = [&](std::size_t begin, std::size_t end) {
     Vector3 lo = vertices[indices[order[begin] * 3]], hi = lo;
     const auto first = static_cast<GLuint>(sorted.size());
-    float piece = 0;
+    const auto coarseFirst = static_cast<GLuint>(coarse.size());
+    float piece = 0, moved = 0;
     for (std::size_t i = begin; i < end; ++i) {
-      piece = std::max(piece, pieces[order[i]]);
+      piece = std::max(piece, pieces.PieceRadius(order[i]));
+      moved = std::max(moved, pieces.AddCoarse(order[i], coarse));
       for (int k = 0; k < 3; ++k) {
         const std::uint32_t v = indices[order[i] * 3 + static_cast<std::size_t>(k)];
         const Vector3 p = vertices[v];
@@ -248,7 +223,16 @@ void MakeClusters(const std::vector<Vector3>& vertices, std::vector<std::uint32_
         sorted.push_back(v);
       }
     }
-    clusters.push_back({(lo + hi) * 0.5f, (hi - lo).Magnitude() * 0.5f, piece, first, static_cast<GLsizei>(sorted.size() - first)});
+    const auto count = static_cast<GLsizei>(sorted.size() - first), coarseCount = static_cast<GLsizei>(coarse.size() - coarseFirst);
+    clusters.push_back({(lo + hi) * 0.5f, (hi - lo).Magnitude() * 0.5f, piece, first, count, coarseFirst, coarseCount, moved});
+    if (static_cast<float>(coarseCount) > kCoarseAtMost * static_cast<float>(count)) {  // not worth its own range
+      coarse.resize(coarseFirst);
+      clusters.back().coarseFirst = first;
+      clusters.back().coarseCount = count;
+      clusters.back().coarseError = 0;
+    } else {
+      clusters.back().coarseFirst = static_cast<GLuint>(coarseFirst | kCoarseMark);
+    }
   };
   auto split = [&](auto&& self, std::size_t begin, std::size_t end) -> void {
     Vector3 lo = centres[order[begin]], hi = lo;
@@ -271,7 +255,13 @@ void MakeClusters(const std::vector<Vector3>& vertices, std::vector<std::uint32_
     self(self, mid, end);
   };
   split(split, 0, tris);
+  // The coarse copies follow the clusters' own triangles.
+  const auto near = static_cast<GLuint>(sorted.size());
+  for (Cluster& c : clusters)
+    if (c.coarseFirst & kCoarseMark) c.coarseFirst = (c.coarseFirst & ~kCoarseMark) + near;
+  sorted.insert(sorted.end(), coarse.begin(), coarse.end());
   indices.swap(sorted);
+  return near;
 }
 
 Matrix4 Ortho(float l, float r, float b, float t, float n, float f) {
@@ -428,7 +418,7 @@ struct GlRenderer::Impl {
   GLsync batchDone = nullptr;  // signalled when the batch handed over last is drawn
   bool copyImage = false;   // glCopyImageSubData is there (OpenGL 4.3 or ARB_copy_image)
   MeshProgram meshPrograms[8];  // by MeshVariant
-  GLuint shadowProgram = 0, uiProgram = 0, uiFlatProgram = 0;
+  GLuint shadowProgram = 0, uiProgram = 0, uiFlatProgram = 0, uiGlowProgram = 0;
   bool shadowProgramTried = false;
   // The shadow program's binary while shadows have been off a while (see Evict).
   std::vector<std::uint8_t> shadowBinary;
@@ -442,7 +432,7 @@ struct GlRenderer::Impl {
   long long lastUpload = -1;  // the frame of the last mesh or texture upload or link; -1 once trimmed
   long long shadowsDrawn = 0;  // the frame the shadow maps were last drawn or read
   GLint shadowViewProj = -1, uiFlatDepth = -1;
-  GLint uiScreen = -1, uiTex = -1, uiFlatScreen = -1;
+  GLint uiScreen = -1, uiTex = -1, uiFlatScreen = -1, uiGlowScreen = -1, uiGlowBackdrop = -1;
   GLuint skyVao = 0, skyVbo = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0;
   std::vector<float> skyVertices;  // this frame's sky grid: position (x, y), colour (r, g, b, a)
   std::vector<Vector3> skyCorners;
@@ -596,7 +586,7 @@ GlRenderer::~GlRenderer() {
   s.EndBatches();
   for (const auto& m : s.meshPrograms)
     if (m.id) glDeleteProgram(m.id);
-  for (GLuint p : {s.shadowProgram, s.uiProgram, s.uiFlatProgram})
+  for (GLuint p : {s.shadowProgram, s.uiProgram, s.uiFlatProgram, s.uiGlowProgram})
     if (p) glDeleteProgram(p);
 }
 
@@ -606,13 +596,17 @@ bool GlRenderer::Init() {
   // UI (the splash) needs none of them.
   s.uiProgram = Link(shaders::kUiVertex, shaders::kUiFragment, "ui");
   s.uiFlatProgram = Link(shaders::kUiVertex, shaders::kUiFlatFragment, "ui flat");
-  if (!s.uiProgram || !s.uiFlatProgram) return false;
+  // Linked with the others while the compiler is loaded: a page showing a glow mid-run links nothing.
+  s.uiGlowProgram = Link(shaders::kUiVertex, shaders::kUiGlowFragment, "ui glow");
+  if (!s.uiProgram || !s.uiFlatProgram || !s.uiGlowProgram) return false;
   glReleaseShaderCompiler();
 
   s.uiScreen = glGetUniformLocation(s.uiProgram, "uScreen");
   s.uiTex = glGetUniformLocation(s.uiProgram, "uTex");
   s.uiFlatScreen = glGetUniformLocation(s.uiFlatProgram, "uScreen");
   s.uiFlatDepth = glGetUniformLocation(s.uiFlatProgram, "uDepth");
+  s.uiGlowScreen = glGetUniformLocation(s.uiGlowProgram, "uScreen");
+  s.uiGlowBackdrop = glGetUniformLocation(s.uiGlowProgram, "uBackdrop");
 
   glUseProgram(s.uiProgram);
   glUniform1i(s.uiTex, 0);
@@ -961,11 +955,8 @@ GlRenderer::Impl::GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
   for (std::size_t i = 0; i + 2 < m.triangles.size(); i += 3)  // a bad index drops its triangle
     if (m.triangles[i] < m.vertices.size() && m.triangles[i + 1] < m.vertices.size() && m.triangles[i + 2] < m.vertices.size())
       indices.insert(indices.end(), {m.triangles[i], m.triangles[i + 1], m.triangles[i + 2]});
-  if (changing)
-    g.clusters.clear();
-  else
-    MakeClusters(m.vertices, indices, g.clusters);
-  g.indexCount = static_cast<GLsizei>(indices.size());
+  g.clusters.clear();
+  g.indexCount = static_cast<GLsizei>(changing ? indices.size() : MakeClusters(m.vertices, indices, g.clusters));
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(PackedVertex)), data.data(), GL_STATIC_DRAW);
@@ -1237,17 +1228,22 @@ void GlRenderer::Impl::DrawClusters(const GpuMesh& g, const Matrix4& model, Rend
   for (const Cluster& c : g.clusters) {
     const Vector3 centre = model.MultiplyPoint(c.centre);
     const float radius = c.radius * scale;
-    bool visible = SphereVisible(passPlanes, centre, radius);
+    bool visible = SphereVisible(passPlanes, centre, radius), coarse = false;
     if (visible && passIsCamera) {
-      const float depth = Vector3::Dot(centre - passPosition, passForward) - radius;
-      visible = depth <= quality.drawDistance && (depth <= 0 || c.pieceRadius * scale * passPixelsAtOne >= kDetailPixels * depth);
+      // Its largest piece's size on screen, where the cluster comes nearest.
+      const float depth = Vector3::Dot(centre - passPosition, passForward) - radius, pixels = c.pieceRadius * scale * passPixelsAtOne;
+      visible = depth <= quality.drawDistance && (depth <= 0 || pixels >= kDetailPixels * depth);
+      coarse = depth > 0 && c.coarseError * scale * passPixelsAtOne < kCoarsePixels * depth;
     }
     if (!visible) {
       flushRun();
       continue;
     }
-    if (runCount == 0) runFirst = c.first;
-    runCount += c.count;
+    const GLuint first = coarse ? c.coarseFirst : c.first;
+    const GLsizei count = coarse ? c.coarseCount : c.count;
+    if (runCount > 0 && runFirst + static_cast<GLuint>(runCount) != first) flushRun();
+    if (runCount == 0) runFirst = first;
+    runCount += count;
   }
   flushRun();
 }
@@ -1469,6 +1465,7 @@ void GlRenderer::Impl::DrawUi(const FrameData& f, RenderStats& stats) {
   glUseProgram(uiProgram);
   glUniform2f(uiScreen, static_cast<float>(f.width), static_cast<float>(f.height));
   GLuint current = uiProgram;
+  bool glowScreenSet = false;  // the glow program takes the screen's size when first used
   glBindVertexArray(uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
   std::size_t bytes = p.Vertices().size() * sizeof(Painter::Vertex);
@@ -1488,10 +1485,18 @@ void GlRenderer::Impl::DrawUi(const FrameData& f, RenderStats& stats) {
     }
     GLuint tex = b.fontAtlas ? (f.font ? AtlasFor(*f.font) : whiteTex) : TextureFor(b.texture.get(), false);
     // Plain colour needs no texture look-up: most of a page's pixels are flat panels.
-    GLuint program = tex == whiteTex ? uiFlatProgram : uiProgram;
+    GLuint program = b.glow ? uiGlowProgram : tex == whiteTex ? uiFlatProgram : uiProgram;
     if (program != current) {
       glUseProgram(current = program);
       ++stats.programChanges;
+      if (program == uiGlowProgram && !glowScreenSet) {
+        glowScreenSet = true;
+        glUniform2f(uiGlowScreen, static_cast<float>(f.width), static_cast<float>(f.height));
+      }
+    }
+    if (b.glow) {
+      glUniform4f(uiGlowBackdrop, b.backdrop.r, b.backdrop.g, b.backdrop.b, b.backdrop.a);
+      glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     if (program == uiProgram) {
       glBindTexture(GL_TEXTURE_2D, tex);
@@ -1500,6 +1505,7 @@ void GlRenderer::Impl::DrawUi(const FrameData& f, RenderStats& stats) {
     }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     ++stats.drawCalls;
+    if (b.glow) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);

@@ -167,4 +167,20 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
+// A soft round light over a backdrop colour, worked out per pixel: the texture coordinate is
+// the place in the light's ellipse (a length of 1 at its edge). The colour comes out
+// premultiplied by its alpha (blended as such), which spares a division a pixel.
+inline constexpr const char* kUiGlowFragment = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+uniform vec4 uBackdrop;
+out vec4 fragColor;
+void main() {
+  float k = 1.0 - min(length(vUV), 1.0);
+  float glow = vColor.a * k * k;
+  float under = uBackdrop.a * (1.0 - glow);
+  fragColor = vec4(vColor.rgb * glow + uBackdrop.rgb * under, glow + under);  // premultiplied
+}
+)";
+
 }  // namespace kel::shaders

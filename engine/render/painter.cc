@@ -84,10 +84,10 @@ void Painter::PopClip() {
 // whose program draws them at the cost of a texture look-up a pixel.
 constexpr float kPlainAreaWithText = 256.f * 256.f;
 
-Painter::Batch& Painter::BatchFor(const std::shared_ptr<const Texture>& texture, bool fontAtlas, float plainArea) {
+Painter::Batch& Painter::BatchFor(const std::shared_ptr<const Texture>& texture, bool fontAtlas, float plainArea, bool glow) {
   bool clipped = !clips_.empty();
   PixelRect clip = clipped ? clips_.back() : PixelRect{};
-  if (!batches_.empty()) {
+  if (!batches_.empty() && !glow && !batches_.back().glow) {
     Batch& last = batches_.back();
     if (last.texture == texture && last.clipped == clipped && (!clipped || last.clip == clip)) {
       if (last.fontAtlas == fontAtlas || last.plainArea + plainArea <= kPlainAreaWithText) {
@@ -103,6 +103,7 @@ Painter::Batch& Painter::BatchFor(const std::shared_ptr<const Texture>& texture,
   b.clipped = clipped;
   b.clip = clip;
   b.plainArea = plainArea;
+  b.glow = glow;
   b.first = static_cast<std::uint32_t>(vertices_.size());
   batches_.push_back(std::move(b));
   return batches_.back();
@@ -141,6 +142,14 @@ void Painter::DrawPolygon(std::span<const PaintVertex> corners, Color color, con
   auto vtx = [c, plain](const PaintVertex& p) {
     return Vertex{p.position.x, p.position.y, plain ? kPlainU : p.uv.x, plain ? kPlainU : p.uv.y, c};
   };
+  for (std::size_t i = 1; i + 1 < corners.size(); ++i) Triangle(vtx(corners[0]), vtx(corners[i]), vtx(corners[i + 1]));
+}
+
+void Painter::DrawGlow(std::span<const PaintVertex> corners, Color color, Color backdrop) {
+  if (corners.size() < 3 || (color.a <= 0 && backdrop.a <= 0)) return;
+  BatchFor(nullptr, false, 0, true).backdrop = backdrop;
+  const std::uint32_t c = PackColor(color);
+  auto vtx = [c](const PaintVertex& p) { return Vertex{p.position.x, p.position.y, p.uv.x, p.uv.y, c}; };
   for (std::size_t i = 1; i + 1 < corners.size(); ++i) Triangle(vtx(corners[0]), vtx(corners[i]), vtx(corners[i + 1]));
 }
 

@@ -49,6 +49,11 @@ class Painter {
   /// A convex polygon as a fan from its first corner.
   void DrawPolygon(std::span<const PaintVertex> corners, Color color,
                    const std::shared_ptr<const Texture>& texture = nullptr);
+  /// A soft round light in the convex polygon `corners`, whose texture coordinates place the
+  /// light's ellipse: (0,0) its centre, a length of 1 its edge. `color` at the centre, its
+  /// alpha falling with the square of that length to nothing at the edge, over `backdrop`,
+  /// which covers the rest of the polygon: worked out per pixel, one layer blended.
+  void DrawGlow(std::span<const PaintVertex> corners, Color color, Color backdrop);
   /// Text laid out in `box`: lines break at "\n" and, with `wrap`, between words that would pass
   /// the box's width. `pixelSize` is the line height's font size in pixels.
   void DrawText(std::string_view utf8, PixelRect box, float pixelSize, Color color,
@@ -82,13 +87,15 @@ class Painter {
     PixelRect clip;
     std::uint32_t first = 0, count = 0;  // vertices (three per triangle)
     float plainArea = 0;  // pixels of plain colour in it
+    bool glow = false;    // a DrawGlow: texture coordinates place the light, over `backdrop`
+    Color backdrop{0, 0, 0, 0};
   };
   const std::vector<Vertex>& Vertices() const { return vertices_; }
   const std::vector<Batch>& Batches() const { return batches_; }
   Font& GetFont();
 
  private:
-  Batch& BatchFor(const std::shared_ptr<const Texture>& texture, bool fontAtlas, float plainArea = 0);
+  Batch& BatchFor(const std::shared_ptr<const Texture>& texture, bool fontAtlas, float plainArea = 0, bool glow = false);
   void Triangle(const Vertex& a, const Vertex& b, const Vertex& c);
 
   std::vector<Vertex> vertices_;

@@ -3,6 +3,7 @@
 #include "engine/render/ui_painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kel {
@@ -101,6 +102,31 @@ void PaintImage(Painter& p, const Image& img, const RectTransform& rt, Color col
   PaintRectPart(p, map, part, color, tex, uv);
 }
 
+// With a backdrop, the parent's rect (under the glow, which shows only within it); else the
+// glow's own rect. Each corner's texture coordinate is its place in the glow's ellipse.
+void PaintRadialGlow(Painter& p, const RadialGlow& glow, const RectTransform& rt, Color color) {
+  const Rect local = rt.LocalRect();
+  if (local.width <= 0 || local.height <= 0) return;
+  const RectMap map(rt.ScreenCorners());
+  const Color tint = glow.Tint();
+  const Color back{glow.backdrop.r * tint.r, glow.backdrop.g * tint.g, glow.backdrop.b * tint.b, glow.backdrop.a * tint.a};
+  const RectTransform* parent = nullptr;
+  if (back.a > 0)
+    if (Transform* up = rt.transform().Parent()) parent = up->gameObject().GetComponent<RectTransform>();
+  const float det = map.right.x * map.up.y - map.right.y * map.up.x;
+  if (std::fabs(det) < 1e-6f) return;
+  const Vector2 centre = map.At({0.5f, 0.5f});
+  PaintVertex v[4];
+  const std::array<Vector2, 4>& corners = parent ? parent->ScreenCorners() : rt.ScreenCorners();
+  for (int i = 0; i < 4; ++i) {
+    const Vector2 d = corners[static_cast<std::size_t>(i)] - centre;
+    // d = right * x + up * y, with x and y ±0.5 at the glow's rect's edges.
+    const float x = (d.x * map.up.y - d.y * map.up.x) / det, y = (map.right.x * d.y - map.right.y * d.x) / det;
+    v[i] = {corners[static_cast<std::size_t>(i)], {2 * x, 2 * y}};
+  }
+  p.DrawGlow(v, color, parent ? back : Color{0, 0, 0, 0});
+}
+
 void PaintRawImage(Painter& p, const RawImage& raw, const RectTransform& rt, Color color) {
   RectMap map(rt.ScreenCorners());
   PaintRectPart(p, map, {0, 0, 1, 1}, color, raw.texture, raw.uvRect);
@@ -197,6 +223,8 @@ void PaintUi(Painter& p, const std::vector<DrawItem>& items) {
     }
     if (auto* img = dynamic_cast<Image*>(g))
       PaintImage(p, *img, *rt, color);
+    else if (auto* glow = dynamic_cast<RadialGlow*>(g))
+      PaintRadialGlow(p, *glow, *rt, color);
     else if (auto* raw = dynamic_cast<RawImage*>(g))
       PaintRawImage(p, *raw, *rt, color);
     else if (auto* text = dynamic_cast<Text*>(g))

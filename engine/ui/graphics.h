@@ -62,6 +62,17 @@ class Image : public Graphic {
   float fillAmount_ = 1;
 };
 
+/// A soft round light: `color` at the centre of the ellipse inscribed in the rect, its alpha
+/// falling with the square of the distance from the centre to nothing at the ellipse. Drawn as
+/// plain-colour triangles blended between their corners: no texture to look up, nothing beyond
+/// the ellipse. With a `backdrop`, the parent's rect is covered in that colour under the glow by
+/// the same triangles (the glow then shows only within the parent's rect): one blended layer
+/// where a dimming cover and a glow over it would be two.
+class RadialGlow : public Graphic {
+ public:
+  Color backdrop{0, 0, 0, 0};
+};
+
 /// A texture drawn as it is, for downloaded pictures.
 class RawImage : public Graphic {
  public:

@@ -67,8 +67,9 @@ Rect RectTransform::LocalRect() const {
   return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
-Vector2 RectTransform::ComputeAnchorRef() const {
-  Rect p = ParentRect();
+Vector2 RectTransform::ComputeAnchorRef() const { return AnchorRefIn(ParentRect()); }
+
+Vector2 RectTransform::AnchorRefIn(Rect p) const {
   float ax = mathf::Lerp(anchorMin_.x, anchorMax_.x, pivot_.x);
   float ay = mathf::Lerp(anchorMin_.y, anchorMax_.y, pivot_.y);
   return {p.x + p.width * ax, p.y + p.height * ay};
@@ -87,8 +88,10 @@ Vector2 RectTransform::AnchoredPosition() const {
   return {lp.x - anchorRef_.x, lp.y - anchorRef_.y};
 }
 
-void RectTransform::SetAnchoredPosition(Vector2 p) {
-  anchorRef_ = ComputeAnchorRef();
+void RectTransform::SetAnchoredPosition(Vector2 p) { SetAnchoredPosition(p, ParentRect()); }
+
+void RectTransform::SetAnchoredPosition(Vector2 p, Rect parentRect) {
+  anchorRef_ = AnchorRefIn(parentRect);
   refParent_ = ParentId(transform());
   hasRef_ = true;
   Vector3 lp = transform().LocalPosition();
@@ -146,9 +149,13 @@ Canvas* RectTransform::RootCanvas() const { return RootCanvasOf(gameObject()); }
 float CanvasScaler::ScaleFor(float screenWidth, float screenHeight) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.f;
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.f;
+  const Asked now{uiScaleMode, referenceResolution, matchWidthOrHeight, scaleFactor, screenWidth, screenHeight, 0.f};
+  if (asked_ && *asked_ == now) return asked_->scale;
   float logWidth = std::log2(screenWidth / referenceResolution.x);
   float logHeight = std::log2(screenHeight / referenceResolution.y);
-  return std::exp2(mathf::Lerp(logWidth, logHeight, mathf::Clamp01(matchWidthOrHeight)));
+  asked_ = now;
+  asked_->scale = std::exp2(mathf::Lerp(logWidth, logHeight, mathf::Clamp01(matchWidthOrHeight)));
+  return asked_->scale;
 }
 
 float Canvas::ScaleFactor() const {

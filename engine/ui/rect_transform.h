@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ class RectTransform : public Component {
   /// The pivot's position relative to the anchors' reference point, in the parent's units.
   Vector2 AnchoredPosition() const;
   void SetAnchoredPosition(Vector2 p);
+  /// The same, with the parent's rect at hand (its LocalRect(), the parent being a rect): one
+  /// look up the tree for many children placed in a frame.
+  void SetAnchoredPosition(Vector2 p, Rect parentRect);
 
   /// The rect's size in its own units (anchors' span of the parent plus sizeDelta).
   Vector2 Size() const;
@@ -73,6 +77,7 @@ class RectTransform : public Component {
   }
   Rect ParentRect() const;
   Vector2 ComputeAnchorRef() const;
+  Vector2 AnchorRefIn(Rect parentRect) const;
   /// Re-reads the anchor reference against `parentRect`; moves the transform to keep the
   /// anchored position when only the parent's rect changed.
   void Layout(Rect parentRect);
@@ -102,6 +107,19 @@ class CanvasScaler : public Behaviour {
 
   /// Screen pixels per canvas unit for a screen of that size.
   float ScaleFor(float screenWidth, float screenHeight) const;
+
+ private:
+  // The last answer and what it was worked out from (every canvas asks each frame).
+  struct Asked {
+    ScaleMode mode;
+    Vector2 reference;
+    float match, factor, width, height, scale;
+    bool operator==(const Asked& o) const {
+      return mode == o.mode && reference == o.reference && match == o.match && factor == o.factor && width == o.width &&
+             height == o.height;
+    }
+  };
+  mutable std::optional<Asked> asked_;
 };
 
 /// A screen-space overlay canvas: the root of a UI page. Its rect is the screen divided by the

@@ -564,7 +564,7 @@ std::shared_ptr<kel::Sprite> Glow() {
     p.FillWith([](float, float) { return -1.f; }, [](float x, float y) {
       float d = art::Length(x - 32, y - 32) / 32;
       float a = std::clamp(1 - d, 0.f, 1.f);
-      return Color{0.2f, 0.35f, 0.75f, a * a * 0.8f};
+      return Color{art::kGlowCentre.r, art::kGlowCentre.g, art::kGlowCentre.b, a * a * art::kGlowCentre.a};
     });
   });
 }

@@ -44,6 +44,12 @@ struct UiArt {
   SpritePtr vignette; // dark edges over the 3D scenery
 };
 
+namespace art {
+/// The glow picture's colour and alpha at its centre (straight alpha): its alpha falls with the
+/// square of the distance to nothing at its edge.
+inline constexpr kel::Color kGlowCentre{0.2f, 0.35f, 0.75f, 0.8f};
+}  // namespace art
+
 /// Every picture as its recipe: nothing is painted until a picture is first shown or read
 /// (engine/ui/resources.h, painted textures).
 std::shared_ptr<UiArt> MakeUiArt();

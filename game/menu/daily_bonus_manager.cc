@@ -50,8 +50,11 @@ void DailyBonusManager::OpenDailyBonus() {
   kel::PreferenceStore& prefs = kel::PreferenceStore::Current();
   int d = prefs.HasKey(kKeyCurrentDay) ? prefs.GetInt(kKeyCurrentDay) + 1 : 1;
   day = d;
-  prefs.SetInt(kKeyCurrentDay, d);
-  prefs.SetString(kKeyCurrentTime, kel::DateTime::Now().ToIsoString());
+  {
+    kel::PreferenceStore::Batch writes(prefs);
+    prefs.SetInt(kKeyCurrentDay, d);
+    prefs.SetString(kKeyCurrentTime, kel::DateTime::Now().ToIsoString());
+  }
   ClaimButtonHandler();
 }
 

@@ -54,6 +54,7 @@ void Menu::Awake() {
   DailyBonusManager* bonus = DailyBonusManager::obj.Get();
   if (!bonus || !bonus->dailyBonusON) ShowMenu();
   SoundSpriteUpdate();
+  kel::PreferenceStore::Batch writes(prefs);
   for (std::string_view key : {kKeySharedFB, kKeySharedTwitter, kKeyFollowInsta, kKeySubYoutube})
     if (!prefs.HasKey(key)) prefs.SetInt(key, 0);
 }

@@ -48,6 +48,8 @@ void Confetti::Update() {
   if (dt <= 0.f) return;
   auto* own = GetComponent<kel::RectTransform>();
   const float floor = own ? -own->SizeDelta().y * 0.6f : -600.f;
+  // The strips sit in this rect: it is worked out once for all of them.
+  const kel::Rect area = own ? own->LocalRect() : kel::Rect{};
   for (Strip& s : strips_) {
     kel::RectTransform* rect = s.rect.Get();
     if (!rect || !rect->gameObject().ActiveSelf()) continue;
@@ -56,7 +58,10 @@ void Confetti::Update() {
     s.velocity = s.velocity * (1.f - 0.9f * dt);
     s.angleDeg += s.spinDegPerSecond * dt;
     const kel::Vector2 p = rect->AnchoredPosition() + s.velocity * dt;
-    rect->SetAnchoredPosition(p);
+    if (own && rect->transform().Parent() == &transform())
+      rect->SetAnchoredPosition(p, area);
+    else
+      rect->SetAnchoredPosition(p);
     rect->transform().SetLocalRotation(kel::Quaternion::Euler(s.angleDeg * 0.5f, 0.f, s.angleDeg));
     if (p.y < floor) rect->gameObject().SetActive(false);
   }

@@ -123,6 +123,8 @@ void LevelComplete::ShowCompletenFx() {
 }
 
 void LevelComplete::ShowLCPage() {
+  // The page's writes (cash, counts, damage) go to the disk together, in one commit.
+  kel::PreferenceStore::Batch writes(kel::PreferenceStore::Current());
   _isplayeed = false;
   SetActive(LCPage, true);
   HideDrivingControls();

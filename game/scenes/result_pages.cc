@@ -202,7 +202,18 @@ kel::Button* BuildCompletePage(kel::Transform& canvas, LevelComplete& lc, const 
   const UiArt& art = ArtLibrary::Get();
   kel::RectTransform& root = page::Cover(canvas, "LCPage");
   lc.LCPage = &root.gameObject();
-  PictureAt(root.transform(), "Glow", {0, 40}, {1400, 900}, art.glow, {1.f, 0.85f, 0.4f, 0.8f});
+  // The warm glow behind the card, drawn with the page's dimming in one layer: a software
+  // rasteriser blends every pixel of the window once instead of twice, and looks up no
+  // picture for it. The cover keeps its hit area, clear.
+  kel::RectTransform& glowRect = page::Place(root.transform(), "Glow", {0, 40}, {1400, 900});
+  auto* glow = glowRect.gameObject().AddComponent<kel::RadialGlow>();
+  const Color warm{1.f, 0.85f, 0.4f, 0.8f};
+  glow->color = {art::kGlowCentre.r * warm.r, art::kGlowCentre.g * warm.g, art::kGlowCentre.b * warm.b, art::kGlowCentre.a * warm.a};
+  glow->raycastTarget = false;
+  if (auto* dim = root.gameObject().GetComponent<kel::Image>()) {
+    glow->backdrop = dim->color;
+    dim->color.a = 0;
+  }
 
   kel::RectTransform& card = page::Card(root.transform(), {960, 540}, "LEVEL COMPLETE", {0, -34});
   // The title ribbon is the page's title image; the stars crown it.

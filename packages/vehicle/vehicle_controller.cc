@@ -2,7 +2,9 @@
 #include "packages/vehicle/vehicle_controller.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
@@ -139,6 +141,12 @@ void VehicleController::FixedUpdate() {
   const VehicleHandling& h = handling;
   const float dt = Time::DeltaTime();
   speedKmh = vehicle->ForwardSpeedKmh(parts.body);
+  // Left alone (most vehicles stand parked): the step would write the controls the wheels
+  // hold already, and an upright vehicle is not counting towards a reset.
+  if (HoldsIdleControls(*vehicle) && !IsOverturned()) {
+    overturnedTime_ = 0.f;
+    return;
+  }
 
   float throttle = engineRunning ? throttleInput : 0.f;
   float force = 0.f, brake = 0.f;
@@ -164,6 +172,21 @@ void VehicleController::FixedUpdate() {
     vehicle->SetSteering(i, IsFront(i) ? steerAngle : 0.f);
   }
   CheckAutoReset(dt, parts.body);
+}
+
+// No input, the wheels straight, and each wheel holding what a step without input writes (no
+// engine force, the rolling brake, no steering), to the bit.
+bool VehicleController::HoldsIdleControls(const RaycastVehicle& vehicle) const {
+  if (throttleInput > 0.f || brakeInput > 0.f || steerInput != 0.f || handbrakeInput) return false;
+  auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  if (bits(steerAngle) != 0u) return false;
+  const std::uint32_t brake = bits(std::max(0.f, handling.rollingBrake + 0.f));
+  const auto& wheels = vehicle.Wheels();
+  for (int i = 0; i < kWheels; ++i) {
+    const RaycastVehicle::Wheel& w = wheels[static_cast<std::size_t>(i)];
+    if (bits(w.engineForce) != 0u || bits(w.brake) != brake || bits(w.steeringDeg) != 0u) return false;
+  }
+  return true;
 }
 
 void VehicleController::CheckAutoReset(float dt, Rigidbody* rb) {

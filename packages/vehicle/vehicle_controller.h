@@ -50,6 +50,7 @@ class VehicleController : public Behaviour {
   void ReadInput();
   void UpdateGearbox();
   void CheckAutoReset(float dt, Rigidbody* body);
+  bool HoldsIdleControls(const RaycastVehicle& vehicle) const;
   float overturnedTime_ = 0.f;
   // The object's raycast vehicle and body as GetComponent finds them, found again when the
   // scene's make-up changed (every fixed step asks; a copy finds its own).

@@ -359,6 +359,18 @@ TEST_F(PhysicsTest, EachWayOfSwitchingAColliderIsSeenByTheNextRay) {
       {"disabled", [&] { box->SetEnabled(false); }, "Back"},
       {"enabled", [&] { box->SetEnabled(true); }, "Wall"},
       {"its object deactivated", [&] { wall->SetActive(false); }, "Back"},
+      // Inactive while the world looks at the whole scene again (something else re-parented),
+      // then activated and seen in a scene that stands still, then moved with its parent.
+      {"its object activated, seen, then moved behind the back",
+       [&] {
+         GameObject::Create("Spare")->transform().SetParent(&rig->transform());
+         Physics::Raycast({0, 0, 0}, Vector3::Forward(), 50.f);
+         wall->SetActive(true);
+         Physics::Raycast({0, 0, 0}, Vector3::Forward(), 50.f);
+         rig->transform().SetPosition({0, 0, 15});
+       },
+       "Back"},
+      {"moved back", [&] { rig->transform().SetPosition({0, 0, 0}); }, "Wall"},
       {"its object activated", [&] { wall->SetActive(true); }, "Wall"},
       {"its parent deactivated", [&] { rig->SetActive(false); }, "Back"},
       {"its parent activated", [&] { rig->SetActive(true); }, "Wall"},

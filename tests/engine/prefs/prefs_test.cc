@@ -252,6 +252,39 @@ TEST_F(PreferenceStoreTest, AWriteThatReturnedSurvivesTheProcessBeingKilled) {
   EXPECT_EQ(RawQueryText(path_, "PRAGMA journal_mode"), "wal");
 }
 
+// A batch's writes reach the file together when it ends: they read back as written meanwhile,
+// a process stopped before the end keeps the entries as they were, and after it every one is
+// there, also for another connection. A batch inside another commits with the outer one.
+TEST_F(PreferenceStoreTest, ABatchsWritesReachTheFileTogetherWhenItEnds) {
+  const std::string cashOnFile = "SELECT value FROM prefs WHERE key = 'KelvoraAvailCash'";
+  ASSERT_TRUE(WriteThenKill(path_, [](PreferenceStore& store) {
+    if (!store.SetInt("KelvoraAvailCash", 100) || !store.SetInt("Gone", 1)) return false;
+    new PreferenceStore::Batch(store);  // never ends: the process is stopped first
+    return store.SetInt("KelvoraAvailCash", 600) && store.SetString("CurrentTime", "now") && store.DeleteKey("Gone") &&
+           store.GetInt("KelvoraAvailCash") == 600 && store.GetString("CurrentTime") == "now" && !store.HasKey("Gone");
+  }));
+  {
+    auto store = OpenStore();
+    EXPECT_EQ(store->GetInt("KelvoraAvailCash"), 100);
+    EXPECT_FALSE(store->HasKey("CurrentTime"));
+    EXPECT_TRUE(store->HasKey("Gone"));
+  }
+  ASSERT_TRUE(WriteThenKill(path_, [&](PreferenceStore& store) {
+    PreferenceStore::Batch batch(store);
+    {
+      PreferenceStore::Batch inner(store);
+      if (!store.SetInt("KelvoraAvailCash", 600) || !store.DeleteKey("Gone")) return false;
+    }
+    const bool waited = RawQueryText(path_, cashOnFile) == "100";
+    return waited && store.SetString("CurrentTime", "now") && batch.Commit() && batch.Commit() &&
+           RawQueryText(path_, cashOnFile) == "600";
+  }));
+  auto store = OpenStore();
+  EXPECT_EQ(store->GetInt("KelvoraAvailCash"), 600);
+  EXPECT_EQ(store->GetString("CurrentTime"), "now");
+  EXPECT_FALSE(store->HasKey("Gone"));
+}
+
 // An empty store file beside a WAL of commits (a copy that lost the main file): opening it
 // would discard every commit in the WAL. The pair is kept aside whole.
 TEST_F(PreferenceStoreTest, AnEmptyFileBesideALiveWalIsKeptAsideWithIt) {

@@ -23,6 +23,62 @@ void ExpectRect(const Rect& got, const Rect& want) {
   EXPECT_NEAR(got.height, want.height, 1e-3f);
 }
 
+// The scale follows every one of the scaler's settings and the screen's size, each change seen
+// by the next question.
+TEST_F(LayoutTest, TheScaleFollowsTheScalersSettingsAndTheScreen) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    float scale;
+  };
+  const Case cases[] = {
+      {"800 x 600 at its reference", [&] { Screen::SetSize(800, 600); }, 1.f},
+      {"twice as wide", [&] { Screen::SetSize(1600, 600); }, 2.f},
+      {"matched on height", [&] { scaler->matchWidthOrHeight = 1.f; }, 1.f},
+      {"a reference half as high", [&] { scaler->referenceResolution = {800, 300}; }, 2.f},
+      {"constant pixel size",
+       [&] {
+         scaler->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+         scaler->scaleFactor = 3.f;
+       },
+       3.f},
+      {"scaled with the screen again",
+       [&] { scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize; }, 2.f},
+  };
+  for (const Case& k : cases) {
+    k.change();
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), k.scale) << k.name;
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), k.scale) << k.name << ", asked again";
+  }
+}
+
+// A child placed with its parent's rect at hand lands where a placing that looks the rect up
+// puts it, and reads back the same anchored position.
+TEST_F(LayoutTest, PlacingWithTheParentsRectAtHandMatchesLookingItUp) {
+  RectTransform& panel = CreateUiObject("Panel", canvas->transform());
+  panel.SetAnchors({0.1f, 0.2f}, {0.7f, 0.9f});
+  panel.SetPivot({0.25f, 0.75f});
+  panel.SetSizeDelta({-30, 12});
+  struct Case {
+    Vector2 anchorMin, anchorMax, pivot, position;
+  };
+  const Case cases[] = {{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {12.5f, -7.25f}},
+                        {{0, 0}, {1, 1}, {0, 1}, {-3, 40}},
+                        {{0.3f, 0}, {0.6f, 0.2f}, {1, 0}, {0.1f, 0.3f}}};
+  for (const Case& k : cases) {
+    RectTransform& looked = CreateUiObject("Looked", panel.transform());
+    RectTransform& given = CreateUiObject("Given", panel.transform());
+    for (RectTransform* r : {&looked, &given}) {
+      r->SetAnchors(k.anchorMin, k.anchorMax);
+      r->SetPivot(k.pivot);
+    }
+    looked.SetAnchoredPosition(k.position);
+    given.SetAnchoredPosition(k.position, panel.LocalRect());
+    EXPECT_EQ(given.transform().LocalPosition(), looked.transform().LocalPosition());
+    EXPECT_EQ(given.AnchoredPosition(), looked.AnchoredPosition());
+  }
+}
+
 TEST_F(LayoutTest, AnchorsAndPivotsAcrossTwoScreenSizes) {
   // Reference 800 × 600 matched on width: 1600 × 900 is scale 2 (canvas 800 × 450 units),
   // 800 × 600 is scale 1.

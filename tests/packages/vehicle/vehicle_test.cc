@@ -1,6 +1,7 @@
 // Vehicles on the physics world: rest, ramps, slopes, the auto-reset and the controls.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -245,6 +246,16 @@ TEST_F(VehicleTest, AParkedVehicleSleepsOnUntilItsWheelsAreTurned) {
   ASSERT_TRUE(RunUntil(15.0, [&] { return rb->IsSleeping(); }));
   EXPECT_TRUE(StandsExactlyStill(car, 120));
   EXPECT_TRUE(rb->IsSleeping());
+  // Controls set by hand on the parked vehicle: its controller writes its own over them at the
+  // next step.
+  auto* vehicle = car->GetComponent<RaycastVehicle>();
+  vehicle->SetBrake(2, 0.f);
+  vehicle->SetSteering(1, 5.f);
+  vehicle->SetEngineForce(3, -0.f);
+  Frames(2);
+  EXPECT_EQ(vehicle->Wheels()[2].brake, VehicleHandling::Sedan().rollingBrake);
+  EXPECT_EQ(vehicle->Wheels()[1].steeringDeg, 0.f);
+  EXPECT_FALSE(std::signbit(vehicle->Wheels()[3].engineForce));
   controller->canControl = true;
   controls->steer = 1.f;
   EXPECT_TRUE(RunUntil(0.5, [&] { return !rb->IsSleeping(); }));
