@@ -541,7 +541,7 @@ struct GlRenderer::Impl {
   // most two batches. Only on two threads or fewer: there the rasteriser's threads are the
   // frame's limit anyway and the wait costs no frames; on more, the main thread is, and
   // waiting for them would cost a tenth of the frame rate.
-  void PaceBins(int triangles);
+  void PaceBins(int triangles, RenderStats& stats);
   void EndBatches();
   void PointInstances(std::size_t firstInstance);
   ShadowSquare FitShadowSquare(const FrameData& f) const;
@@ -693,9 +693,10 @@ void GlRenderer::Impl::ChooseDrawOrder() {
   paceBins = software && threads <= 2;
 }
 
-void GlRenderer::Impl::PaceBins(int triangles) {
+void GlRenderer::Impl::PaceBins(int triangles, RenderStats& stats) {
   if (!paceBins || (binned += triangles) < kBatchTriangles) return;
   binned = 0;
+  ++stats.handovers;
   if (batchDone) {
     glClientWaitSync(batchDone, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
     glDeleteSync(batchDone);
@@ -1183,7 +1184,7 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
           glDrawElements(GL_TRIANGLES, g.indexCount, g.IndexType(), nullptr);
           ++stats.drawCalls;
           stats.triangles += g.indexCount / 3;
-          PaceBins(g.indexCount / 3);
+          PaceBins(g.indexCount / 3, stats);
         }
       }
       start = end;
@@ -1204,7 +1205,7 @@ void GlRenderer::Impl::DrawGroups(const std::vector<MeshItem>& items, const std:
       glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, g.IndexType(), nullptr, static_cast<GLsizei>(copies));
       ++stats.drawCalls;
       stats.triangles += g.indexCount / 3 * static_cast<int>(copies);
-      PaceBins(g.indexCount / 3 * static_cast<int>(copies));
+      PaceBins(g.indexCount / 3 * static_cast<int>(copies), stats);
     }
     start = end;
   }
@@ -1222,7 +1223,7 @@ void GlRenderer::Impl::DrawClusters(const GpuMesh& g, const Matrix4& model, Rend
     glDrawElementsInstanced(GL_TRIANGLES, runCount, g.IndexType(), reinterpret_cast<void*>(static_cast<std::uintptr_t>(runFirst) * g.IndexBytes()), 1);
     ++stats.drawCalls;
     stats.triangles += runCount / 3;
-    PaceBins(runCount / 3);
+    PaceBins(runCount / 3, stats);
     runCount = 0;
   };
   for (const Cluster& c : g.clusters) {

@@ -104,6 +104,7 @@ struct RenderStats {
   int programChanges = 0;  // switches of the program meshes and the page are drawn with
   int textureChanges = 0;  // textures bound for meshes and the page
   int meshCopies = 0;      // meshes the renderer holds a copy of
+  int handovers = 0;       // batches handed to a software rasteriser of few threads before the frame's end
 };
 
 /// How much the renderer draws, for slower machines. The defaults hold 60 frames per second

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -393,6 +394,51 @@ void ShowRow(std::shared_ptr<Mesh> mesh, Color colour) {
   c->clearFlags = CameraClearFlags::SolidColor;
   c->backgroundColor = Color::Black();
   GameObject::Create("row")->AddComponent<MeshRenderer>(std::move(mesh), std::make_shared<Material>(colour, Shader::Unlit));
+}
+
+// On a software rasteriser of two threads a pass is handed over in batches of triangles, the
+// batch before waited for each time; a wall of boxes drawn over many batches still shows whole.
+class FewThreadsDrawTest : public DrawTest {
+ protected:
+  void SetUp() override {
+    if (const char* was = std::getenv("LP_NUM_THREADS")) saved_ = was;
+    setenv("LP_NUM_THREADS", "2", 1);  // read when the window's context and renderer are made
+    DrawTest::SetUp();
+  }
+  void TearDown() override {
+    DrawTest::TearDown();
+    if (saved_) setenv("LP_NUM_THREADS", saved_->c_str(), 1);
+    else unsetenv("LP_NUM_THREADS");
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST_F(FewThreadsDrawTest, AWallDrawnInManyBatchesShowsWhole) {
+  const Color red{0.9f, 0.1f, 0.1f, 1};
+  LoadScene("s", [red] {
+    // Rows of 20 cm boxes 25 cm apart, 10 m ahead, over the whole view.
+    auto wallRow = [](int row) { return BoxRow(64, 0.2f, {-8, -6 + 0.25f * static_cast<float>(row), 10}, {0.25f, 0, 0}); };
+    ShowRow(wallRow(0), red);
+    for (int row = 1; row < 48; ++row)
+      GameObject::Create("wall")->AddComponent<MeshRenderer>(wallRow(row), std::make_shared<Material>(red, Shader::Unlit));
+  });
+  Frames(3);
+  EXPECT_GT(render->Stats().triangles, 30000);
+  EXPECT_GE(render->Stats().handovers, 7);
+  // A metre at the boxes' faces is about 21 pixels: every row in view shows its middle box,
+  // and the middle row every box in view.
+  const float pixelsPerMetre = 120 / std::tan(30 * mathf::kDeg2Rad) / 9.9f;
+  auto at = [&](float metres, int middle) { return static_cast<int>(std::lround(middle + metres * pixelsPerMetre)); };
+  for (int row = 0; row < 48; ++row)
+    if (int y = at(-6 + 0.25f * static_cast<float>(row), 120); y > 3 && y < 237) {
+      EXPECT_TRUE(Near(PixelFromBottom(160, y), red)) << "row " << row;
+    }
+  for (int box = 0; box < 64; ++box)
+    if (int x = at(-8 + 0.25f * static_cast<float>(box), 160); x > 3 && x < 317) {
+      EXPECT_TRUE(Near(PixelFromBottom(x, 120), red)) << "box " << box;
+    }
 }
 
 // A draw-only mesh lets its arrays go once drawn; the renderer's copy is then the only one, so
