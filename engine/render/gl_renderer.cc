@@ -224,15 +224,14 @@ std::size_t MakeClusters(const std::vector<Vector3>& vertices, std::vector<std::
       }
     }
     const auto count = static_cast<GLsizei>(sorted.size() - first), coarseCount = static_cast<GLsizei>(coarse.size() - coarseFirst);
-    clusters.push_back({(lo + hi) * 0.5f, (hi - lo).Magnitude() * 0.5f, piece, first, count, coarseFirst, coarseCount, moved});
+    Cluster c{(lo + hi) * 0.5f, (hi - lo).Magnitude() * 0.5f, piece, first, count, coarseFirst | kCoarseMark, coarseCount, moved};
     if (static_cast<float>(coarseCount) > kCoarseAtMost * static_cast<float>(count)) {  // not worth its own range
       coarse.resize(coarseFirst);
-      clusters.back().coarseFirst = first;
-      clusters.back().coarseCount = count;
-      clusters.back().coarseError = 0;
-    } else {
-      clusters.back().coarseFirst = static_cast<GLuint>(coarseFirst | kCoarseMark);
+      c.coarseFirst = first;
+      c.coarseCount = count;
+      c.coarseError = 0;
     }
+    clusters.push_back(c);
   };
   auto split = [&](auto&& self, std::size_t begin, std::size_t end) -> void {
     Vector3 lo = centres[order[begin]], hi = lo;

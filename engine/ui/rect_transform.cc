@@ -149,13 +149,13 @@ Canvas* RectTransform::RootCanvas() const { return RootCanvasOf(gameObject()); }
 float CanvasScaler::ScaleFor(float screenWidth, float screenHeight) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.f;
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.f;
-  const Asked now{uiScaleMode, referenceResolution, matchWidthOrHeight, scaleFactor, screenWidth, screenHeight, 0.f};
-  if (asked_ && *asked_ == now) return asked_->scale;
+  const Asked now{uiScaleMode, referenceResolution, matchWidthOrHeight, scaleFactor, screenWidth, screenHeight};
+  if (asked_ == now) return askedScale_;
   float logWidth = std::log2(screenWidth / referenceResolution.x);
   float logHeight = std::log2(screenHeight / referenceResolution.y);
   asked_ = now;
-  asked_->scale = std::exp2(mathf::Lerp(logWidth, logHeight, mathf::Clamp01(matchWidthOrHeight)));
-  return asked_->scale;
+  askedScale_ = std::exp2(mathf::Lerp(logWidth, logHeight, mathf::Clamp01(matchWidthOrHeight)));
+  return askedScale_;
 }
 
 float Canvas::ScaleFactor() const {

@@ -109,17 +109,15 @@ class CanvasScaler : public Behaviour {
   float ScaleFor(float screenWidth, float screenHeight) const;
 
  private:
-  // The last answer and what it was worked out from (every canvas asks each frame).
+  // What the last answer was worked out from, and the answer (every canvas asks each frame).
   struct Asked {
     ScaleMode mode;
     Vector2 reference;
-    float match, factor, width, height, scale;
-    bool operator==(const Asked& o) const {
-      return mode == o.mode && reference == o.reference && match == o.match && factor == o.factor && width == o.width &&
-             height == o.height;
-    }
+    float match, factor, width, height;
+    bool operator==(const Asked&) const = default;
   };
   mutable std::optional<Asked> asked_;
+  mutable float askedScale_ = 1.f;
 };
 
 /// A screen-space overlay canvas: the root of a UI page. Its rect is the screen divided by the

@@ -180,7 +180,7 @@ bool VehicleController::HoldsIdleControls(const RaycastVehicle& vehicle) const {
   if (throttleInput > 0.f || brakeInput > 0.f || steerInput != 0.f || handbrakeInput) return false;
   auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
   if (bits(steerAngle) != 0u) return false;
-  const std::uint32_t brake = bits(std::max(0.f, handling.rollingBrake + 0.f));
+  const std::uint32_t brake = bits(handling.rollingBrake + 0.f);  // as the step writes it
   const auto& wheels = vehicle.Wheels();
   for (int i = 0; i < kWheels; ++i) {
     const RaycastVehicle::Wheel& w = wheels[static_cast<std::size_t>(i)];
